@@ -1,0 +1,74 @@
+#include "engine/core/component.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+
+namespace engine {
+
+component::~component() { life_->alive = false; }
+
+scene& component::owner_scene() const { return object_->owner_scene(); }
+
+void component::set_enabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (destroyed_ || object_->building_ || !object_->active_in_scene()) return;
+    scene& s = owner_scene();
+    if (on) {
+        s.bring_up(*this);
+    } else {
+        s.disable_component(*this);
+    }
+}
+
+bool component::is_active_and_enabled() const {
+    return enabled_ && !destroyed_ && object_ && object_->active_in_scene();
+}
+
+double component::frame_time() const { return owner_scene().clock().frame_time(); }
+double component::game_time() const { return owner_scene().clock().time; }
+
+void component::start_sequence(sequence seq, std::string name) {
+    owner_scene().start_sequence(*this, std::move(seq), std::move(name));
+}
+void component::stop_sequence(std::string_view name) { owner_scene().stop_sequences(*this, name); }
+void component::stop_all_sequences() { owner_scene().stop_all_sequences(*this); }
+bool component::is_sequence_running(std::string_view name) const {
+    return owner_scene().is_sequence_running(*this, name);
+}
+
+void component::invoke_repeating(std::string method, double first_delay, double rate) {
+    owner_scene().add_timer(*this, std::move(method), first_delay, rate, true);
+}
+void component::invoke(std::string method, double delay) {
+    owner_scene().add_timer(*this, std::move(method), delay, 0, false);
+}
+void component::cancel_invoke(std::string_view method) {
+    if (method.empty()) return;
+    owner_scene().cancel_timers(*this, method);
+}
+void component::cancel_all_invokes() { owner_scene().cancel_timers(*this, {}); }
+bool component::is_invoking(std::string_view method) const { return owner_scene().has_timer(*this, method); }
+
+void component::expose(std::string name, std::function<void()> fn) {
+    methods_[std::move(name)] = [f = std::move(fn)](const std::string*) { f(); };
+}
+
+void component::expose(std::string name, std::function<void(const std::string&)> fn) {
+    methods_[std::move(name)] = [f = std::move(fn)](const std::string* arg) {
+        static const std::string empty;
+        f(arg ? *arg : empty);
+    };
+}
+
+bool component::call_method(std::string_view name, const std::string* arg) {
+    auto it = methods_.find(std::string(name));
+    if (it == methods_.end()) return false;
+    it->second(arg);
+    return true;
+}
+
+bool component::has_method(std::string_view name) const { return methods_.count(std::string(name)) != 0; }
+
+}  // namespace engine

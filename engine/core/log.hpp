@@ -1,0 +1,55 @@
+#pragma once
+// The one diagnostic log of the game. Lines are UTF-8 (the game logs Chinese and English).
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+namespace log {
+
+/// Writes one line to every sink, prefixed with "[tick N t=S.SSS] " when time prefixes are on.
+void line(std::string_view text);
+
+/// Builds a line from values streamed together: log::print("mode ", name).
+template <class... Args>
+void print(const Args&... args) {
+    std::ostringstream out;
+    (out << ... << args);
+    line(out.str());
+}
+
+/// Where lines go besides the capture: standard error by default; a file when set.
+void to_stderr(bool on);
+/// Appends every line to this file (UTF-8); false if it cannot be opened.
+bool to_file(const std::string& path);
+void close_file();
+
+/// The source of the tick and game time for the prefix; the frame loop sets it.
+void set_time_source(std::function<std::pair<unsigned long long, double>()> source);
+void set_time_prefix(bool on);
+
+}  // namespace log
+
+/// Collects every log line while it lives (for tests). Captures nest.
+class log_capture {
+public:
+    log_capture();
+    ~log_capture();
+    log_capture(const log_capture&) = delete;
+    log_capture& operator=(const log_capture&) = delete;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    /// True if some line contains `text`.
+    bool contains(std::string_view text) const;
+    void clear() { lines_.clear(); }
+
+private:
+    friend void log::line(std::string_view);
+    std::vector<std::string> lines_;
+    log_capture* outer_;
+};
+
+}  // namespace engine

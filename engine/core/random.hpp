@@ -1,0 +1,31 @@
+#pragma once
+// Seeded random streams: one for game rules, one for pure effects, so effects never change play.
+#include <cstdint>
+
+namespace engine {
+
+class random_stream {
+public:
+    explicit random_stream(std::uint64_t seed = 1) { reseed(seed); }
+    void reseed(std::uint64_t seed);
+
+    /// Integer in [lo, hi): includes the lower and excludes the upper bound; lo when hi <= lo.
+    int range(int lo, int hi);
+    /// Real number in [lo, hi], both ends included.
+    float range(float lo, float hi);
+    /// Real number in [0, 1], both ends included.
+    float value();
+    std::uint64_t next_u64();
+
+private:
+    std::uint64_t state_[4]{};
+};
+
+/// The stream for game rules (spawns, modes, odds). Seeded by --seed.
+random_stream& game_random();
+/// The stream for looks only (particles, shakes).
+random_stream& effect_random();
+/// Seeds both streams from one number.
+void seed_random(std::uint64_t seed);
+
+}  // namespace engine

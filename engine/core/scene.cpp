@@ -1,0 +1,386 @@
+#include "engine/core/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/host/host_queue.hpp"
+#include "engine/physics/world.hpp"
+
+namespace engine {
+
+namespace {
+constexpr double wait_epsilon = 1e-7;
+}
+
+scene::scene() : physics_(std::make_unique<physics_world>(*this)), host_(std::make_unique<host_queue>()) {}
+
+scene::~scene() { clear(); }
+
+scene_object& scene::create(std::string name, scene_object* parent) {
+    auto obj = std::unique_ptr<scene_object>(new scene_object(*this, std::move(name)));
+    scene_object& ref = *obj;
+    ref.parent_ = parent;
+    ref.building_ = parent && parent->building_;
+    (parent ? parent->children_ : roots_).push_back(std::move(obj));
+    ++object_count_;
+    return ref;
+}
+
+scene_object& scene::instantiate(const prefab& p, scene_object* parent) {
+    scene_object& root = create(p.name, parent);
+    root.building_ = true;
+    if (p.build) p.build(root);
+    on_built(root);
+    return root;
+}
+
+scene_object& scene::instantiate(const prefab& p, vec3 world_position, quat world_rotation, scene_object* parent) {
+    scene_object& root = create(p.name, parent);
+    root.building_ = true;
+    if (p.build) p.build(root);
+    root.set_rotation(world_rotation);
+    root.set_position(world_position);
+    on_built(root);
+    return root;
+}
+
+void scene::on_built(scene_object& root) {
+    std::vector<scene_object*> tree;
+    root.collect_subtree(tree);
+    for (auto* o : tree) o->building_ = false;
+    if (root.active_in_scene()) activate_tree(root);
+}
+
+
+scene_object* scene::find(std::string_view name) const {
+    for (auto* o : all_objects())
+        if (o->name() == name && o->active_in_scene()) return o;
+    return nullptr;
+}
+
+scene_object* scene::find_with_tag(std::string_view tag) const {
+    for (auto* o : all_objects())
+        if (o->tag() == tag && o->active_in_scene()) return o;
+    return nullptr;
+}
+
+std::vector<scene_object*> scene::find_all_with_tag(std::string_view tag) const {
+    std::vector<scene_object*> out;
+    for (auto* o : all_objects())
+        if (o->tag() == tag && o->active_in_scene()) out.push_back(o);
+    return out;
+}
+
+std::vector<scene_object*> scene::all_objects() const {
+    std::vector<scene_object*> out;
+    out.reserve(object_count_);
+    for (auto& r : roots_) r->collect_subtree(out);
+    return out;
+}
+
+void scene::register_component(component& c) {
+    c.registry_index_ = components_.size();
+    components_.push_back(&c);
+    pending_start_.push_back(c.self());
+}
+
+void scene::bring_up(component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        guarded(c, "awake", [&] { c.awake(); });
+    }
+    if (c.enabled_ && !c.destroyed_ && c.object_->active_in_scene()) enable_component(c);
+}
+
+void scene::activate_tree(scene_object& obj) {
+    std::vector<scene_object*> tree;
+    obj.collect_subtree(tree);
+    std::vector<handle<scene_object>> handles;
+    handles.reserve(tree.size());
+    for (auto* o : tree) handles.push_back(o->self());
+    for (auto& h : handles) {
+        scene_object* o = h.get();
+        if (!o || !o->active_in_scene()) continue;
+        // Index loop: a hook may add components to this object.
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            component& c = *o->components_[i];
+            if (c.destroyed_ || !o->active_in_scene()) continue;
+            bring_up(c);
+        }
+    }
+}
+
+void scene::deactivate_tree(scene_object& obj) {
+    std::vector<scene_object*> tree;
+    obj.collect_subtree(tree);
+    for (auto* o : tree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            component& c = *o->components_[i];
+            stop_all_sequences(c);
+            if (c.enable_called_) disable_component(c);
+        }
+    }
+}
+
+void scene::enable_component(component& c) {
+    if (c.enable_called_) return;
+    c.enable_called_ = true;
+    guarded(c, "on_enable", [&] { c.on_enable(); });
+}
+
+void scene::disable_component(component& c) {
+    if (!c.enable_called_) return;
+    c.enable_called_ = false;
+    guarded(c, "on_disable", [&] { c.on_disable(); });
+}
+
+void scene::destroy(scene_object& obj, double delay) {
+    if (delay > 0) {
+        delayed_.push_back({obj.self(), delay});
+        return;
+    }
+    if (obj.destroy_pending_) return;
+    obj.destroy_pending_ = true;
+    to_destroy_.push_back(obj.self());
+}
+
+void scene::destroy_now(scene_object& obj) {
+    std::vector<scene_object*> tree;
+    obj.collect_subtree(tree);
+    for (auto* o : tree) {
+        for (auto& cp : o->components_) {
+            component& c = *cp;
+            if (c.destroyed_) continue;
+            stop_all_sequences(c);
+            cancel_timers(c, {});
+            if (c.enable_called_) disable_component(c);
+        }
+    }
+    for (auto* o : tree) {
+        for (auto& cp : o->components_) {
+            component& c = *cp;
+            if (c.destroyed_) continue;
+            if (c.awoken_) guarded(c, "on_destroy", [&] { c.on_destroy(); });
+            c.destroyed_ = true;
+            c.life_->alive = false;
+            components_[c.registry_index_] = nullptr;
+        }
+        o->life_->alive = false;
+    }
+    auto& list = obj.parent_ ? obj.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &obj; });
+    object_count_ -= tree.size();
+    if (it != list.end()) list.erase(it);  // frees the subtree
+}
+
+void scene::clear() {
+    to_destroy_.clear();
+    delayed_.clear();
+    while (!roots_.empty()) destroy_now(*roots_.back());
+    sequences_.clear();
+    timers_.clear();
+    components_.clear();
+    pending_start_.clear();
+}
+
+void scene::tick() {
+    in_tick_ = true;
+    // Physics steps due in scaled time.
+    clock_.physics_accumulator += clock_.frame_time();
+    int steps = 0;
+    while (clock_.physics_accumulator + wait_epsilon >= game_clock::physics_step &&
+           steps < game_clock::max_physics_steps_per_tick) {
+        clock_.physics_accumulator -= game_clock::physics_step;
+        physics_->step(float(game_clock::physics_step));
+        physics_->deliver_contacts();
+        ++steps;
+    }
+    if (steps == game_clock::max_physics_steps_per_tick) clock_.physics_accumulator = 0;
+
+    run_starts();
+    run_updates();
+    for (auto& hook : late_hooks_) hook();
+    run_sequences();
+    run_timers();
+    host_->deliver(*this);
+    run_destructions();
+
+    clock_.time += clock_.frame_time();
+    clock_.unscaled_time += game_clock::tick_seconds;
+    ++clock_.tick;
+    in_tick_ = false;
+}
+
+void scene::run_starts() {
+    const std::size_t n = pending_start_.size();
+    std::vector<handle<component>> keep;
+    for (std::size_t i = 0; i < n; ++i) {
+        component* c = pending_start_[i].get();
+        if (!c || c->started_) continue;
+        if (!c->is_active_and_enabled()) {
+            keep.push_back(pending_start_[i]);
+            continue;
+        }
+        c->started_ = true;
+        guarded(*c, "start", [&] { c->start(); });
+    }
+    // Components created by the starts above wait for the next tick.
+    for (std::size_t i = n; i < pending_start_.size(); ++i) keep.push_back(pending_start_[i]);
+    pending_start_.swap(keep);
+}
+
+void scene::run_updates() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        component* c = components_[i];
+        if (!c || !c->started_ || c->destroyed_ || !c->is_active_and_enabled()) continue;
+        guarded(*c, "update", [&] { c->update(); });
+    }
+}
+
+void scene::start_sequence(component& owner, sequence seq, std::string name) {
+    if (!seq.valid()) return;
+    if (owner.destroyed_ || !owner.object_->active_in_scene()) {
+        log::print("sequence ", name, " not started: ", owner.object_->name(), " is inactive");
+        return;
+    }
+    auto entry = std::make_unique<running_sequence>();
+    entry->owner = &owner;
+    entry->name = std::move(name);
+    entry->seq = std::move(seq);
+    entry->started_tick = clock_.tick;
+    running_sequence& r = *entry;
+    sequences_.push_back(std::move(entry));
+    resume(r);
+}
+
+void scene::resume(running_sequence& r) {
+    auto h = r.seq.raw();
+    h.promise().wait = sequence::wait_kind::none;
+    r.running = true;
+    h.resume();
+    r.running = false;
+    if (h.promise().error) {
+        try {
+            std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& e) {
+            log_exception(*r.owner, r.name.empty() ? "sequence" : r.name.c_str(), e.what());
+        } catch (...) {
+            log_exception(*r.owner, r.name.empty() ? "sequence" : r.name.c_str(), "unknown error");
+        }
+        h.promise().error = nullptr;
+        r.stopped = true;
+    }
+    if (h.done()) r.stopped = true;
+    if (r.stopped) {
+        r.seq.reset();
+        return;
+    }
+    r.wait = h.promise().wait;
+    r.remaining = h.promise().wait_seconds;
+}
+
+void scene::run_sequences() {
+    const std::size_t n = sequences_.size();
+    const double dt = clock_.frame_time();
+    for (std::size_t i = 0; i < n; ++i) {
+        running_sequence& r = *sequences_[i];
+        if (r.stopped || r.started_tick == clock_.tick) continue;
+        if (r.wait == sequence::wait_kind::seconds) {
+            r.remaining -= dt;
+            if (r.remaining > wait_epsilon) continue;
+        }
+        resume(r);
+    }
+    std::erase_if(sequences_, [](auto& r) { return r->stopped && !r->running; });
+}
+
+void scene::stop_sequences(const component& owner, std::string_view name) {
+    for (auto& r : sequences_) {
+        if (r->owner != &owner || r->stopped || r->name != name) continue;
+        r->stopped = true;
+        if (!r->running) r->seq.reset();
+    }
+}
+
+void scene::stop_all_sequences(const component& owner) {
+    for (auto& r : sequences_) {
+        if (r->owner != &owner || r->stopped) continue;
+        r->stopped = true;
+        if (!r->running) r->seq.reset();
+    }
+}
+
+bool scene::is_sequence_running(const component& owner, std::string_view name) const {
+    for (auto& r : sequences_)
+        if (r->owner == &owner && !r->stopped && r->name == name) return true;
+    return false;
+}
+
+void scene::add_timer(component& owner, std::string method, double first_delay, double rate, bool repeat) {
+    timers_.push_back({&owner, std::move(method), first_delay, rate, repeat});
+}
+
+void scene::cancel_timers(const component& owner, std::string_view method) {
+    for (auto& t : timers_)
+        if (t.owner == &owner && (method.empty() || t.method == method)) t.cancelled = true;
+}
+
+bool scene::has_timer(const component& owner, std::string_view method) const {
+    for (auto& t : timers_)
+        if (t.owner == &owner && !t.cancelled && t.method == method) return true;
+    return false;
+}
+
+void scene::run_timers() {
+    const double dt = clock_.frame_time();
+    const std::size_t n = timers_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Copy out: a called method may add timers and move the vector.
+        if (timers_[i].cancelled) continue;
+        timers_[i].remaining -= dt;
+        int fired = 0;
+        while (!timers_[i].cancelled && timers_[i].remaining <= wait_epsilon && fired < 8) {
+            component* owner = timers_[i].owner;
+            const std::string method = timers_[i].method;
+            if (timers_[i].repeat && timers_[i].rate > 0) {
+                timers_[i].remaining += timers_[i].rate;
+            } else {
+                timers_[i].cancelled = true;
+            }
+            ++fired;
+            guarded(*owner, method.c_str(), [&] {
+                if (!owner->call_method(method))
+                    log::print("no method ", method, " on ", owner->object().name());
+            });
+        }
+    }
+    std::erase_if(timers_, [](const timer& t) { return t.cancelled; });
+}
+
+void scene::run_destructions() {
+    for (std::size_t i = 0; i < delayed_.size(); ++i) {
+        auto& d = delayed_[i];
+        if (!d.target) continue;
+        d.remaining -= clock_.frame_time();
+        if (d.remaining <= wait_epsilon) {
+            destroy(*d.target);
+            d.target.reset();
+        }
+    }
+    std::erase_if(delayed_, [](const delayed_destroy& d) { return !d.target; });
+    // on_destroy hooks may ask for more destructions; they happen in this same pass.
+    for (std::size_t i = 0; i < to_destroy_.size(); ++i)
+        if (scene_object* o = to_destroy_[i].get()) destroy_now(*o);
+    to_destroy_.clear();
+    if (components_.size() > 64 && std::count(components_.begin(), components_.end(), nullptr) * 2 > long(components_.size())) {
+        std::erase(components_, nullptr);
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registry_index_ = i;
+    }
+}
+
+void scene::log_exception(component& c, const char* hook, const char* what) {
+    log::print("error in ", hook, " of ", c.object_ ? c.object_->name() : std::string("?"), ": ", what);
+}
+
+}  // namespace engine

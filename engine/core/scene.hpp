@@ -1,0 +1,152 @@
+#pragma once
+// The scene: owns every scene object, runs the fixed tick, and keeps the timed sequences,
+// repeating timers and delayed destructions.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/time/clock.hpp"
+#include "engine/time/sequence.hpp"
+
+namespace engine {
+
+class physics_world;
+class host_queue;
+
+/// A template: a builder that fills in a freshly created object (components, children, values).
+struct prefab {
+    std::string name;
+    std::function<void(scene_object&)> build;
+};
+
+class scene {
+public:
+    scene();
+    ~scene();
+    scene(const scene&) = delete;
+    scene& operator=(const scene&) = delete;
+
+    /// An empty object under `parent` (nullptr: the root).
+    scene_object& create(std::string name, scene_object* parent = nullptr);
+    /// A fresh object tree from a template. Hooks (`awake`, `on_enable`) run once the whole
+    /// tree is built, inside this call; `start` runs on the next tick.
+    scene_object& instantiate(const prefab& p, scene_object* parent = nullptr);
+    scene_object& instantiate(const prefab& p, vec3 world_position, quat world_rotation,
+                              scene_object* parent = nullptr);
+
+    /// The first active object of that name (searching roots, then depth-first); nullptr if none.
+    scene_object* find(std::string_view name) const;
+    /// The first active object with that tag; nullptr if none.
+    scene_object* find_with_tag(std::string_view tag) const;
+    std::vector<scene_object*> find_all_with_tag(std::string_view tag) const;
+    /// Every object, active or not, in tree order.
+    std::vector<scene_object*> all_objects() const;
+    std::size_t object_count() const { return object_count_; }
+    std::size_t root_count() const { return roots_.size(); }
+    scene_object& root(std::size_t i) const { return *roots_[i]; }
+
+    /// Destruction at the end of this tick (delay 0) or after `delay` s of scaled time.
+    void destroy(scene_object& obj, double delay = 0);
+    /// Destroys everything now (outside a tick): used when a run ends.
+    void clear();
+
+    /// Runs one tick: physics steps due → start → update → sequences and timers → host messages
+    /// → destruction.
+    void tick();
+
+    game_clock& clock() { return clock_; }
+    const game_clock& clock() const { return clock_; }
+    void set_time_scale(double s) { clock_.time_scale = s < 0 ? 0 : s; }
+
+    physics_world& physics() { return *physics_; }
+    host_queue& host() { return *host_; }
+
+    /// Called once per tick after `update` and before sequences (renderers, input devices).
+    void add_late_hook(std::function<void()> fn) { late_hooks_.push_back(std::move(fn)); }
+
+    // Used by components (see component.hpp).
+    void start_sequence(component& owner, sequence seq, std::string name);
+    void stop_sequences(const component& owner, std::string_view name);
+    void stop_all_sequences(const component& owner);
+    bool is_sequence_running(const component& owner, std::string_view name) const;
+    void add_timer(component& owner, std::string method, double first_delay, double rate, bool repeat);
+    void cancel_timers(const component& owner, std::string_view method);
+    bool has_timer(const component& owner, std::string_view method) const;
+
+    /// Runs `fn` as a hook of `c`: an exception is logged with the object's name, never rethrown.
+    template <class F>
+    void guarded(component& c, const char* hook, F&& fn);
+
+private:
+    friend class scene_object;
+    friend class component;
+
+    struct running_sequence {
+        component* owner;
+        std::string name;
+        sequence seq;
+        double remaining = 0;
+        sequence::wait_kind wait = sequence::wait_kind::none;
+        std::uint64_t started_tick = 0;
+        bool stopped = false;
+        bool running = false;
+    };
+    struct timer {
+        component* owner;
+        std::string method;
+        double remaining;
+        double rate;
+        bool repeat;
+        bool cancelled = false;
+    };
+    struct delayed_destroy {
+        handle<scene_object> target;
+        double remaining;
+    };
+
+    void register_component(component& c);
+    void bring_up(component& c);
+    void on_built(scene_object& root);
+    void activate_tree(scene_object& obj);
+    void deactivate_tree(scene_object& obj);
+    void enable_component(component& c);
+    void disable_component(component& c);
+    void destroy_now(scene_object& obj);
+    void resume(running_sequence& r);
+    void run_starts();
+    void run_updates();
+    void run_sequences();
+    void run_timers();
+    void run_destructions();
+    void log_exception(component& c, const char* hook, const char* what);
+
+    game_clock clock_;
+    std::vector<std::unique_ptr<scene_object>> roots_;
+    std::vector<component*> components_;  // creation order; null where destroyed
+    std::vector<handle<component>> pending_start_;
+    std::vector<std::unique_ptr<running_sequence>> sequences_;
+    std::vector<timer> timers_;
+    std::vector<delayed_destroy> delayed_;
+    std::vector<handle<scene_object>> to_destroy_;
+    std::vector<std::function<void()>> late_hooks_;
+    std::unique_ptr<physics_world> physics_;
+    std::unique_ptr<host_queue> host_;
+    std::size_t object_count_ = 0;
+    bool in_tick_ = false;
+};
+
+template <class F>
+void scene::guarded(component& c, const char* hook, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log_exception(c, hook, e.what());
+    } catch (...) {
+        log_exception(c, hook, "unknown error");
+    }
+}
+
+}  // namespace engine

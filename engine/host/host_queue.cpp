@@ -1,0 +1,42 @@
+#include "engine/host/host_queue.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+
+namespace engine {
+
+void host_queue::post(host_message m) {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(m));
+}
+
+std::size_t host_queue::pending() const {
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+}
+
+void host_queue::deliver(scene& s) {
+    std::vector<host_message> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(queue_);
+    }
+    for (auto& m : batch) {
+        scene_object* target = s.find(m.object);
+        if (!target) {
+            log::print("host message ", m.method, " for missing object ", m.object);
+            continue;
+        }
+        bool delivered = false;
+        for (std::size_t i = 0; i < target->component_count() && !delivered; ++i) {
+            component& c = target->component_at(i);
+            if (!c.has_method(m.method)) continue;
+            delivered = true;
+            const std::string* arg = m.argument ? &*m.argument : nullptr;
+            s.guarded(c, m.method.c_str(), [&] { c.call_method(m.method, arg); });
+        }
+        if (!delivered) log::print("host message ", m.method, " has no receiver on ", m.object);
+    }
+}
+
+}  // namespace engine
