@@ -1,0 +1,86 @@
+#pragma once
+// What the player did this tick, in one place. Devices (keyboard, mouse, touch, controllers) or a
+// replayed script fill it before the tick; widgets and game code read it.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+/// Keys the game knows. Letters and digits by name; the rest as listed.
+enum class key : std::uint8_t {
+    none, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z,
+    num0, num1, num2, num3, num4, num5, num6, num7, num8, num9,
+    left, right, up, down, space, enter, escape, backspace, tab, lshift, rshift, lctrl, rctrl,
+    lalt, ralt, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+    count
+};
+constexpr std::size_t key_count = std::size_t(key::count);
+/// "a", "space", "left", ... ; key::none for unknown names.
+key key_from_name(std::string_view name);
+std::string_view key_name(key k);
+
+/// Buttons of a game controller, in the usual layout.
+enum class pad_button : std::uint8_t { a, b, x, y, back, start, left_shoulder, right_shoulder,
+                                       dpad_up, dpad_down, dpad_left, dpad_right, count };
+constexpr std::size_t pad_button_count = std::size_t(pad_button::count);
+
+/// A finger or the mouse. Positions are window pixels from the top-left.
+struct pointer {
+    int id = 0;              // the mouse is -1; touches count from 0
+    vec2 position{};
+    bool pressed = false;    // went down this tick
+    bool released = false;   // came up this tick
+    bool held = false;       // down now
+};
+
+class input_state {
+public:
+    /// Key went down / came up this tick, or is held now.
+    bool key_down(key k) const { return down_[std::size_t(k)]; }
+    bool key_up(key k) const { return up_[std::size_t(k)]; }
+    bool key_held(key k) const { return held_[std::size_t(k)]; }
+
+    bool pad_down(pad_button b) const { return pad_down_[std::size_t(b)]; }
+    bool pad_up(pad_button b) const { return pad_up_[std::size_t(b)]; }
+    bool pad_held(pad_button b) const { return pad_held_[std::size_t(b)]; }
+    /// The left stick's horizontal axis of the first controller, -1..1 (0 without one).
+    float pad_axis_x() const { return pad_axis_x_; }
+    bool has_controller() const { return controllers_ > 0; }
+
+    const std::vector<pointer>& pointers() const { return pointers_; }
+    /// The back key (Escape, a controller's Back, Android's back) went down this tick.
+    bool back_pressed() const { return back_; }
+
+    // --- feeding (devices and replays) ---
+    /// Clears the went-down/came-up flags and releases finished pointers; call before feeding a tick.
+    void begin_tick();
+    void press(key k);
+    void release(key k);
+    void pad_press(pad_button b);
+    void pad_release(pad_button b);
+    void set_pad_axis_x(float v) { pad_axis_x_ = v; }
+    void set_controller_count(int n) { controllers_ = n; }
+    void pointer_down(int id, vec2 pos);
+    void pointer_move(int id, vec2 pos);
+    void pointer_up(int id, vec2 pos);
+    void press_back() { back_ = true; }
+    /// Everything up, no pointers (focus lost).
+    void release_all();
+
+private:
+    std::array<bool, key_count> down_{}, up_{}, held_{};
+    std::array<bool, pad_button_count> pad_down_{}, pad_up_{}, pad_held_{};
+    float pad_axis_x_ = 0;
+    int controllers_ = 0;
+    std::vector<pointer> pointers_;
+    bool back_ = false;
+};
+
+/// The input of the running game.
+input_state& input();
+
+}  // namespace engine
