@@ -185,6 +185,7 @@ void scene::clear() {
 
 void scene::tick() {
     in_tick_ = true;
+    for (auto& r : sequences_) r->fresh = false;
     // Physics steps due in scaled time.
     clock_.physics_accumulator += clock_.frame_time();
     int steps = 0;
@@ -248,7 +249,7 @@ void scene::start_sequence(component& owner, sequence seq, std::string name) {
     entry->owner = &owner;
     entry->name = std::move(name);
     entry->seq = std::move(seq);
-    entry->started_tick = clock_.tick;
+    entry->fresh = in_tick_;
     running_sequence& r = *entry;
     sequences_.push_back(std::move(entry));
     resume(r);
@@ -285,7 +286,7 @@ void scene::run_sequences() {
     const double dt = clock_.frame_time();
     for (std::size_t i = 0; i < n; ++i) {
         running_sequence& r = *sequences_[i];
-        if (r.stopped || r.started_tick == clock_.tick) continue;
+        if (r.stopped || r.fresh) continue;
         if (r.wait == sequence::wait_kind::seconds) {
             r.remaining -= dt;
             if (r.remaining > wait_epsilon) continue;

@@ -90,7 +90,7 @@ private:
         sequence seq;
         double remaining = 0;
         sequence::wait_kind wait = sequence::wait_kind::none;
-        std::uint64_t started_tick = 0;
+        bool fresh = false;  // started during the current tick: first resumed on the next
         bool stopped = false;
         bool running = false;
     };
