@@ -186,6 +186,11 @@ void scene::clear() {
 void scene::tick() {
     in_tick_ = true;
     for (auto& r : sequences_) r->fresh = false;
+    if (!loads_.empty()) {
+        auto loads = std::move(loads_);
+        loads_.clear();
+        for (auto& l : loads) l();
+    }
     // Physics steps due in scaled time.
     clock_.physics_accumulator += clock_.frame_time();
     int steps = 0;

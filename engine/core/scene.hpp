@@ -53,7 +53,11 @@ public:
     /// Destroys everything now (outside a tick): used when a run ends.
     void clear();
 
-    /// Runs one tick: physics steps due → start → update → sequences and timers → host messages
+    /// Runs `builder` at the very beginning of the next tick, inside it (a scene loaded this way
+    /// is created in that tick: sequences its objects start resume on the tick after).
+    void load(std::function<void()> builder) { loads_.push_back(std::move(builder)); }
+
+    /// Runs one tick: loads → physics steps due → start → update → sequences and timers → host messages
     /// → destruction.
     void tick();
 
@@ -132,6 +136,7 @@ private:
     std::vector<delayed_destroy> delayed_;
     std::vector<handle<scene_object>> to_destroy_;
     std::vector<std::function<void()>> late_hooks_;
+    std::vector<std::function<void()>> loads_;
     std::unique_ptr<physics_world> physics_;
     std::unique_ptr<host_queue> host_;
     std::size_t object_count_ = 0;

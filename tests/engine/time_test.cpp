@@ -207,3 +207,23 @@ TEST(Log, TimePrefixAndCapture) {
     EXPECT_EQ(cap.lines()[1], "游戏结束");
     log::set_time_source({});
 }
+
+TEST(TimedSequence, SceneLoadedInsideTheFirstTickResumesOnTheNext) {
+    struct loader : component {
+        std::vector<std::uint64_t> ticks;
+        sequence two_frames() {
+            ticks.push_back(owner_scene().clock().tick);
+            co_await next_frame();
+            ticks.push_back(owner_scene().clock().tick);
+            co_await next_frame();
+            ticks.push_back(owner_scene().clock().tick);
+        }
+        void awake() override { start_sequence(two_frames()); }
+    };
+    scene s;
+    loader* l = nullptr;
+    s.load([&] { l = &s.create("Managers").add_component<loader>(); });
+    for (int i = 0; i < 4; ++i) s.tick();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->ticks, (std::vector<std::uint64_t>{0, 1, 2}));
+}
