@@ -117,7 +117,7 @@ TEST_P(MessengerSignature, MixingSignaturesOnOneNameThrows) {
     EXPECT_NO_THROW(add(c.second_takes_int));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MessengerSignature,
+INSTANTIATE_TEST_SUITE_P(MessengerCases, MessengerSignature,
                          ::testing::Values(signature_case{"IntThenNone", true, false},
                                            signature_case{"NoneThenInt", false, true}),
                          [](const auto& p) { return std::string(p.param.what); });
