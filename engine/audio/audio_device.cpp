@@ -1,0 +1,181 @@
+#include "engine/audio/audio_device.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+namespace {
+constexpr int mix_rate = 44100;
+constexpr int mix_channels = 2;
+// 512 frames is about 12 ms: short enough for tight effects, long enough not to underrun.
+constexpr int mix_chunk_frames = 512;
+
+std::atomic<int> probe_peak{0};
+std::atomic<std::uint64_t> probe_frames{0};
+
+void probe_postmix(void*, Uint8* stream, int len) {
+    // The mixer was opened as signed 16-bit stereo with no format changes allowed.
+    const auto* s = reinterpret_cast<const Sint16*>(stream);
+    const int count = len / int(sizeof(Sint16));
+    int peak = 0;
+    for (int i = 0; i < count; ++i) peak = std::max(peak, std::abs(int(s[i])));
+    int seen = probe_peak.load(std::memory_order_relaxed);
+    while (peak > seen && !probe_peak.compare_exchange_weak(seen, peak)) {
+    }
+    probe_frames.fetch_add(std::uint64_t(count / mix_channels));
+}
+
+int to_mix_volume(float v) {
+    return int(std::lround(std::clamp(v, 0.f, 1.f) * float(MIX_MAX_VOLUME)));
+}
+
+bool valid_channel(int ch) { return ch >= 0 && ch < audio::channel_count; }
+}  // namespace
+
+struct audio_device::cache {
+    std::map<std::string, Mix_Chunk*, std::less<>> chunks;
+};
+
+audio_device& audio_device::instance() {
+    static audio_device d;
+    return d;
+}
+
+audio_device::audio_device() : cache_(std::make_unique<cache>()) {}
+
+// SDL may already be gone at exit: whatever `close` did not free is left to the process end.
+audio_device::~audio_device() = default;
+
+bool audio_device::open(const audio::open_options& options) {
+    if (open_) close();
+    auto try_open = [&](const std::string& driver) {
+        if (!driver.empty()) {
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+            hint_set_ = true;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            log::print("audio: cannot start SDL audio (", SDL_GetError(), ")");
+            return false;
+        }
+        if (Mix_OpenAudioDevice(mix_rate, AUDIO_S16SYS, mix_channels, mix_chunk_frames, nullptr, 0) != 0) {
+            log::print("audio: cannot open the mixer (", Mix_GetError(), ")");
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        return true;
+    };
+    bool ok = try_open(options.driver);
+    if (!ok && !options.fallback_driver.empty()) {
+        log::print("audio: retrying with the ", options.fallback_driver, " driver");
+        ok = try_open(options.fallback_driver);
+    }
+    if (!ok) {
+        if (hint_set_) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        hint_set_ = false;
+        return false;
+    }
+    Mix_AllocateChannels(audio::channel_count);
+    const char* name = SDL_GetCurrentAudioDriver();
+    driver_ = name ? name : "";
+    open_ = true;
+    if (probe_on_) Mix_SetPostMix(probe_postmix, nullptr);
+    log::print("audio: mixing with the ", driver_, " driver");
+    return true;
+}
+
+void audio_device::close() {
+    if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HaltChannel(-1);
+        for (auto& [name, chunk] : cache_->chunks) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    cache_->chunks.clear();
+    if (hint_set_) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    hint_set_ = false;
+    open_ = false;
+    probe_on_ = false;
+    driver_.clear();
+}
+
+bool audio_device::load(const std::string& name, const pcm_clip& clip) {
+    if (!open_) return false;
+    unload(name);
+    const auto wav = to_wav(clip);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    if (!chunk) {
+        log::print("audio: clip '", name, "' refused (", Mix_GetError(), ")");
+        return false;
+    }
+    cache_->chunks.emplace(name, chunk);
+    return true;
+}
+
+void audio_device::unload(std::string_view name) {
+    auto it = cache_->chunks.find(name);
+    if (it == cache_->chunks.end()) return;
+    if (open_) Mix_FreeChunk(it->second);  // halts the channels playing it
+    cache_->chunks.erase(it);
+}
+
+void audio_device::play(int channel, std::string_view clip, bool loop, float volume) {
+    if (!open_ || !valid_channel(channel)) return;
+    auto it = cache_->chunks.find(clip);
+    if (it == cache_->chunks.end()) return;
+    Mix_Volume(channel, to_mix_volume(volume));
+    if (Mix_PlayChannel(channel, it->second, loop ? -1 : 0) < 0)
+        log::print("audio: cannot play '", clip, "' (", Mix_GetError(), ")");
+}
+
+void audio_device::halt(int channel) {
+    if (open_ && valid_channel(channel)) Mix_HaltChannel(channel);
+}
+
+bool audio_device::busy(int channel) const {
+    return open_ && valid_channel(channel) && Mix_Playing(channel) != 0;
+}
+
+int audio_device::busy_count() const { return open_ ? Mix_Playing(-1) : 0; }
+
+void audio_device::set_volume(int channel, float volume) {
+    if (open_ && valid_channel(channel)) Mix_Volume(channel, to_mix_volume(volume));
+}
+
+void audio_device::set_master_volume(float volume) {
+    if (open_) Mix_MasterVolume(to_mix_volume(volume));
+}
+
+void audio_device::pause_all() {
+    if (open_) Mix_Pause(-1);
+}
+
+void audio_device::resume_all() {
+    if (open_) Mix_Resume(-1);
+}
+
+void audio_device::set_probe(bool on) {
+    probe_on_ = on;
+    reset_probe();
+    if (open_) Mix_SetPostMix(on ? probe_postmix : nullptr, nullptr);
+}
+
+audio::probe_reading audio_device::read_probe() const {
+    return {probe_peak.load(), probe_frames.load()};
+}
+
+void audio_device::reset_probe() {
+    probe_peak.store(0);
+    probe_frames.store(0);
+}
+
+}  // namespace engine

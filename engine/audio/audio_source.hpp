@@ -1,0 +1,71 @@
+#pragma once
+// A sound emitter on a scene object: one clip it plays (music, a loop) and any number of
+// overlapping one-shots (effects). Its state runs on game time, so it reads the same with a
+// device and in silent mode.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/voices.hpp"
+#include "engine/core/component.hpp"
+
+namespace engine {
+
+class audio_source : public component {
+public:
+    /// The clip `play` starts: a name given to `audio::add_clip`. Takes effect on the next `play`.
+    void set_clip(std::string name) { clip_ = std::move(name); }
+    const std::string& clip() const { return clip_; }
+
+    /// 0..1 (clamped); applies at once to the clip and to this source's one-shots.
+    void set_volume(float v);
+    float volume() const { return volume_; }
+
+    /// Applies at once: switching it off lets the clip end at the end of its current pass.
+    void set_loop(bool on);
+    bool loop() const { return loop_; }
+
+    /// Silences this source without stopping it: positions go on.
+    void set_mute(bool on);
+    bool mute() const { return mute_; }
+
+    /// Starts the clip from its beginning (again, if it was playing). Ignored on a source that is
+    /// not active and enabled; logged if the clip is unknown.
+    void play();
+    /// Stops the clip and every one-shot of this source.
+    void stop();
+    /// The clip is playing (one-shots not counted). Stays true through a pause.
+    bool is_playing() const { return audio::voice_playing(main_); }
+    /// Seconds into the clip; 0 when stopped.
+    double position() const { return audio::voice_position(main_); }
+
+    /// Plays `clip` once on a free channel, over whatever this or any source plays; never takes a
+    /// channel that is in use (the music is never cut). False if the clip is unknown or every
+    /// channel is busy. The effective volume is `volume() * volume_scale`.
+    bool play_one_shot(std::string_view clip, float volume_scale = 1);
+    /// One-shots of this source still playing.
+    int one_shots_playing() const;
+
+    /// Moves the voices on by one tick of unscaled game time: the time scale (the game's pause
+    /// screen) does not slow sound; `audio::set_paused` stops it.
+    void update() override;
+    void on_disable() override { stop(); }
+    void on_destroy() override { stop(); }
+
+private:
+    struct one_shot {
+        audio::voice_id id;
+        float scale = 1;
+    };
+    float level(float scale) const;
+    void apply_volume();
+
+    std::string clip_;
+    float volume_ = 1;
+    bool loop_ = false;
+    bool mute_ = false;
+    audio::voice_id main_;
+    std::vector<one_shot> one_shots_;
+};
+
+}  // namespace engine
