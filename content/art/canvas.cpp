@@ -161,6 +161,45 @@ void blit(image& dst, const image& src, int x, int y) {
         }
 }
 
+void fill_polygon(image& img, const std::vector<std::pair<float, float>>& points, rgba c) {
+    if (points.size() < 3) return;
+    float lo = points[0].second, hi = lo;
+    for (const auto& p : points) {
+        lo = std::min(lo, p.second);
+        hi = std::max(hi, p.second);
+    }
+    std::vector<float> xs;
+    for (int y = std::max(0, int(std::floor(lo))); y <= std::min(img.height - 1, int(std::ceil(hi))); ++y) {
+        const float sy = float(y) + 0.5f;
+        xs.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const auto [x0, y0] = points[i];
+            const auto [x1, y1] = points[(i + 1) % points.size()];
+            if ((y0 <= sy) != (y1 <= sy)) xs.push_back(x0 + (sy - y0) / (y1 - y0) * (x1 - x0));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+            for (int x = int(std::ceil(xs[i] - 0.5f)); float(x) + 0.5f < xs[i + 1]; ++x) put(img, x, y, c);
+    }
+}
+
+void fill_round_rect(image& img, int x, int y, int w, int h, int radius, rgba c) {
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const int dx = std::max({radius - 1 - i, i - (w - radius), 0});
+            const int dy = std::max({radius - 1 - j, j - (h - radius), 0});
+            // Corner pixels inside a circle of the radius around the corner's centre.
+            const float fx = float(dx) - 0.5f * (dx > 0), fy = float(dy) - 0.5f * (dy > 0);
+            if (dx == 0 || dy == 0 || fx * fx + fy * fy <= float(radius * radius) - float(radius))
+                put(img, x + i, y + j, c);
+        }
+}
+
+bool dither(int x, int y, float level) {
+    static constexpr int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return level * 16.f > float(bayer[y & 3][x & 3]) + 0.5f;
+}
+
 void outline(image& img, rgba c, bool diagonals) {
     const image src = img;
     auto solid = [&](int x, int y) {

@@ -87,6 +87,12 @@ void ring(image& img, float cx, float cy, float r_outer, float r_inner, rgba c);
 void line(image& img, int x0, int y0, int x1, int y1, rgba c);
 void thick_line(image& img, float x0, float y0, float x1, float y1, float width, rgba c);
 void blit(image& dst, const image& src, int x, int y);  // composites src over dst at (x, y)
+/// Fills a polygon (even-odd rule), testing pixel centres. Points are (x, y) pairs.
+void fill_polygon(image& img, const std::vector<std::pair<float, float>>& points, rgba c);
+/// Fills a rectangle with rounded corners of the given radius.
+void fill_round_rect(image& img, int x, int y, int w, int h, int radius, rgba c);
+/// True on the pixels an ordered 4 × 4 dither shows for a level in [0, 1].
+bool dither(int x, int y, float level);
 
 /// Paints every transparent pixel that touches an opaque one (4-neighbours; 8 with diagonals).
 void outline(image& img, rgba c, bool diagonals = false);
