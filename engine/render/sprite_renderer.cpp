@@ -1,0 +1,20 @@
+#include "engine/render/sprite_renderer.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/render/assets.hpp"
+
+namespace engine {
+
+void sprite_renderer::set_sprite(std::string_view name) {
+    if (name == name_ && sprite_) return;
+    name_ = std::string(name);
+    sprite_ = name.empty() ? nullptr : assets::sprite(name);
+    if (!sprite_ && !name.empty()) log::print("sprite_renderer: no sprite named '", name_, "'");
+}
+
+void sprite_renderer::set_sprite(const sprite_asset* s) {
+    sprite_ = s;
+    name_ = s ? s->name : std::string();
+}
+
+}  // namespace engine
