@@ -1,0 +1,90 @@
+#pragma once
+// A block of the match: eases in, falls, lands with a shake and a puff, freezes, then stacks.
+#include <string>
+
+#include "blocks/cube_id.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/graph/state_graph.hpp"
+#include "engine/physics/world.hpp"
+
+namespace game {
+
+class data_controller;
+class game_controller;
+class object_pool;
+class player_move;
+
+class cube : public engine::component {
+public:
+    // Set on the template.
+    std::string _audio_cube_down;  // landing
+    std::string _audio_cube_rip;   // crack
+    std::string _audio_cube_over;  // break of coloured and iron blocks
+    std::string _audio_gold_die;   // break of a gold block
+    const engine::prefab* _smoke = nullptr;
+    const engine::prefab* _blast = nullptr;
+    const engine::prefab* _blast_effect = nullptr;
+    const engine::prefab* _Gold = nullptr;
+    std::string _blue_pohuai, _red_pohuai, _yellow_pohuai, _green_pohuai;  // cracked looks
+    Cube_ID cube_ID = Cube_ID::green;
+
+    // Handed over by the spawner.
+    engine::handle<engine::state_graph> _FSM;
+    engine::handle<data_controller> _data_controller;
+    engine::handle<game_controller> _game_controller;
+    engine::handle<object_pool> _object_pool;
+
+    int Gold_number = 5;
+    bool is_normal = true;
+    float life_time = 5;
+    float life_time_shangxian = 5;
+    float gravity_main = 0.1f;
+    float gravity = 3;
+    bool is_tween = false;
+
+    void set_data_controller(data_controller* d);
+    void set_game_controller(game_controller* g);
+    void set_object_pool(object_pool* p);
+    /// Each argument other than exactly -1 replaces its field.
+    void cube_flush(float Gravity_main, float Gravity, float Lifetime, float Lifetime_shangxian);
+    void Init();
+    /// Called on every block when the match stops: the block stays as it is.
+    void Stop() {}
+
+    void attacked();
+    void gaiBianXingTai();
+    void Die();
+    void score_show(float Score);
+
+    /// The column this block keeps to.
+    float column_x() const { return x; }
+    bool dead() const { return dead_; }
+    engine::box_collider* collider() const { return _collider.get(); }
+    engine::rigid_body* body() const { return _rigidbody.get(); }
+
+    void start() override;
+    void update() override;
+    void on_trigger_enter(engine::collider& other) override;
+    void on_trigger_stay(engine::collider& other) override;
+
+private:
+    void tween_step();
+    void block_rules(engine::collider& other);
+    void artillery_rules(engine::collider& other);
+    /// The squash test on the character; true when it stood on something.
+    bool squash(player_move& p);
+    void impact_effect();
+    void shake_camera();
+    engine::sequence _Trigger_false();
+
+    engine::handle<engine::box_collider> _collider;
+    engine::handle<engine::rigid_body> _rigidbody;
+    bool tween_time = false;
+    float time = 0;
+    float x = 0;
+    bool a_display_bool = false;
+    bool dead_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+// The keeper of progress: score, gold, role prices and unlocked roles, their display and saving.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/graph/state_graph.hpp"
+#include "engine/ui/ui_text.hpp"
+
+namespace game {
+
+class data_controller : public engine::component {
+public:
+    // Set in the scene.
+    engine::handle<engine::ui_text> _money_text;
+    engine::handle<engine::ui_text> _score_text;
+    engine::handle<engine::ui_text> _over_score_main;
+    engine::handle<engine::ui_text> _over_score_max;  // its object carries the new-record graph
+    int player1_price = 0;
+    int player2_price = 0;
+    int player3_price = 0;
+    int player4_price = 0;
+
+    int money = 0;
+    int score = 0;
+    std::vector<int> players;
+    static constexpr int player_number = 4;
+
+    static constexpr int money_cap = 999999;
+    static constexpr int score_cap = 99999999;
+
+    void players_flush();
+    void add_score(int add, bool blush, bool is_lerp);
+    void add_money(int add, bool is_lerp);
+    void SeveMoney(int moneyAdd);
+    void game_over_init();
+    void game_over_score_show();
+    void add_score_show(float main, float target, float time);
+    void add_money_show(float main, float target, float time);
+
+    /// A count-up of that field is running.
+    bool counting_score() const { return score_count_.running; }
+    bool counting_money() const { return money_count_.running; }
+
+    void start() override;
+    void update() override;
+
+private:
+    // One count-up per field. Additions that arrive while it runs join it, so every addition
+    // reaches the final value: a counted addition extends the target and restarts the 1 s
+    // count from the value shown; an immediate one shifts the whole count by its amount.
+    struct count_up {
+        bool running = false;
+        double from = 0;
+        double to = 0;
+        double elapsed = 0;
+        std::uint64_t generation = 0;
+    };
+    void begin_count(count_up& c, int& field, int add, bool is_money);
+    engine::sequence count_lerp(bool is_money, std::uint64_t generation);
+    engine::sequence Game_over_score_show(float main, float target, float time);
+    engine::sequence Game_over_score_show2(float target);
+    void show_money();
+    void show_score();
+    void save_money();
+
+    count_up money_count_;
+    count_up score_count_;
+};
+
+}  // namespace game
