@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/store/settings_format.hpp"
+#include "engine/store/settings_store.hpp"
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "store-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    std::string file() const { return (fs::path(dir) / "settings.txt").string(); }
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void spit(const std::string& path, std::string_view text) {
+        std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size()));
+    }
+    std::set<std::string> entries() const {
+        std::set<std::string> out;
+        for (auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+        return out;
+    }
+    std::string dir;
+};
+
+using StoreRoundTrip = StoreTest;
+
+TEST_F(StoreRoundTrip, ValuesAreOnDiskWhenSetReturnsAndSurviveReopen) {
+    settings_store a;
+    ASSERT_TRUE(a.open(dir));
+    EXPECT_TRUE(a.set_int("best_score", 1200));
+    EXPECT_TRUE(a.set_int("min", INT_MIN));
+    EXPECT_TRUE(a.set_int("max", INT_MAX));
+    EXPECT_TRUE(a.set_int("最高分", -5));
+    EXPECT_TRUE(a.set_int("best_score", 1300));
+    EXPECT_FALSE(a.dirty());
+
+    settings_store b;  // while `a` lives, without any flush
+    log_capture log;
+    ASSERT_TRUE(b.open(dir));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(b.get_int("best_score", 0), 1300);
+    EXPECT_EQ(b.get_int("min", 0), INT_MIN);
+    EXPECT_EQ(b.get_int("max", 0), INT_MAX);
+    EXPECT_EQ(b.get_int("最高分", 0), -5);
+    EXPECT_TRUE(b.has_key("max"));
+    EXPECT_FALSE(b.has_key("gold"));
+    EXPECT_EQ(b.get_int("gold", 42), 42);
+}
+
+TEST_F(StoreRoundTrip, KilledRightAfterSetKeepsTheValue) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        settings_store s;
+        s.open(dir);
+        s.set_int("gold", 77);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    settings_store s;
+    s.open(dir);
+    EXPECT_EQ(s.get_int("gold", 0), 77);
+}
+
+TEST_F(StoreRoundTrip, FreshMissingDirIsCreatedAndGivesDefaultsSilently) {
+    const std::string nested = dir + "/save/deeper";
+    settings_store s;
+    log_capture log;
+    ASSERT_TRUE(s.open(nested));
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_EQ(s.get_int("volume", 8), 8);
+    EXPECT_FALSE(s.has_key("volume"));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(fs::is_empty(nested));
+}
+
+TEST_F(StoreRoundTrip, OnlyTheFileRemainsAfterWritesAndItIsWhole) {
+    settings_store s;
+    s.open(dir);
+    for (int i = 0; i < 5; ++i) s.set_int(std::string("k").append(std::to_string(i)), i * 1000);
+    EXPECT_EQ(entries(), (std::set<std::string>{"settings.txt"}));
+    const std::string text = slurp(file());
+    EXPECT_EQ(text.rfind(std::string(settings_format::header) + "\n", 0), 0u);
+    const auto parsed = settings_format::parse(text);
+    EXPECT_FALSE(parsed.damaged());
+    EXPECT_EQ(parsed.values.size(), 5u);
+}
+
+TEST_F(StoreRoundTrip, SettingTheSameValueWritesNothing) {
+    settings_store s;
+    s.open(dir);
+    s.set_int("a", 1);
+    fs::remove(file());
+    EXPECT_TRUE(s.set_int("a", 1));
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(StoreRoundTrip, GlobalAccessorIsOneStore) {
+    ASSERT_TRUE(settings().open(dir));
+    settings().set_int("music", 3);
+    EXPECT_EQ(&settings(), &settings());
+    settings_store other;
+    other.open(dir);
+    EXPECT_EQ(other.get_int("music", 0), 3);
+}
+
+TEST_F(StoreRoundTrip, LeftoverTemporaryFromAnInterruptedWriteIsDropped) {
+    {
+        settings_store s;
+        s.open(dir);
+        s.set_int("a", 5);
+    }
+    spit(file() + ".tmp", "chromafall settings 1\na=9");
+    settings_store s;
+    s.open(dir);
+    EXPECT_EQ(s.get_int("a", 0), 5);
+    EXPECT_EQ(entries(), (std::set<std::string>{"settings.txt"}));
+}
+
+// A whole file holding a=1, b=22, c=333, damaged in one way.
+struct damage_case {
+    const char* name;
+    std::string (*damage)(const std::string& whole);
+    std::set<std::string> kept;
+    const char* logged;
+};
+
+std::string checked(const std::string& body) {
+    char check[16];
+    std::snprintf(check, sizeof check, " #%08x\n", unsigned(settings_format::crc32(body)));
+    return body + check;
+}
+
+std::string replace_line(const std::string& whole, std::string_view starts, const std::string& with) {
+    std::string needle(1, '\n');
+    needle.append(starts);
+    const auto at = whole.find(needle) + 1;
+    const auto end = whole.find('\n', at) + 1;
+    return whole.substr(0, at) + with + whole.substr(end);
+}
+
+const damage_case damage_cases[] = {
+    {"CutMidLine", [](const std::string& w) { return w.substr(0, w.find("c=333") + 3); }, {"a", "b"}, "cut short"},
+    {"CutAtLineEnd", [](const std::string& w) { return w.substr(0, w.find("end ")); }, {"a", "b", "c"},
+     "end line missing"},
+    {"ValueChanged", [](const std::string& w) { return replace_line(w, "b=", "b=23 #" + w.substr(w.find("b=22 #") + 6, 9)); },
+     {"a", "c"}, "check does not match"},
+    {"LineOfGarbageBytes",
+     [](const std::string& w) { return replace_line(w, "b=", std::string("\xff\xfe\0\x01zz=\x80", 8) + "\n"); },
+     {"a", "c"}, "line 3"},
+    {"AllGarbage", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0\xff\xff=7\n", 16); }, {},
+     "no format line"},
+    {"HugeNumber", [](const std::string& w) { return replace_line(w, "b=", checked("b=99999999999")); }, {"a", "c"},
+     "32-bit"},
+    {"NotANumber", [](const std::string& w) { return replace_line(w, "b=", checked("b=2x")); }, {"a", "c"}, "32-bit"},
+    {"BadKey", [](const std::string& w) { return replace_line(w, "b=", checked("\xc0\xaf=1")); }, {"a", "c"}, "bad key"},
+    {"NoFormatLine", [](const std::string& w) { return w.substr(w.find('\n') + 1); }, {"a", "b", "c"}, "no format line"},
+    {"EmptyFile", [](const std::string&) { return std::string(); }, {}, "empty file"},
+    {"LineLost", [](const std::string& w) { return replace_line(w, "b=", ""); }, {"a", "c"}, "counts 3 values, found 2"},
+    {"JunkAfterEnd", [](const std::string& w) { return w + "trailing"; }, {"a", "b", "c"}, "after the end line"},
+    {"MegabytesOfJunk", [](const std::string& w) { return w.substr(0, w.find("end ")) + std::string(3 << 20, 'x'); },
+     {"a", "b", "c"}, "too large"},
+};
+
+class StoreDamage : public StoreTest, public ::testing::WithParamInterface<damage_case> {};
+
+TEST_P(StoreDamage, KeepsReadableLinesLogsAndKeepsACopy) {
+    const damage_case& c = GetParam();
+    {
+        settings_store s;
+        s.open(dir);
+        s.set_int("a", 1);
+        s.set_int("b", 22);
+        s.set_int("c", 333);
+    }
+    const std::string damaged = c.damage(slurp(file()));
+    spit(file(), damaged);
+
+    settings_store s;
+    {
+        log_capture log;
+        ASSERT_TRUE(s.open(dir));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("damaged")) << log.lines()[0];
+        EXPECT_TRUE(log.contains(c.logged)) << log.lines()[0];
+        EXPECT_TRUE(log.contains("settings.txt.damaged-1")) << log.lines()[0];
+    }
+    const std::map<std::string, int> whole{{"a", 1}, {"b", 22}, {"c", 333}};
+    for (const auto& [key, value] : whole) {
+        if (c.kept.count(key)) {
+            EXPECT_EQ(s.get_int(key, -1), value) << key;
+        } else {
+            EXPECT_EQ(s.get_int(key, -1), -1) << key;
+        }
+    }
+    EXPECT_EQ(slurp(file() + ".damaged-1"), damaged);
+
+    // The next write makes a whole file again and leaves the copy alone.
+    EXPECT_TRUE(s.set_int("d", 4));
+    EXPECT_EQ(slurp(file() + ".damaged-1"), damaged);
+    settings_store again;
+    log_capture log;
+    again.open(dir);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(again.get_int("d", 0), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreDamageCases, StoreDamage, ::testing::ValuesIn(damage_cases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+using StoreDamageCopies = StoreTest;
+
+TEST_F(StoreDamageCopies, RepeatedDamageKeepsEightNumberedCopies) {
+    for (int i = 1; i <= 10; ++i) {
+        spit(file(), std::string("broken ").append(std::to_string(i)));
+        settings_store s;
+        log_capture log;
+        s.open(dir);
+        ASSERT_EQ(log.lines().size(), 1u);
+    }
+    std::set<std::string> copies;
+    for (int n = 1; n <= 8; ++n) copies.insert(slurp(file() + ".damaged-" + std::to_string(n)));
+    EXPECT_FALSE(fs::exists(file() + ".damaged-9"));
+    EXPECT_EQ(copies.size(), 8u);
+    EXPECT_TRUE(copies.count(std::string("broken 10")));
+    EXPECT_FALSE(copies.count("broken 1"));
+}
+
+using StoreFailure = StoreTest;
+
+TEST_F(StoreFailure, UnusableDirectoryLogsAndKeepsValuesInMemory) {
+    spit(dir + "/plain-file", "x");
+    settings_store s;
+    log_capture log;
+    EXPECT_FALSE(s.open(dir + "/plain-file/save"));
+    EXPECT_TRUE(log.contains("cannot use directory"));
+    EXPECT_FALSE(s.set_int("gold", 5));
+    EXPECT_EQ(s.get_int("gold", 0), 5);
+    EXPECT_TRUE(log.contains("not opened"));
+}
+
+TEST_F(StoreFailure, DirectoryRemovedAfterOpenFailsThenRecovers) {
+    const std::string save = dir + "/save";
+    settings_store s;
+    ASSERT_TRUE(s.open(save));
+    fs::remove_all(save);
+    log_capture log;
+    EXPECT_FALSE(s.set_int("gold", 5));
+    EXPECT_TRUE(log.contains("cannot save"));
+    EXPECT_TRUE(s.dirty());
+    EXPECT_EQ(s.get_int("gold", 0), 5);
+
+    fs::create_directory(save);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(std::set<std::string>{"settings.txt"}, [&] {
+        std::set<std::string> out;
+        for (auto& e : fs::directory_iterator(save)) out.insert(e.path().filename().string());
+        return out;
+    }());
+    settings_store other;
+    other.open(save);
+    EXPECT_EQ(other.get_int("gold", 0), 5);
+}
+
+TEST_F(StoreFailure, ReadOnlyDirectoryFailsWithoutLeavingATemporary) {
+    // Permissions do not bind root; the process's own proc directory refuses new files to all.
+    const bool root = geteuid() == 0;
+    const std::string target = root ? "/proc/self" : dir;
+    settings_store s;
+    ASSERT_TRUE(s.open(target));
+    if (!root) {
+        ASSERT_TRUE(s.set_int("a", 1));
+        chmod(dir.c_str(), 0555);
+    }
+    log_capture log;
+    EXPECT_FALSE(s.set_int("a", 2));
+    EXPECT_TRUE(log.contains("cannot save"));
+    EXPECT_EQ(s.get_int("a", 0), 2);
+    EXPECT_FALSE(fs::exists(target + "/settings.txt.tmp"));
+    if (!root) {
+        EXPECT_EQ(entries(), (std::set<std::string>{"settings.txt"}));
+    }
+}
+
+TEST_F(StoreFailure, InvalidKeysAreRefusedAndNothingIsWritten) {
+    settings_store s;
+    s.open(dir);
+    for (const std::string& key : std::vector<std::string>{"", "a=b", "a\nb", "a\rb", std::string("a\0b", 3), "end", "#x", " x", "\xff", "\xed\xa0\x80",
+                            std::string(201, 'k')}) {
+        log_capture log;
+        EXPECT_FALSE(s.set_int(key, 1)) << key;
+        EXPECT_TRUE(log.contains("invalid key"));
+        EXPECT_FALSE(s.has_key(key));
+    }
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+}  // namespace
