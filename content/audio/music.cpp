@@ -1,0 +1,274 @@
+// The three music loops. All are written on a 16th-note grid in 4/4 with the same little band:
+// a lead with an echo, a bass, a plucked arpeggio (or a soft pad on the menu) and a drum kit.
+// Chords are written one per bar; bass and arpeggio lines name chord tones, so the harmony is
+// stated once. The match and special loops share their instruments and their chords (the
+// special one is the relative minor, faster), so switching between them feels like one piece.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/audio/recipes.hpp"
+#include "content/audio/synth.hpp"
+
+namespace content::sound {
+namespace {
+
+using namespace synth;
+
+struct chord {
+    int root = 0;                // pitch class
+    std::vector<int> intervals;  // above the root, root first
+};
+
+// One chord per bar, written as symbols separated by spaces: "G D Em C".
+std::vector<chord> progression(std::string_view symbols) {
+    std::vector<chord> out;
+    while (!symbols.empty()) {
+        const auto space = symbols.find(' ');
+        const auto symbol = symbols.substr(0, space);
+        symbols.remove_prefix(space == std::string_view::npos ? symbols.size() : space + 1);
+        if (symbol.empty()) continue;
+        chord c;
+        if (!parse_chord(symbol, c.root, c.intervals)) throw std::invalid_argument("not a chord: " + std::string(symbol));
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// A chord tone named by its degree, "R" (root), "3", "5" or "7" (the flat seventh when the chord
+// has none), with a "'" for each octave up; the root sits at or just above `floor`.
+int chord_tone(const chord& c, std::string_view cell, int floor) {
+    int octaves = 0;
+    while (!cell.empty() && cell.back() == '\'') {
+        ++octaves;
+        cell.remove_suffix(1);
+    }
+    int interval = -1;
+    if (cell == "R") interval = 0;
+    else if (cell == "3") interval = c.intervals[1];
+    else if (cell == "5") interval = c.intervals[2];
+    else if (cell == "7") interval = c.intervals.size() > 3 ? c.intervals[3] : 10;
+    if (interval < 0) return -1;
+    return floor + (c.root - floor % 12 + 12) % 12 + interval + 12 * octaves;
+}
+
+// The loop being written: its grid and one track per part.
+struct band {
+    explicit band(double bpm, int bars)
+        : beat(bpm, bars), lead(beat.frames()), echo(beat.frames()), keys(beat.frames()),
+          bass(beat.frames()), drums(beat.frames()), hats(beat.frames()) {}
+    grid beat;
+    track lead, echo, keys, bass, drums, hats;
+};
+
+// A melody in named notes; each cell is `cell_steps` 16ths long.
+void melody(band& b, track& into, const instrument& voice, std::string_view cells, int cell_steps,
+            double legato = 0.9, float velocity = 1.0f) {
+    const std::size_t step = b.beat.step_frames();
+    each_note(cells, parse_note, [&](int pitch, int first, int length) {
+        const auto gate = std::size_t(double(length * cell_steps * step) * legato);
+        into.note(voice, pitch, std::size_t(first * cell_steps) * step, gate, velocity);
+    });
+}
+
+// A per-bar pattern of chord tones in 16ths, repeated over every bar of the progression.
+void chord_line(band& b, track& into, const instrument& voice, const std::vector<chord>& chords,
+                std::string_view bar_cells, int floor, double legato, float velocity = 1.0f) {
+    const std::size_t step = b.beat.step_frames();
+    for (int bar = 0; bar < b.beat.bars(); ++bar) {
+        const chord& c = chords[std::size_t(bar) % chords.size()];
+        each_note(bar_cells, [&](std::string_view cell) { return chord_tone(c, cell, floor); },
+                  [&](int pitch, int first, int length) {
+                      const auto gate = std::size_t(double(length) * double(step) * legato);
+                      into.note(voice, pitch, b.beat.at(bar, first), gate, velocity);
+                  });
+    }
+}
+
+// A chord held through each bar, every tone its own voice.
+void pad(band& b, track& into, const instrument& voice, const std::vector<chord>& chords, int floor) {
+    for (int bar = 0; bar < b.beat.bars(); ++bar) {
+        const chord& c = chords[std::size_t(bar) % chords.size()];
+        for (std::string_view cell : {"R", "3", "5"})
+            into.note(voice, chord_tone(c, cell, floor), b.beat.at(bar, 0), b.beat.at(1, 0) - b.beat.step_frames(),
+                      0.7f);
+    }
+}
+
+// Drum hits from a 16-step bar: 'x' a hit, 'X' accented, 'o' a ghost, anything else silent.
+void drum_bar(band& b, track& into, const std::vector<float>& sound, int bar, std::string_view steps,
+              float level = 1.0f) {
+    for (int s = 0; s < 16 && s < int(steps.size()); ++s) {
+        const char c = steps[std::size_t(s)];
+        const float velocity = c == 'X' ? 1.0f : c == 'x' ? 0.8f : c == 'o' ? 0.4f : 0.0f;
+        if (velocity > 0.0f) into.hit(sound, b.beat.at(bar, s), velocity * level);
+    }
+}
+
+// Every bar gets `groove`, except the last of each phrase of `phrase` bars, which gets `fill`.
+void drums(band& b, track& into, const std::vector<float>& sound, std::string_view groove, std::string_view fill,
+           int phrase, float level = 1.0f) {
+    for (int bar = 0; bar < b.beat.bars(); ++bar)
+        drum_bar(b, into, sound, bar, bar % phrase == phrase - 1 ? fill : groove, level);
+}
+
+// --- The kit, shared by every loop ---
+
+struct kit {
+    std::vector<float> kick, snare, rim, hat, open_hat;
+};
+
+const kit& drum_kit() {
+    static const kit k{
+        one_shot({
+            {.shape = wave::sine, .gate = 0.02, .from_hz = 150, .to_hz = 45, .glide = 0.06,
+             .env = {.attack = 0.001, .decay = 0.09, .sustain = 0.0, .release = 0.03}, .gain = 1.0},
+            {.shape = wave::noise, .gate = 0.003, .from_hz = rate, .env = {.attack = 0.0005, .decay = 0.003, .sustain = 0.0},
+             .gain = 0.25, .cutoff = 3000},
+        }),
+        one_shot({
+            {.shape = wave::noise, .gate = 0.02, .from_hz = rate, .env = {.attack = 0.001, .decay = 0.05, .sustain = 0.0},
+             .gain = 0.7, .filter = svf::mode::band, .cutoff = 1800, .resonance = 0.3, .seed = 90},
+            {.shape = wave::noise, .gate = 0.02, .from_hz = rate, .env = {.attack = 0.001, .decay = 0.03, .sustain = 0.0},
+             .gain = 0.3, .filter = svf::mode::high, .cutoff = 4000, .seed = 91},
+            {.shape = wave::sine, .gate = 0.02, .from_hz = 200, .to_hz = 160,
+             .env = {.attack = 0.001, .decay = 0.04, .sustain = 0.0}, .gain = 0.6},
+        }),
+        one_shot({
+            {.shape = wave::noise, .gate = 0.01, .from_hz = rate, .env = {.attack = 0.0005, .decay = 0.012, .sustain = 0.0},
+             .gain = 0.5, .filter = svf::mode::band, .cutoff = 2500, .resonance = 0.6, .seed = 92},
+            {.shape = wave::triangle, .gate = 0.01, .from_hz = 520, .env = {.attack = 0.0005, .decay = 0.015, .sustain = 0.0},
+             .gain = 0.4},
+        }),
+        one_shot({{.shape = wave::noise, .gate = 0.01, .from_hz = rate,
+                   .env = {.attack = 0.0005, .decay = 0.012, .sustain = 0.0}, .gain = 0.5,
+                   .filter = svf::mode::high, .cutoff = 7000, .seed = 93}}),
+        one_shot({{.shape = wave::noise, .gate = 0.05, .from_hz = rate,
+                   .env = {.attack = 0.001, .decay = 0.06, .sustain = 0.0}, .gain = 0.4,
+                   .filter = svf::mode::high, .cutoff = 6000, .seed = 94}}),
+    };
+    return k;
+}
+
+// --- Menu: relaxed and friendly, C major ---
+
+constexpr double menu_bpm = 98;
+constexpr int menu_bars = 8;
+
+engine::pcm_clip menu() {
+    band b(menu_bpm, menu_bars);
+    const auto chords = progression("C Em F G C Am Dm G");
+    const instrument flute{.shape = wave::pulse, .duty = 0.5, .detune_cents = 7,
+                           .env = {.attack = 0.02, .decay = 0.3, .sustain = 0.7, .release = 0.08},
+                           .vibrato = 0.2, .vibrato_hz = 5.0, .vibrato_delay = 0.2, .cutoff = 1800, .gain = 1.0};
+    melody(b, b.lead,  flute,
+           "E5 - - D5 C5 - G4 - | G4 - B4 - E5 - D5 - | C5 - - A4 F4 - A4 C5 | D5 - - - B4 - - . |"
+           "E5 - - D5 C5 - G4 - | A4 - C5 - E5 - - . | F5 - E5 D5 A4 - D5 - | B4 - - C5 D5 - - - ",
+           2);
+    b.echo.echo(b.lead, 3 * b.beat.step_frames(), {0.3f, 0.12f});
+
+    const instrument pluck{.shape = wave::triangle,
+                           .env = {.attack = 0.002, .decay = 0.12, .sustain = 0.0, .release = 0.05}, .gain = 0.8};
+    chord_line(b, b.keys, pluck, chords, "R . 5 . R' . 5 . 3 . 5 . R' . 5 .", 55, 1.0);
+    const instrument warm{.shape = wave::saw, .detune_cents = 9,
+                          .env = {.attack = 0.25, .decay = 1.0, .sustain = 0.8, .release = 0.12}, .cutoff = 900,
+                          .gain = 0.45};
+    pad(b, b.keys, warm, chords, 55);
+
+    const instrument bass{.shape = wave::triangle,
+                          .env = {.attack = 0.005, .decay = 0.4, .sustain = 0.6, .release = 0.04}, .gain = 1.0};
+    chord_line(b, b.bass, bass, chords, "R - - - - - 5 - R' - - - 5 - - - ", 36, 0.85);
+
+    const kit& k = drum_kit();
+    drums(b, b.drums, k.kick, "X.......x.....x.", "X.......x.......", 8);
+    drums(b, b.drums, k.rim, "....x.......x...", "....x.......x.xx", 8, 0.45f);
+    drums(b, b.hats, k.hat, "o.x.o.x.o.x.o.x.", "o.x.o.x.o.x.oxxx", 8);
+
+    return mix_loop({{&b.lead, 1.0f, -0.15f}, {&b.echo, 0.5f, 0.5f}, {&b.keys, 0.45f, 0.3f},
+                     {&b.bass, 0.9f, 0.0f}, {&b.drums, 0.8f, 0.0f}, {&b.hats, 0.25f, 0.35f}},
+                    b.beat.frames(), 1.2f, -6.0);
+}
+
+// --- Match and special: the same band, the same chords ---
+
+const instrument lead_voice{.shape = wave::pulse, .duty = 0.25, .detune_cents = 6,
+                            .env = {.attack = 0.005, .decay = 0.15, .sustain = 0.7, .release = 0.05},
+                            .vibrato = 0.15, .vibrato_hz = 5.5, .vibrato_delay = 0.15, .cutoff = 3500,
+                            .gain = 1.0};
+const instrument arp_voice{.shape = wave::pulse, .duty = 0.125,
+                           .env = {.attack = 0.001, .decay = 0.06, .sustain = 0.2, .release = 0.03},
+                           .cutoff = 4000, .gain = 0.7};
+const instrument bass_voice{.shape = wave::pulse, .duty = 0.5,
+                            .env = {.attack = 0.003, .decay = 0.1, .sustain = 0.6, .release = 0.03},
+                            .cutoff = 700, .gain = 1.0};
+
+engine::pcm_clip band_mix(band& b) {
+    b.echo.echo(b.lead, 3 * b.beat.step_frames(), {0.3f, 0.12f});
+    return mix_loop({{&b.lead, 0.9f, -0.15f}, {&b.echo, 0.45f, 0.5f}, {&b.keys, 0.4f, 0.35f},
+                     {&b.bass, 0.8f, 0.0f}, {&b.drums, 0.9f, 0.0f}, {&b.hats, 0.25f, 0.3f}},
+                    b.beat.frames(), 1.4f, -6.0);
+}
+
+// Driving and bright: G major, verse on I-V-vi-IV, chorus on vi-IV-I-V.
+constexpr double match_bpm = 135;
+constexpr int match_bars = 16;
+
+engine::pcm_clip match() {
+    band b(match_bpm, match_bars);
+    const auto chords = progression("G D Em C G D Em C Em C G D Em C G D");
+    melody(b, b.lead, lead_voice,
+           "G5 - D5 G5 . A5 B5 - | A5 - F#5 D5 . E5 F#5 - | G5 - E5 B4 . D5 E5 - | E5 - G5 E5 C5 - D5 - |"
+           "G5 - D5 G5 . A5 B5 - | D6 - C6 B5 A5 - F#5 - | G5 - F#5 E5 B5 - G5 - | E5 - F#5 - G5 - A5 - |"
+           "B5 - - A5 G5 - E5 - | E5 - - D5 C5 - G4 - | D5 - - G5 B5 - A5 G5 | A5 - - - F#5 - D5 - |"
+           "B5 - - A5 G5 - E5 - | E6 - D6 C6 G5 - E5 - | D6 - B5 G5 B5 - D6 - | A5 - F#5 A5 D6 - C6 A5",
+           2, 0.85);
+    chord_line(b, b.keys, arp_voice, chords, "R 5 R' 5 3' 5 R' 5 R 5 R' 5 3' R' 5 3", 55, 0.7);
+    chord_line(b, b.bass, bass_voice, chords, "R - R - R' - R - R - R - R' - 5 - ", 36, 0.7);
+
+    const kit& k = drum_kit();
+    drums(b, b.drums, k.kick, "X.....x.x.......", "X.....x.x...x.x.", 4);
+    drums(b, b.drums, k.snare, "....X.......X...", "....X.......XoXX", 4, 0.6f);
+    drums(b, b.hats, k.hat, "x.xox.x.x.xox.x.", "x.xox.x.x.x.....", 4);
+    drum_bar(b, b.hats, k.open_hat, 15, "..........x.....");
+    return band_mix(b);
+}
+
+// Urgent: E minor (the match key's relative minor), faster, with a harmonic-minor turn.
+constexpr double special_bpm = 150;
+constexpr int special_bars = 16;
+
+engine::pcm_clip special() {
+    band b(special_bpm, special_bars);
+    const auto chords = progression("Em C D B7");
+    melody(b, b.lead, lead_voice,
+           "E5 - B4 E5 . F#5 G5 - | G5 - E5 C5 . D5 E5 - | A5 - F#5 D5 . E5 F#5 - | B5 - A5 F#5 D#5 - B4 - |"
+           "E5 - B4 E5 . F#5 G5 - | C6 - B5 G5 E5 - G5 - | A5 - F#5 D5 A5 - F#5 - | F#5 - D#5 F#5 B5 - - - |"
+           "G5 - - F#5 E5 - B4 - | E5 - - G5 C6 - B5 - | A5 - - F#5 D5 - F#5 A5 | B5 - A5 - F#5 - D#5 - |"
+           "E6 - D6 B5 G5 - E5 - | G5 - E5 G5 C6 - B5 - | A5 - F#5 A5 D6 - A5 - | B5 - - A5 F#5 - D#5 - ",
+           2, 0.85);
+    chord_line(b, b.keys, arp_voice, chords, "R 3 5 R' 5 3 R 3 5 R' 3' R' 5 3 5 R'", 52, 0.7);
+    chord_line(b, b.bass, bass_voice, chords, "R - R' - R - R' - R - R' - 5 - R' - ", 36, 0.7);
+
+    const kit& k = drum_kit();
+    drums(b, b.drums, k.kick, "X...x...X...x...", "X...x...X...x.x.", 4);
+    drums(b, b.drums, k.snare, "....X.......X...", "....X...X.xoXXXX", 4, 0.6f);
+    drums(b, b.hats, k.hat, "xoxoxoxoxoxoxoxo", "xoxoxoxoxoxo....", 4);
+    for (int bar = 3; bar < special_bars; bar += 4) drum_bar(b, b.hats, k.open_hat, bar, "............x...");
+    return band_mix(b);
+}
+
+loop_timing timing(double bpm, int bars) { return {grid(bpm, bars).bpm(), 4, bars}; }
+
+}  // namespace
+
+const std::vector<music_recipe>& music_recipes() {
+    static const std::vector<music_recipe> recipes{
+        {"music_menu", timing(menu_bpm, menu_bars), menu},
+        {"music_match", timing(match_bpm, match_bars), match},
+        {"music_special", timing(special_bpm, special_bars), special},
+    };
+    return recipes;
+}
+
+}  // namespace content::sound
