@@ -1,0 +1,22 @@
+#pragma once
+// Panel opacity: fades a whole UI subtree and switches its input on and off.
+#include "engine/core/component.hpp"
+
+namespace engine {
+
+/// `alpha` multiplies the alpha of every image and text at and below this object (nested groups
+/// multiply). At alpha 0 the subtree still exists and keeps its state but draws nothing and
+/// catches no pointer. With `blocks_input` or `interactable` off the subtree is skipped by
+/// pointers (they reach what lies below) and its buttons ignore their keys. A disabled group
+/// has no effect.
+class group_opacity : public component {
+public:
+    group_opacity() = default;
+    explicit group_opacity(float a) : alpha(a) {}
+
+    float alpha = 1;
+    bool blocks_input = true;
+    bool interactable = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// ui_system::build_draw_list: images and texts of every canvas as draw items in target pixels.
+#include <cmath>
+
+#include "engine/core/scene.hpp"
+#include "engine/render/assets.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "engine/ui/ui_walk.hpp"
+
+namespace engine {
+
+namespace {
+
+struct pixel_box {
+    float x, y, w, h;  // top-left corner and size, target pixels
+};
+
+pixel_box to_pixels(const canvas_viewport& vp, const canvas_rect& r) {
+    const vec2 top_left = vp.to_pixels({r.min.x, r.max.y});
+    return {top_left.x, top_left.y, r.width() * vp.scale, r.height() * vp.scale};
+}
+
+color times(color a, color b, float alpha) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha}; }
+
+// Fills the placement shared by every kind; false when the item would show nothing.
+bool place(draw_item& item, const canvas_viewport& vp, const canvas_rect& r, const ui_walk::context& ctx) {
+    if (ctx.clipped) {
+        if (ctx.clip.empty()) return false;
+        const pixel_box c = to_pixels(vp, ctx.clip);
+        item.clip = true;
+        item.clip_x = c.x;
+        item.clip_y = c.y;
+        item.clip_w = c.w;
+        item.clip_h = c.h;
+    }
+    const pixel_box b = to_pixels(vp, r);
+    item.x = b.x + b.w * 0.5f;
+    item.y = b.y + b.h * 0.5f;
+    item.w = b.w;
+    item.h = b.h;
+    item.flip_x = ctx.frame.scale.x < 0;
+    item.flip_y = ctx.frame.scale.y < 0;
+    return true;
+}
+
+void emit(const ui_image& img, const canvas_viewport& vp, const ui_walk::context& ctx, draw_list& out) {
+    canvas_rect r = ctx.frame.world();
+    if (r.empty()) return;
+    const sprite_asset* sprite = img.current_sprite();
+    if (!sprite && !img.sprite_name().empty()) return;
+    if (sprite && img.preserve_aspect && !sprite->pixels.empty()) {
+        const float aspect = float(sprite->pixels.width) / float(sprite->pixels.height);
+        const vec2 c = r.centre();
+        vec2 half{r.width() * 0.5f, r.height() * 0.5f};
+        if (half.x > half.y * aspect) half.x = half.y * aspect;
+        else half.y = half.x / aspect;
+        r = {c - half, c + half};
+    }
+    draw_item item;
+    if (!place(item, vp, r, ctx)) return;
+    item.what = sprite ? draw_item::kind::sprite : draw_item::kind::rect;
+    item.sprite = sprite;
+    item.tint = times(img.colour, img.state_tint(), ctx.alpha);
+    out.items.push_back(std::move(item));
+}
+
+void emit(const ui_text& txt, const canvas_viewport& vp, const ui_walk::context& ctx, draw_list& out) {
+    const canvas_rect r = ctx.frame.world();
+    if (txt.text.empty() || txt.font_px <= 0 || r.empty()) return;
+    draw_item item;
+    if (!place(item, vp, r, ctx)) return;
+    item.what = draw_item::kind::text;
+    item.text = txt.text;
+    item.align = txt.align < 0 ? -1 : (txt.align > 0 ? 1 : 0);
+    item.x = item.align < 0 ? item.x - item.w * 0.5f : (item.align > 0 ? item.x + item.w * 0.5f : item.x);
+    // Glyphs follow the scale of scaled panels too (a pop-up growing from 0).
+    item.font_px = txt.font_px * vp.scale * std::abs(ctx.frame.scale.y);
+    item.tint = times(txt.colour, {}, ctx.alpha);
+    out.items.push_back(std::move(item));
+}
+
+}  // namespace
+
+void ui_system::build_draw_list(scene& s, int target_w, int target_h, draw_list& out) {
+    set_target_size(target_w, target_h);
+    prepare(s);
+    const canvas_viewport vp = viewport();
+    auto visit = [&](scene_object& obj, const ui_walk::context& ctx) {
+        for (std::size_t i = 0; i < obj.component_count(); ++i) {
+            component& c = obj.component_at(i);
+            if (!c.enabled()) continue;
+            if (auto* img = dynamic_cast<ui_image*>(&c)) emit(*img, vp, ctx, out);
+            else if (auto* txt = dynamic_cast<ui_text*>(&c)) emit(*txt, vp, ctx, out);
+        }
+    };
+    for (canvas* c : canvases_) ui_walk::walk(c->object(), {}, true, ui_walk::purpose::draw, visit);
+}
+
+}  // namespace engine

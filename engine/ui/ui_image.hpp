@@ -1,0 +1,51 @@
+#pragma once
+// A picture (or a solid rectangle) filling its object's UI rectangle.
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+struct sprite_asset;
+
+/// Draws a named sprite stretched over the object's rect, tinted by `colour`. Without a sprite
+/// name it draws a solid rectangle of that colour; a name that no sprite has draws nothing. The
+/// component's enabled flag is the image's "enabled": a disabled image draws nothing and catches
+/// no pointer.
+class ui_image : public component {
+public:
+    ui_image() = default;
+    explicit ui_image(std::string name, color c = {}) : colour(c), sprite_(std::move(name)) {}
+
+    color colour{};
+    /// Keep the sprite's aspect ratio: fit it inside the rect, centred.
+    bool preserve_aspect = false;
+    /// Catches pointers, so nothing below it receives them (a panel's backdrop).
+    bool raycast_target = true;
+
+    const std::string& sprite_name() const { return sprite_; }
+    void set_sprite(std::string name);
+    /// The sprite to draw now (the pressed look's sprite while a button shows it); nullptr for a
+    /// solid rectangle or an unknown name.
+    const sprite_asset* current_sprite() const;
+    /// True when a sprite name is set but no such sprite is registered.
+    bool sprite_missing() const;
+
+    /// The look a button lays over the image (pressed or disabled): a tint multiplied with
+    /// `colour` and, if not empty, a sprite shown instead of the image's own.
+    void set_state_look(color tint, std::string sprite_override = {});
+    color state_tint() const { return state_tint_; }
+
+private:
+    const sprite_asset* resolve(const std::string& name, const sprite_asset*& cache) const;
+
+    std::string sprite_;
+    std::string state_sprite_;
+    color state_tint_{};
+    mutable const sprite_asset* sprite_cache_ = nullptr;
+    mutable const sprite_asset* state_cache_ = nullptr;
+};
+
+}  // namespace engine

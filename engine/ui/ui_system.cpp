@@ -1,0 +1,145 @@
+#include "engine/ui/ui_system.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "engine/ui/ui_walk.hpp"
+#include "engine/ui/virtual_joystick.hpp"
+
+namespace engine {
+
+void ui_system::set_target_size(int w, int h) {
+    target_w_ = w;
+    target_h_ = h;
+}
+
+void ui_system::set_pointer_space(int w, int h) {
+    pointer_w_ = w;
+    pointer_h_ = h;
+}
+
+vec2 ui_system::pointer_to_canvas(vec2 p) const {
+    if (pointer_w_ > 0 && pointer_h_ > 0)
+        p = {p.x * float(target_w_) / float(pointer_w_), p.y * float(target_h_) / float(pointer_h_)};
+    return viewport().to_canvas(p);
+}
+
+void ui_system::prepare(scene& s) {
+    canvas::collect(s, canvases_);
+    for (canvas* c : canvases_) c->set_target_size(target_w_, target_h_);
+}
+
+// The hit areas in drawing order (topmost last), the buttons with their reachability and the
+// joysticks, as the tree stands now.
+void ui_system::rebuild(scene& s) {
+    prepare(s);
+    hits_.clear();
+    buttons_.clear();
+    joysticks_.clear();
+    auto add_hit = [&](const canvas_rect& area, const ui_walk::context& ctx, pointer_widget* w) {
+        if (area.empty()) return;
+        hits_.push_back({area, ctx.clip, ctx.clipped, w ? w->self_as<pointer_widget>() : handle<pointer_widget>{}});
+    };
+    auto visit = [&](scene_object& obj, const ui_walk::context& ctx) {
+        for (std::size_t i = 0; i < obj.component_count(); ++i) {
+            component& c = obj.component_at(i);
+            if (!c.enabled()) continue;
+            if (auto* b = dynamic_cast<button*>(&c)) buttons_.push_back({b->self_as<button>(), ctx.reachable});
+            if (auto* j = dynamic_cast<virtual_joystick*>(&c)) joysticks_.push_back(j->self_as<virtual_joystick>());
+            if (!ctx.reachable) continue;
+            if (auto* w = dynamic_cast<pointer_widget*>(&c)) {
+                canvas_rect area;
+                if (w->hit_area(ctx.frame, area)) add_hit(area, ctx, w);
+            } else if (auto* img = dynamic_cast<ui_image*>(&c)) {
+                if (img->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
+            } else if (auto* txt = dynamic_cast<ui_text*>(&c)) {
+                if (txt->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
+            }
+        }
+    };
+    for (canvas* c : canvases_) ui_walk::walk(c->object(), {}, true, ui_walk::purpose::input, visit);
+    dirty_ = false;
+}
+
+const ui_system::hit* ui_system::topmost(vec2 p) const {
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
+        if (it->area.contains(p) && (!it->clipped || it->clip.contains(p))) return &*it;
+    return nullptr;
+}
+
+pointer_widget* ui_system::widget_under(vec2 p) const {
+    const hit* h = topmost(p);
+    pointer_widget* w = h ? h->widget.get() : nullptr;
+    return w && w->is_active_and_enabled() ? w : nullptr;
+}
+
+void ui_system::process_input(scene& s, const input_state& in) {
+    rebuild(s);
+    auto find_capture = [&](int id) {
+        return std::find_if(captures_.begin(), captures_.end(), [&](const capture& c) { return c.pointer == id; });
+    };
+    auto finish = [&](std::vector<capture>::iterator cap, const ui_pointer& up) {
+        const handle<pointer_widget> w = cap->widget;
+        captures_.erase(cap);
+        if (!w || !w->is_active_and_enabled()) return;
+        if (dirty_) rebuild(s);
+        const bool over = widget_under(up.position) == w.get();
+        dirty_ = true;
+        w->pointer_up(up, over);
+    };
+
+    const std::vector<pointer>& pointers = in.pointers();
+    for (std::size_t i = 0; i < pointers.size(); ++i) {
+        const pointer& p = pointers[i];
+        const ui_pointer up{p.id, pointer_to_canvas(p.position)};
+        if (p.pressed) {
+            // A press of a pointer still captured means its release was never seen: end that first.
+            if (auto cap = find_capture(p.id); cap != captures_.end()) finish(cap, up);
+            if (dirty_) rebuild(s);
+            if (pointer_widget* w = widget_under(up.position)) {
+                handle<pointer_widget> target = w->self_as<pointer_widget>();
+                dirty_ = true;
+                if (w->pointer_down(up)) captures_.push_back({p.id, std::move(target)});
+            }
+        } else if (auto cap = find_capture(p.id); cap != captures_.end() && p.held) {
+            if (pointer_widget* w = cap->widget.get(); w && w->is_active_and_enabled()) {
+                dirty_ = true;
+                w->pointer_drag(up);
+            }
+        }
+        if (p.released)
+            if (auto cap = find_capture(p.id); cap != captures_.end()) finish(cap, up);
+    }
+    // Pointers that vanished without a release (focus lost between ticks) are let go silently.
+    std::erase_if(captures_, [&](const capture& c) {
+        return !c.widget || std::none_of(pointers.begin(), pointers.end(),
+                                         [&](const pointer& p) { return p.id == c.pointer && p.held; });
+    });
+
+    if (dirty_) rebuild(s);
+    for (const key_button& kb : buttons_)
+        if (button* b = kb.target.get(); b && b->is_active_and_enabled()) b->process_keys(in, kb.reachable);
+    for (const handle<virtual_joystick>& h : joysticks_)
+        if (virtual_joystick* j = h.get(); j && j->is_active_and_enabled()) j->refresh(in);
+    dirty_ = true;
+}
+
+pointer_widget* ui_system::widget_at(scene& s, vec2 pixel) {
+    rebuild(s);
+    dirty_ = true;
+    return widget_under(viewport().to_canvas(pixel));
+}
+
+bool ui_system::is_captured(int pointer_id) const {
+    return std::any_of(captures_.begin(), captures_.end(),
+                       [&](const capture& c) { return c.pointer == pointer_id && c.widget; });
+}
+
+vec2 ui_system::pixel_centre(const scene_object& obj) const {
+    return viewport().to_pixels(ui_frame_of(obj).world().centre());
+}
+
+}  // namespace engine

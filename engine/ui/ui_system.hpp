@@ -1,0 +1,92 @@
+#pragma once
+// The UI's part of the frame loop: routes pointers and keys to widgets each tick and fills the
+// UI draw items each frame. Not a component: the application owns one per scene.
+//
+//   each tick:   input().begin_tick(); <devices feed input()>;
+//                ui.process_input(scene);     // button events fire here, before update
+//                scene.tick();
+//   each frame:  ui.build_draw_list(scene, w, h, list);  // after the world, drawn on top
+#include <vector>
+
+#include "engine/core/handle.hpp"
+#include "engine/core/math.hpp"
+#include "engine/input/input_state.hpp"
+#include "engine/ui/canvas.hpp"
+
+namespace engine {
+
+class scene;
+class scene_object;
+class pointer_widget;
+class button;
+class virtual_joystick;
+struct draw_list;
+
+class ui_system {
+public:
+    /// The target the UI is drawn in, pixels (1280 × 720 until set). build_draw_list sets it too.
+    void set_target_size(int w, int h);
+    /// The space of pointer positions when it differs from the target (a window of w × h
+    /// points drawn at a higher pixel density); 0 × 0: the same as the target.
+    void set_pointer_space(int w, int h);
+    int target_w() const { return target_w_; }
+    int target_h() const { return target_h_; }
+
+    /// Routes this tick's input to the widgets of `s`: each press goes to the topmost widget
+    /// under it that takes pointers (later canvases and later-drawn objects on top; inactive
+    /// objects, disabled components, alpha-0, non-interactable or non-blocking groups and hidden
+    /// joysticks are passed over), which captures the pointer until it comes up; then the bound
+    /// keys of buttons, then the joysticks' axes. Widget events run inside this call. Call it
+    /// once per tick after the input is fed and before scene::tick, so handlers and update see
+    /// this tick's input.
+    void process_input(scene& s, const input_state& in = input());
+
+    /// Appends the UI's items to `out` in drawing order, target pixels: canvases by sort
+    /// order, each tree parents first, siblings in order. Does not clear `out`.
+    void build_draw_list(scene& s, int target_w, int target_h, draw_list& out);
+
+    /// The widget that a press at this target pixel would reach now (nullptr: none, or a
+    /// graphic with no widget swallows it).
+    pointer_widget* widget_at(scene& s, vec2 pixel);
+    /// A widget holds this pointer (the game should not treat it as its own touch).
+    bool is_captured(int pointer_id) const;
+    /// The centre of an object's UI rect in target pixels (for scripted taps).
+    vec2 pixel_centre(const scene_object& obj) const;
+    /// Target pixel → canvas units, and back.
+    vec2 to_canvas(vec2 pixel) const { return viewport().to_canvas(pixel); }
+    vec2 to_pixels(vec2 canvas_point) const { return viewport().to_pixels(canvas_point); }
+
+private:
+    struct hit {
+        canvas_rect area;
+        canvas_rect clip;
+        bool clipped;
+        handle<pointer_widget> widget;  // empty: a graphic that swallows the press
+    };
+    struct capture {
+        int pointer;
+        handle<pointer_widget> widget;
+    };
+    struct key_button {
+        handle<button> target;
+        bool reachable;
+    };
+
+    canvas_viewport viewport() const { return canvas_viewport::fit(target_w_, target_h_); }
+    void prepare(scene& s);
+    void rebuild(scene& s);
+    const hit* topmost(vec2 canvas_point) const;
+    pointer_widget* widget_under(vec2 canvas_point) const;
+    vec2 pointer_to_canvas(vec2 position) const;
+
+    int target_w_ = 1280, target_h_ = 720;
+    int pointer_w_ = 0, pointer_h_ = 0;
+    std::vector<canvas*> canvases_;
+    std::vector<hit> hits_;
+    std::vector<key_button> buttons_;
+    std::vector<handle<virtual_joystick>> joysticks_;
+    std::vector<capture> captures_;
+    bool dirty_ = true;
+};
+
+}  // namespace engine
