@@ -1,17 +1,220 @@
 #include "app/run.hpp"
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "app/gallery.hpp"
+#include "app/options.hpp"
+#include "app/state_dump.hpp"
+#include "content/main_scene.hpp"
+#include "director/screen_fit.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/input/devices.hpp"
+#include "engine/input/input_state.hpp"
+#include "engine/platform/event_pump.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/window.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "shell/dev_mode.hpp"
 
 namespace app {
 
-int main_entry(int, char**) {
-    engine::scene s;
-    for (int i = 0; i < 60; ++i) s.tick();
-    engine::log::print("ran ", s.clock().tick, " ticks");
+namespace {
+
+/// Ticks to run before exiting; 0 for no limit.
+std::uint64_t tick_limit(const options& o) {
+    std::uint64_t limit = 0;
+    if (o.seconds) limit = std::uint64_t(std::llround(*o.seconds / engine::game_clock::tick_seconds));
+    if (o.ticks) limit = limit ? std::min(limit, *o.ticks) : *o.ticks;
+    if ((o.seconds || o.ticks) && limit == 0) limit = 0;
+    return limit;
+}
+
+bool write_file(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f << text;
+    return bool(f);
+}
+
+struct run_state {
+    const options& opt;
+    engine::scene scene;
+    engine::ui_system ui;
+    engine::draw_list ui_items;
+    bool screenshot_taken = false;
+
+    explicit run_state(const options& o) : opt(o) {}
+
+    void load() {
+        scene.load([this] {
+            if (opt.gallery) {
+                build_gallery(scene);
+                return;
+            }
+            content::build_main_scene(scene);
+            if (opt.quick_play) content::quick_play(scene, opt.quick_play);
+        });
+    }
+
+    void one_tick() {
+        ui.process_input(scene);
+        scene.tick();
+        engine::input().begin_tick();
+    }
+
+    void draw(engine::renderer& r) {
+        ui_items.clear();
+        ui.build_draw_list(scene, r.width(), r.height(), ui_items);
+        r.draw_scene(scene, ui_items);
+    }
+
+    /// After a tick: the screenshot is due when the tick just run is the one asked for.
+    bool screenshot_due() const {
+        return !opt.screenshot.empty() && !screenshot_taken && scene.clock().tick == opt.screenshot_tick + 1;
+    }
+
+    bool take_screenshot(engine::renderer& r) {
+        draw(r);
+        screenshot_taken = true;
+        if (!r.save_png(opt.screenshot)) {
+            engine::log::print("cannot write screenshot ", opt.screenshot);
+            return false;
+        }
+        engine::log::print("screenshot ", opt.screenshot, " at tick ", opt.screenshot_tick);
+        return true;
+    }
+};
+
+int run_headless(run_state& st) {
+    const std::uint64_t limit = tick_limit(st.opt);
+    std::unique_ptr<engine::renderer> offscreen;
+    if (!st.opt.screenshot.empty()) offscreen = engine::renderer::offscreen(1280, 720);
+    game::set_screen_size(1280, 720);
+    st.ui.set_target_size(1280, 720);
+    // Without a limit a headless run would never end: stop after the screenshot, or at once.
+    const std::uint64_t stop = limit ? limit : (st.opt.screenshot.empty() ? 1 : st.opt.screenshot_tick + 1);
+    while (st.scene.clock().tick < stop) {
+        st.one_tick();
+        if (offscreen && st.screenshot_due()) st.take_screenshot(*offscreen);
+    }
     return 0;
+}
+
+int run_windowed(run_state& st) {
+    std::unique_ptr<engine::window> win;
+    try {
+        win = std::make_unique<engine::window>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "chromafall: cannot open the window: %s\n", e.what());
+        return 1;
+    }
+    engine::input_devices devices;
+    engine::frame_pacer pacer(5);
+    const std::uint64_t limit = tick_limit(st.opt);
+    double last = engine::wall_seconds();
+    bool first = true;
+    while (true) {
+        auto& r = win->get_renderer();
+        devices.set_window_size(r.width(), r.height(), win->width(), win->height());
+        game::set_screen_size(r.width(), r.height());
+        st.ui.set_target_size(r.width(), r.height());
+        st.ui.set_pointer_space(r.width(), r.height());
+        if (engine::pump_events(win.get(), &devices).quit) break;
+        const double now = engine::wall_seconds();
+        int due = pacer.ticks_due(now - last);
+        last = now;
+        if (first) {
+            due = std::max(due, 1);  // the scene loads on the first tick
+            first = false;
+        }
+        if (devices.suspended()) due = 0;
+        bool stop = false;
+        for (int i = 0; i < due; ++i) {
+            st.one_tick();
+            if (st.screenshot_due()) st.take_screenshot(r);
+            if (limit && st.scene.clock().tick >= limit) {
+                stop = true;
+                break;
+            }
+        }
+        if (!win->minimised()) {
+            st.draw(r);
+            win->present();
+        } else {
+            engine::sleep_ms(10);
+        }
+        if (stop) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main_entry(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = parse_options(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "chromafall: %s\n", error.c_str());
+        return 2;
+    }
+    const options& opt = *parsed;
+    if (opt.help) {
+        std::fputs(help_text().c_str(), stdout);
+        return 0;
+    }
+    if (!opt.log_file.empty() && !engine::log::to_file(opt.log_file)) {
+        std::fprintf(stderr, "chromafall: cannot write the log file '%s'\n", opt.log_file.c_str());
+        return 2;
+    }
+    if (!opt.bot.empty() || !opt.record.empty() || !opt.replay.empty() || !opt.board.empty()) {
+        std::fprintf(stderr, "chromafall: --bot, --board, --record and --replay are not available yet\n");
+        return 2;
+    }
+
+    run_state st(opt);
+    engine::log::set_time_source([&st] {
+        return std::pair<unsigned long long, double>{st.scene.clock().tick, st.scene.clock().time};
+    });
+    engine::log::set_time_prefix(opt.log_time);
+    engine::settings().open(opt.save_dir);
+    engine::seed_random(opt.seed_given ? opt.seed
+                                       : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    game::set_dev_mode(opt.dev);
+
+    int code = 0;
+    if (opt.headless) {
+        engine::audio::open_silent();
+        st.load();
+        code = run_headless(st);
+    } else {
+        engine::init_platform(true);
+        engine::audio::open();
+        st.load();
+        code = run_windowed(st);
+    }
+
+    if (!opt.dump_state.empty() && !write_file(opt.dump_state, dump_state_json(st.scene))) {
+        std::fprintf(stderr, "chromafall: cannot write the state dump '%s'\n", opt.dump_state.c_str());
+        code = code ? code : 1;
+    }
+    st.scene.clear();
+    engine::audio::close();
+    engine::log::set_time_source({});
+    engine::log::close_file();
+    if (!opt.headless) engine::quit_platform();
+    return code;
 }
 
 }  // namespace app

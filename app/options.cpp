@@ -1,0 +1,137 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+bool parse_u64(const std::string& s, std::uint64_t& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parse_seconds(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out) && out >= 0;
+}
+
+}  // namespace
+
+std::string help_text() {
+    return "Chromafall: survive the falling blocks.\n"
+           "\n"
+           "Usage: chromafall [options]\n"
+           "\n"
+           "  --help               this text\n"
+           "  --headless           no window and no sound device; ticks run as fast as possible\n"
+           "  --seed N             seeds every random draw of the game (reproducible runs)\n"
+           "  --seconds S          run S seconds of game time (fractions allowed), then exit\n"
+           "  --ticks N            run N ticks (1/60 s each), then exit\n"
+           "  --save-dir DIR       where saved progress lives (default: the user's data folder)\n"
+           "  --dev                development shortcuts (keys R Y N M T G P Q I)\n"
+           "  --log FILE           write every log line to FILE\n"
+           "  --log-time           start each log line with [tick N t=S.SSS]\n"
+           "  --screenshot FILE    save what is drawn as a PNG (with --at-tick N; default tick 0)\n"
+           "  --at-tick N          the tick of --screenshot\n"
+           "  --dump-state FILE    on exit, write a JSON summary of the game\n"
+           "  --quick-play ROLE    start a match with role 1..4 at once\n"
+           "  --board FILE         (development) open the match on the blocks laid out in FILE\n"
+           "  --gallery            show every sprite, animation, banner, widget and text sample\n"
+           "  --bot NAME           an automated player (reserved)\n"
+           "  --record FILE        write every input of the run to FILE (reserved)\n"
+           "  --replay FILE        play the inputs of FILE instead of the devices (reserved)\n";
+}
+
+std::optional<options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    options o;
+    auto value = [&](std::size_t& i, const std::string& name) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    bool at_tick_given = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const std::string* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--gallery") {
+            o.gallery = true;
+        } else if (a == "--log-time") {
+            o.log_time = true;
+        } else if (a == "--seed") {
+            if (!(v = value(i, a))) return std::nullopt;
+            if (!parse_u64(*v, o.seed)) {
+                error = "--seed needs a whole number 0 or more, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.seed_given = true;
+        } else if (a == "--seconds") {
+            if (!(v = value(i, a))) return std::nullopt;
+            double s = 0;
+            if (!parse_seconds(*v, s)) {
+                error = "--seconds needs a number of seconds 0 or more, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else if (a == "--ticks" || a == "--at-tick") {
+            if (!(v = value(i, a))) return std::nullopt;
+            std::uint64_t n = 0;
+            if (!parse_u64(*v, n)) {
+                error = a + " needs a whole number 0 or more, not '" + *v + "'";
+                return std::nullopt;
+            }
+            if (a == "--ticks") {
+                o.ticks = n;
+            } else {
+                o.screenshot_tick = n;
+                at_tick_given = true;
+            }
+        } else if (a == "--quick-play") {
+            if (!(v = value(i, a))) return std::nullopt;
+            std::uint64_t role = 0;
+            if (!parse_u64(*v, role) || role < 1 || role > 4) {
+                error = "--quick-play needs a role from 1 to 4, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.quick_play = int(role);
+        } else if (a == "--save-dir" || a == "--log" || a == "--screenshot" || a == "--dump-state" || a == "--bot" ||
+                   a == "--board" || a == "--record" || a == "--replay") {
+            if (!(v = value(i, a))) return std::nullopt;
+            if (v->empty()) {
+                error = a + " needs a non-empty value";
+                return std::nullopt;
+            }
+            if (a == "--save-dir") o.save_dir = *v;
+            if (a == "--log") o.log_file = *v;
+            if (a == "--screenshot") o.screenshot = *v;
+            if (a == "--dump-state") o.dump_state = *v;
+            if (a == "--bot") o.bot = *v;
+            if (a == "--board") o.board = *v;
+            if (a == "--record") o.record = *v;
+            if (a == "--replay") o.replay = *v;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (at_tick_given && o.screenshot.empty()) {
+        error = "--at-tick needs --screenshot FILE";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// The command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct options {
+    bool headless = false;
+    bool help = false;
+    bool dev = false;
+    bool gallery = false;
+    std::uint64_t seed = 0;
+    bool seed_given = false;
+    std::optional<double> seconds;
+    std::optional<std::uint64_t> ticks;
+    std::string save_dir;
+    std::string log_file;
+    bool log_time = false;
+    std::string screenshot;
+    std::uint64_t screenshot_tick = 0;
+    std::string dump_state;
+    int quick_play = 0;  // role 1..4, 0: none
+    std::string bot;
+    std::string board;
+    std::string record;
+    std::string replay;
+};
+
+/// Parses argv; on bad input fills `error` with a message for the player and returns nothing.
+std::optional<options> parse_options(const std::vector<std::string>& args, std::string& error);
+
+/// The text of --help.
+std::string help_text();
+
+}  // namespace app

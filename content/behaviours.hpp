@@ -1,0 +1,23 @@
+#pragma once
+// What the state graphs of the content do with their events.
+#include <memory>
+
+#include "engine/graph/state_graph.hpp"
+
+namespace content {
+
+/// "Main Camera": on "shake", shakes the view by the vector variable "shake" (amplitude, world
+/// units) for "shake_time" seconds (at least 0.15 s), easing out, then resets both to zero.
+std::unique_ptr<engine::graph_behaviour> camera_shake_behaviour();
+
+/// The mode banner: on "start", drops in with a bounce, holds, then fades out.
+std::unique_ptr<engine::graph_behaviour> banner_behaviour();
+
+/// Praise and score pop-ups: on "start", rise for `rise_time` seconds, then call the pop-up's
+/// "show_over" with `fade_time` (the pop-up hides itself when the fade ends).
+std::unique_ptr<engine::graph_behaviour> popup_rise_behaviour(float rise_time, float fade_time, float rise);
+
+/// The best-score text: on "start_show", pulses in size and colour.
+std::unique_ptr<engine::graph_behaviour> record_flash_behaviour();
+
+}  // namespace content

@@ -1,0 +1,35 @@
+#include "content/layers.hpp"
+
+#include <utility>
+#include <vector>
+
+#include "engine/physics/world.hpp"
+
+namespace content {
+
+void apply_layer_matrix(engine::physics_world& w) {
+    using namespace layer;
+    w.set_matrix({
+        // Blocks land on blocks, the floor and the landing layers, hurt the character and crush coins.
+        {blocks, blocks}, {blocks, landing_blocks}, {blocks, soft_landing}, {blocks, floor},
+        {blocks, character}, {blocks, coins}, {blocks, passable_blocks},
+        {landing_blocks, landing_blocks}, {landing_blocks, floor}, {landing_blocks, character},
+        {landing_blocks, coins}, {landing_blocks, soft_landing},
+        {soft_landing, soft_landing}, {soft_landing, floor}, {soft_landing, character},
+        // The character stands on blocks, dies on the floor, is kept in by the walls.
+        {character, floor}, {character, boundary}, {character, passable_blocks},
+        // Coins fall onto blocks and the floor.
+        {coins, floor}, {coins, passable_blocks},
+        // Artillery shells meet everything they break or end on.
+        {passable_blocks, floor}, {passable_blocks, boundary}, {passable_blocks, passable_blocks},
+        // Projectiles see blocks and the boundary.
+        {arms, blocks}, {arms, landing_blocks}, {arms, boundary}, {arms, passable_blocks}, {arms, soft_landing},
+        // Pick-up areas and props see only the character.
+        {pickup_area, character}, {props, character},
+        // Explosions reach the character and every block kind and coin.
+        {explosion, character}, {explosion, blocks}, {explosion, coins}, {explosion, landing_blocks},
+        {explosion, passable_blocks}, {explosion, soft_landing},
+    });
+}
+
+}  // namespace content

@@ -1,0 +1,147 @@
+#include "content/main_scene.hpp"
+
+#include <string>
+
+#include "content/art/art.hpp"
+#include "content/audio/sound.hpp"
+#include "content/behaviours.hpp"
+#include "content/layers.hpp"
+#include "content/templates.hpp"
+#include "content/tuning.hpp"
+#include "director/screen_fit.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/graph/state_graph.hpp"
+#include "engine/physics/world.hpp"
+#include "engine/render/assets.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "frontend/match_factory.hpp"
+#include "progress/data_controller.hpp"
+#include "shell/managers.hpp"
+
+namespace content {
+
+void register_assets() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (const auto& name : art::sprite_names())
+        engine::assets::add_sprite(name, art::sprite(name), art::pixels_per_unit);
+    for (const auto& name : art::animation_names()) {
+        const art::animation* a = art::find_animation(name);
+        engine::assets::add_animation({name, a->frames, a->fps, a->loop});
+    }
+    for (const auto& name : sound::clip_names()) engine::audio::add_clip(name, sound::clip(name));
+}
+
+namespace {
+
+void build_audio(engine::scene& s) {
+    auto& o = s.create("Managers");
+    auto& music = o.add_component<engine::audio_source>();
+    music.set_volume(tuning::music_volume);
+    music.set_loop(true);
+    auto& effects = o.add_component<engine::audio_source>();
+    effects.set_volume(tuning::effects_volume);
+    auto& audio = o.add_component<game::AudioManager>();
+    audio._audio_background_source = engine::handle_of(&music);
+    audio._audio_source = engine::handle_of(&effects);
+    o.add_component<game::Managers>();
+}
+
+void build_camera(engine::scene& s) {
+    auto& o = s.create("Main Camera");
+    o.set_position({0, 0, -10});
+    auto& cam = o.add_component<engine::camera>();
+    cam.background = {0.05f, 0.05f, 0.1f, 1};
+    o.add_component<game::camera_auto>();
+    auto& graph = o.add_component<engine::state_graph>(camera_shake_behaviour());
+    graph.set_vector("shake", {});
+    graph.set_float("shake_time", 0);
+}
+
+void build_playfield(engine::scene& s) {
+    auto& bg = s.create("background");
+    bg.set_position({0, 0, 20});
+    bg.add_component<engine::sprite_renderer>("background").order = -100;
+    bg.add_component<game::game_bg_auto>();
+
+    auto& floor = s.create("floor");
+    floor.set_layer(layer::floor);
+    floor.set_position({0, tuning::floor_top - 0.3f, 0});
+    floor.add_component<engine::box_collider>().set_size({14, 0.6f});
+    for (int i = 0; i < 14; ++i) {
+        auto& tile = floor.add_child("tile");
+        tile.set_local_position({float(i) - 6.5f, 0.05f, 5});
+        tile.add_component<engine::sprite_renderer>("floor_tile").order = -10;
+        auto& lower = floor.add_child("tile");
+        lower.set_local_position({float(i) - 6.5f, -0.45f, 5});
+        lower.add_component<engine::sprite_renderer>("floor_tile").order = -10;
+    }
+
+    auto& boundary = s.create("boundary");
+    boundary.set_layer(layer::boundary);
+    auto wall = [&](const char* name, engine::vec2 pos, engine::vec2 size) {
+        auto& w = boundary.add_child(name);
+        w.set_layer(layer::boundary);
+        w.set_position({pos.x, pos.y, 0});
+        w.add_component<engine::box_collider>().set_size(size);
+    };
+    wall("left", {-tuning::wall_x - 0.5f, 0}, {1, 20});
+    wall("right", {tuning::wall_x + 0.5f, 0}, {1, 20});
+    wall("bottom", {0, tuning::floor_top - 2.5f}, {16, 1});
+    wall("top", {0, 9}, {16, 1});
+}
+
+void build_hud(engine::scene& s, game::data_controller& progress) {
+    auto& hud = s.create("HUD");
+    hud.add_component<engine::canvas>().sort_order = 10;
+
+    auto& score_box = hud.add_child("score");
+    score_box.add_component<engine::ui_rect>().place({0.5f, 1}, {0, -44}, {420, 60});
+    auto& score = score_box.add_component<engine::ui_text>("0", 48, engine::color{1, 1, 1, 1});
+    score.align = 0;
+
+    auto& gold_box = hud.add_child("gold");
+    gold_box.add_component<engine::ui_rect>().place({1, 1}, {-120, -44}, {200, 48});
+    auto& gold = gold_box.add_component<engine::ui_text>("0", 36, engine::color{1, 0.85f, 0.25f, 1});
+    gold.align = -1;
+    auto& coin = hud.add_child("gold_icon");
+    coin.add_component<engine::ui_rect>().place({1, 1}, {-250, -44}, {40, 40});
+    coin.add_component<engine::ui_image>("icon_gold");
+
+    progress._score_text = engine::handle_of(&score);
+    progress._money_text = engine::handle_of(&gold);
+}
+
+}  // namespace
+
+void build_main_scene(engine::scene& s) {
+    register_assets();
+    apply_layer_matrix(s.physics());
+    build_audio(s);
+    build_camera(s);
+    build_playfield(s);
+    auto& keeper = s.create("data_controller");
+    auto& progress = keeper.add_component<game::data_controller>();
+    progress.player1_price = tuning::player1_price;
+    progress.player2_price = tuning::player2_price;
+    progress.player3_price = tuning::player3_price;
+    progress.player4_price = tuning::player4_price;
+    build_hud(s, progress);
+}
+
+void quick_play(engine::scene& s, int role) {
+    auto* keeper = s.find("data_controller");
+    auto* progress = keeper ? keeper->get_component<game::data_controller>() : nullptr;
+    if (game::AudioManager* audio = game::Managers::_Audio.get()) audio->Switch_background_sound("music_match");
+    game::create_match(s, templates::match(), templates::character(role), progress);
+}
+
+}  // namespace content

@@ -1,0 +1,17 @@
+#pragma once
+// The main scene as the editor lays it out, and the registration of every asset.
+#include "engine/core/scene.hpp"
+
+namespace content {
+
+/// Registers every sprite, animation and sound clip with the engine. Idempotent.
+void register_assets();
+
+/// Builds the main scene: audio service, camera with its shake, background, floor, boundary,
+/// progress keeper and the HUD. Call inside the first tick (scene::load).
+void build_main_scene(engine::scene& s);
+
+/// Starts a match with role 1..4 the way the role screen's start button does.
+void quick_play(engine::scene& s, int role);
+
+}  // namespace content

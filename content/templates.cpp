@@ -1,0 +1,290 @@
+#include "content/templates.hpp"
+
+#include <string>
+
+#include "blocks/cube.hpp"
+#include "blocks/effects.hpp"
+#include "content/behaviours.hpp"
+#include "content/layers.hpp"
+#include "content/tuning.hpp"
+#include "director/game_controller.hpp"
+#include "director/mode_clue.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/graph/state_graph.hpp"
+#include "engine/physics/world.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/text_mesh.hpp"
+#include "player/player_move.hpp"
+#include "progress/object_pool.hpp"
+#include "progress/popups.hpp"
+
+namespace content::templates {
+
+using game::Cube_ID;
+
+namespace {
+
+/// Drives the start count: 3, 2, 1, then "GO!" and the exit animation.
+class start_count_timeline : public engine::component {
+public:
+    void update() override {
+        const double before = t;
+        t += frame_time();
+        auto* text = object().get_component<engine::text_mesh>();
+        auto* go = object().get_component<game::ReadyGo>();
+        auto passed = [&](double mark) { return before < mark && t >= mark; };
+        if (text && passed(0.6)) text->text = "2";
+        if (text && passed(1.2)) text->text = "1";
+        if (go && passed(1.8)) go->_set_text();
+        if (go && passed(2.5)) go->_set_anima();
+    }
+
+private:
+    double t = 0;
+};
+
+void block_common(engine::scene_object& o, Cube_ID id, const std::string& sprite, int layer) {
+    o.set_tag("cube");
+    o.set_layer(layer);
+    o.add_component<engine::sprite_renderer>(sprite);
+    auto& body = o.add_component<engine::rigid_body>();
+    body.set_fixed_rotation(true);
+    body.set_gravity_scale(tuning::first_row_gravity);
+    auto& col = o.add_component<engine::box_collider>();
+    col.set_size({tuning::block_size, tuning::block_size});
+    col.set_friction(0);
+    auto& c = o.add_component<game::cube>();
+    c.cube_ID = id;
+    c._audio_cube_down = "cube_down";
+    c._audio_cube_rip = "cube_rip";
+    c._audio_cube_over = "cube_over";
+    c._audio_gold_die = "gold_die";
+    c._smoke = &smoke();
+    c._blast = &blast();
+    c._blast_effect = &blast_effect();
+    c._blue_pohuai = "cube_blue_cracked";
+    c._red_pohuai = "cube_red_cracked";
+    c._yellow_pohuai = "cube_yellow_cracked";
+    c._green_pohuai = "cube_green_cracked";
+}
+
+engine::prefab make_block(Cube_ID id) {
+    return {std::string("cube_") + game::cube_id_name(id), [id](engine::scene_object& o) {
+                const std::string sprite = std::string("cube_") + game::cube_id_name(id);
+                const int layer = id == Cube_ID::artillery ? layer::passable_blocks : layer::blocks;
+                block_common(o, id, id == Cube_ID::bomb ? "cube_bomb_0" : sprite, layer);
+                if (id == Cube_ID::bomb) o.add_component<engine::animator>(engine::animator_controller{{}, "cube_bomb_fuse"});
+                if (id == Cube_ID::artillery) {
+                    // A shell is narrower than a block and stays a trigger all its life.
+                    o.get_component<engine::box_collider>()->set_size({0.7f, 0.95f});
+                }
+            }};
+}
+
+engine::prefab make_effect(std::string name, std::string animation, float life_scale_z) {
+    return {name, [animation, life_scale_z](engine::scene_object& o) {
+                o.set_local_position({0, 0, life_scale_z});
+                o.add_component<engine::sprite_renderer>().order = 5;
+                o.add_component<engine::animator>(engine::animator_controller{{}, animation});
+            }};
+}
+
+engine::prefab make_popup(std::string name, bool praise) {
+    return {name, [praise](engine::scene_object& o) {
+                o.set_tag("text");
+                auto& t = o.add_component<engine::text_mesh>("", praise ? 0.55f : 0.42f);
+                t.color = praise ? engine::color{1.f, 0.86f, 0.25f, 1} : engine::color{1, 1, 1, 1};
+                t.order = 20;
+                if (praise) {
+                    o.add_component<game::evaluate>();
+                } else {
+                    o.add_component<game::grade>();
+                }
+                o.add_component<engine::state_graph>(popup_rise_behaviour(0.45f, 0.45f, praise ? 0.9f : 0.6f));
+            }};
+}
+
+/// A prop until its own behaviour arrives: its look, its tag and a trigger.
+engine::prefab make_prop(const char* name) {
+    return {name, [name](engine::scene_object& o) {
+                o.set_tag("prop");
+                o.set_layer(layer::props);
+                o.set_local_position({0, 0.5f, -1});
+                o.add_component<engine::sprite_renderer>(name).order = 15;
+                auto& col = o.add_component<engine::circle_collider>();
+                col.set_radius(0.4f);
+                col.set_trigger(true);
+            }};
+}
+
+}  // namespace
+
+const engine::prefab& block(Cube_ID id) {
+    static const engine::prefab blocks[8] = {make_block(Cube_ID::green),     make_block(Cube_ID::yellow),
+                                             make_block(Cube_ID::blue),      make_block(Cube_ID::red),
+                                             make_block(Cube_ID::artillery), make_block(Cube_ID::gold),
+                                             make_block(Cube_ID::bomb),      make_block(Cube_ID::iron)};
+    return blocks[int(id)];
+}
+
+const engine::prefab& smoke() {
+    static const engine::prefab p = [] {
+        engine::prefab e = make_effect("smoke", "smoke", -0.5f);
+        auto base = e.build;
+        e.build = [base](engine::scene_object& o) {
+            base(o);
+            o.add_component<game::Smoke>();
+        };
+        return e;
+    }();
+    return p;
+}
+
+const engine::prefab& blast() {
+    static const engine::prefab p = [] {
+        engine::prefab e = make_effect("blast", "explosion", -0.6f);
+        auto base = e.build;
+        e.build = [base](engine::scene_object& o) {
+            base(o);
+            o.add_component<game::blast>();
+        };
+        return e;
+    }();
+    return p;
+}
+
+const engine::prefab& blast_effect() {
+    static const engine::prefab p = [] {
+        engine::prefab e = make_effect("blast_effect", "shell_impact", -0.6f);
+        auto base = e.build;
+        e.build = [base](engine::scene_object& o) {
+            base(o);
+            o.set_local_scale({2.5f, 2.5f, 1});  // the shell scales it by 0.4 again
+            o.add_component<game::blast>();
+        };
+        return e;
+    }();
+    return p;
+}
+
+const engine::prefab& prop(int kind) {
+    static const char* names[5] = {"prop_hat", "prop_blue", "prop_orange", "prop_purple", "prop_green"};
+    static const engine::prefab props[5] = {
+        make_prop(names[0]), make_prop(names[1]), make_prop(names[2]), make_prop(names[3]), make_prop(names[4]),
+    };
+    return props[kind < 0 || kind > 4 ? 0 : kind];
+}
+
+const engine::prefab& ready_go() {
+    static const engine::prefab p{"ReadyGo", [](engine::scene_object& o) {
+                                      o.set_local_position({0, 0.3f, -3});
+                                      o.set_local_scale({0.1f, 0.1f, 1});
+                                      auto& t = o.add_component<engine::text_mesh>("3", 14.f);
+                                      t.color = {1, 1, 1, 1};
+                                      t.order = 50;
+                                      o.add_component<game::ReadyGo>();
+                                      o.add_component<start_count_timeline>();
+                                  }};
+    return p;
+}
+
+const engine::prefab& evaluate_popup() {
+    static const engine::prefab p = make_popup("evaluate", true);
+    return p;
+}
+
+const engine::prefab& grade_popup() {
+    static const engine::prefab p = make_popup("grade", false);
+    return p;
+}
+
+const engine::prefab& afterimage() {
+    static const engine::prefab p{"player4_idol", [](engine::scene_object& o) {
+                                      auto& s = o.add_component<engine::sprite_renderer>("player4_idle_0");
+                                      s.color = {0.6f, 0.8f, 1, 0.6f};
+                                  }};
+    return p;
+}
+
+const engine::prefab& match() {
+    static const engine::prefab p{"Game", [](engine::scene_object& o) {
+        auto& pool = o.add_component<game::object_pool>();
+        pool._evaluate = &evaluate_popup();
+        pool._grade = &grade_popup();
+        pool._player4_idol = &afterimage();
+
+        auto& banner = o.add_child("mode_banner");
+        banner.set_local_position({0, 1.3f, -4});
+        auto& sprite = banner.add_component<engine::sprite_renderer>("banner_sure");
+        sprite.visible = false;
+        sprite.order = 40;
+        auto& clue = banner.add_component<game::ModeClue>();
+        clue.normal = "banner_Normal";
+        clue.destroy = "banner_Destroy";
+        clue.Make = "banner_Make";
+        clue.tierce = "banner_tierce";
+        clue.Big_Bang = "banner_Big_Bang";
+        clue.crazy = "banner_crazy";
+        clue.sure_to_normal = "banner_sure";
+        clue.row = "banner_row";
+        banner.add_component<engine::state_graph>(banner_behaviour());
+        auto& title = banner.add_child("title");
+        title.set_local_position({0, -1.35f, 0});
+        auto& text = title.add_component<engine::text_mesh>("", 0.5f);
+        text.visible = false;
+        text.order = 41;
+
+        auto& d = o.add_component<game::game_controller>();
+        d._audio_background_norml = "music_match";
+        d._audio_background_mode = "music_special";
+        d._red_cube = &block(Cube_ID::red);
+        d._green_cube = &block(Cube_ID::green);
+        d._yellow_cube = &block(Cube_ID::yellow);
+        d._blue_cube = &block(Cube_ID::blue);
+        d._gold_cube = &block(Cube_ID::gold);
+        d._artillery_cube = &block(Cube_ID::artillery);
+        d._bomb_cube = &block(Cube_ID::bomb);
+        d._iron_cube = &block(Cube_ID::iron);
+        d._prop_hit = &prop(0);
+        d._prop_blue = &prop(1);
+        d._prop_orange = &prop(2);
+        d._prop_purple = &prop(3);
+        d._prop_green = &prop(4);
+        d._Ready_go = &ready_go();
+        d._mode_clue = engine::handle_of(&clue);
+        d.mode_row_time = tuning::mode_row_time;
+        d.cube_position_y = tuning::cube_position_y;
+    }};
+    return p;
+}
+
+const engine::prefab& character(int role) {
+    const int i = role < 1 || role > 4 ? 0 : role - 1;
+    static engine::prefab cache[4];
+    if (!cache[i].build) {
+        cache[i] = {"player" + std::to_string(i + 1), [i](engine::scene_object& o) {
+                        o.set_layer(layer::character);
+                        auto& s = o.add_component<engine::sprite_renderer>("player" + std::to_string(i + 1) + "_idle_0");
+                        s.order = 10;
+                        const std::string role_name = "player" + std::to_string(i + 1);
+                        o.add_component<engine::animator>(engine::animator_controller{
+                            {{role_name + "_attack", {"attack"}, {}},
+                             {i == 3 ? "player4_fly" : role_name + "_jump", {"fly"}, {}},
+                             {role_name + "_jump", {"leap"}, {}},
+                             {role_name + "_run", {"move"}, {}}},
+                            role_name + "_idle"});
+                        auto& body = o.add_component<engine::rigid_body>();
+                        body.set_fixed_rotation(true);
+                        body.set_sleeping_allowed(false);
+                        auto& col = o.add_component<engine::box_collider>();
+                        col.set_size({tuning::player_width, tuning::player_height});
+                        col.set_friction(0);
+                        auto& p = o.add_component<game::player_move>();
+                        p.Player_ID = game::player_ID(i);
+                    }};
+    }
+    return cache[i];
+}
+
+}  // namespace content::templates
