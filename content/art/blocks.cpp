@@ -76,7 +76,7 @@ const ramp green{rgb(10, 62, 40), pal::green_dark, pal::green, pal::green_light,
 const ramp yellow{rgb(110, 72, 14), rgb(214, 160, 24), pal::yellow, pal::yellow_light, pal::bright};
 const ramp blue{rgb(18, 30, 96), pal::blue_dark, pal::blue, pal::blue_light, rgb(230, 248, 255)};
 const ramp red{rgb(86, 14, 36), pal::red_dark, pal::red, pal::red_light, rgb(255, 226, 220)};
-const ramp gold{rgb(92, 42, 10), rgb(190, 96, 18), rgb(240, 156, 36), rgb(255, 222, 110), pal::bright};
+const ramp gold{rgb(84, 34, 8), rgb(160, 76, 14), rgb(222, 136, 26), rgb(255, 204, 92), pal::bright};
 const ramp steel{rgb(30, 30, 44), pal::slate, pal::grey, pal::silver, pal::white};
 
 image leaf_block() {

@@ -184,14 +184,13 @@ void fill_polygon(image& img, const std::vector<std::pair<float, float>>& points
 }
 
 void fill_round_rect(image& img, int x, int y, int w, int h, int radius, rgba c) {
+    const float r = float(radius);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
-            const int dx = std::max({radius - 1 - i, i - (w - radius), 0});
-            const int dy = std::max({radius - 1 - j, j - (h - radius), 0});
-            // Corner pixels inside a circle of the radius around the corner's centre.
-            const float fx = float(dx) - 0.5f * (dx > 0), fy = float(dy) - 0.5f * (dy > 0);
-            if (dx == 0 || dy == 0 || fx * fx + fy * fy <= float(radius * radius) - float(radius))
-                put(img, x + i, y + j, c);
+            // Distance from the pixel's centre to the rectangle shrunk by the radius.
+            const float px = float(i) + 0.5f, py = float(j) + 0.5f;
+            const float dx = px - std::clamp(px, r, float(w) - r), dy = py - std::clamp(py, r, float(h) - r);
+            if (dx * dx + dy * dy <= r * r) put(img, x + i, y + j, c);
         }
 }
 
