@@ -154,10 +154,18 @@ struct renderer::impl {
 
     void copy(SDL_Texture* t, const SDL_FRect& dst, const draw_item& it, const SDL_FPoint* centre) {
         const int flip = (it.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (it.flip_y ? SDL_FLIP_VERTICAL : 0);
-        if (it.angle_deg == 0 && flip == 0)
-            SDL_RenderCopyF(sdl, t, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(sdl, t, nullptr, &dst, double(it.angle_deg), centre, SDL_RendererFlip(flip));
+        if (it.angle_deg == 0) {
+            // Whole-pixel edges, so tiles that touch in the world touch on screen with no seam.
+            const int x0 = int(std::lround(dst.x)), y0 = int(std::lround(dst.y));
+            const SDL_Rect r{x0, y0, int(std::lround(dst.x + dst.w)) - x0, int(std::lround(dst.y + dst.h)) - y0};
+            if (r.w <= 0 || r.h <= 0) return;
+            if (flip == 0)
+                SDL_RenderCopy(sdl, t, nullptr, &r);
+            else
+                SDL_RenderCopyEx(sdl, t, nullptr, &r, 0.0, nullptr, SDL_RendererFlip(flip));
+            return;
+        }
+        SDL_RenderCopyExF(sdl, t, nullptr, &dst, double(it.angle_deg), centre, SDL_RendererFlip(flip));
     }
 
     void draw(const draw_item& it) {

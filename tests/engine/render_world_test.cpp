@@ -247,6 +247,22 @@ TEST_F(RenderSprite, PixelArtScalesWithoutSmoothing) {
     }
 }
 
+TEST_F(RenderSprite, NeighbouringTilesLeaveNoSeamAtFractionalScale) {
+    r = renderer::offscreen(1000, 1000);  // 78.47 pixels a unit
+    const auto* a = solid("tile", white);
+    for (int i = -4; i < 4; ++i) put(a, {float(i) + 0.5f, 0, 0});
+    const image img = frame();
+    int first = -1, last = -1;
+    for (int x = 0; x < img.width; ++x)
+        if (near(img.at(x, 500), white)) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(last - first + 1, 8 * 78.47, 2);
+    for (int x = first; x <= last; ++x) ASSERT_TRUE(near(img.at(x, 500), white)) << "seam at x " << x;
+}
+
 TEST_F(RenderSprite, ChangedPixelsReachTheScreen) {
     put(solid("changing", red), {0, 0, 0});
     EXPECT_TRUE(near(frame().at(640, 360), red));
