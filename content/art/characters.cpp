@@ -100,8 +100,8 @@ image frame(const hero& h, pose p, bool outlined = true) {
         case pose::jump1: scarf = "scarf_jump"; legs = &legs_fall; front = "front_jump"; back = "back_jump"; break;
         case pose::attack0: scarf = "scarf_run"; front = "front_attack0"; torso = "torso_attack"; break;
         case pose::attack1: scarf = "scarf_run"; front = "front_attack1"; torso = "torso_attack"; break;
-        case pose::fly0: legs = &legs_fall; front = "front_fly"; back = "back_fly0"; break;
-        case pose::fly1: legs = &legs_fall; front = "front_fly"; back = "back_fly1"; break;
+        case pose::fly0: scarf = "cape_fly0"; legs = &legs_fall; front = "front_fly"; back = "none"; break;
+        case pose::fly1: scarf = "cape_fly1"; legs = &legs_fall; front = "front_fly"; back = "none"; break;
     }
     auto pick = [&](const std::string& key, const std::string& fallback) {
         const rows* r = h.part(key);
@@ -342,15 +342,36 @@ hero mage() {
                 ".DCC..........",
                 ".DC...........",
             }},
-            {"back_fly0", {
-                "DDCCC.........",
-                ".DDCCC........",
+            // Gliding, the cape is held out behind the shoulders like a wing, and flaps.
+            {"none", {}},
+            {"cape_fly0", {
+                "..............",
+                "..............",
+                "..............",
+                ".D............",
+                ".DC...........",
+                ".DCC..........",
+                ".DCCC.........",
+                ".DCCCC........",
+                ".DCCCC........",
+                "..DCCC........",
                 "..DDCC........",
+                "....DC........",
             }},
-            {"back_fly1", {
-                "..DCC.........",
-                "DDDCCC........",
-                ".DDCC.........",
+            {"cape_fly1", {
+                "..............",
+                "..............",
+                "..............",
+                "..............",
+                ".D............",
+                ".DC...........",
+                ".DCC..........",
+                ".DCCCC........",
+                ".DCCCC........",
+                ".DCCCC........",
+                "..DCCC........",
+                "..DDCC........",
+                "....DC........",
             }},
             {"torso", {
                 "....PuuuP.....",
@@ -373,7 +394,8 @@ hero mage() {
                 "...........W..",
             }},
             {"front_fly", {
-                "........uus...",
+                "..............",
+                "........uuus..",
             }},
         },
     };
