@@ -80,10 +80,11 @@ void virtual_joystick::follow(vec2 canvas_point) {
     const ui_frame own = ui_frame_of(object());
     const float r = travel(own);
     vec2 off = own.to_local(canvas_point) - own.local.centre();
+    // The axis takes the horizontal offset alone: a finger drifting up keeps full speed.
+    touch_axis_ = std::clamp(off.x / r, -1.f, 1.f);
     const float len = off.length();
     if (len > r) off = off * (r / len);
     knob_offset_ = off;
-    touch_axis_ = std::clamp(off.x / r, -1.f, 1.f);
     if (std::abs(touch_axis_) < dead_zone) touch_axis_ = 0;
 }
 
