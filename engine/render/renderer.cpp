@@ -38,7 +38,12 @@ void tint_texture(SDL_Texture* t, const color& c) {
 struct sprite_texture {
     std::uint64_t version = 0;
     SDL_Texture* texture = nullptr;
+    bool opaque = false;  // every pixel has alpha 255: no blending needed at full tint alpha
 };
+
+bool all_opaque(const image& img) {
+    return std::all_of(img.pixels.begin(), img.pixels.end(), [](const rgba& p) { return p.a == 255; });
+}
 
 struct text_texture {
     std::string key;
@@ -91,14 +96,15 @@ struct renderer::impl {
         return h;
     }
 
-    SDL_Texture* sprite_tex(const sprite_asset* a) {
+    const sprite_texture& sprite_tex(const sprite_asset* a) {
         auto& slot = sprites[a];
-        if (slot.texture && slot.version == a->version) return slot.texture;
+        if (slot.texture && slot.version == a->version) return slot;
         if (slot.texture) SDL_DestroyTexture(slot.texture);
         slot.texture = a->pixels.empty() ? nullptr : upload(sdl, a->pixels, SDL_ScaleModeNearest);
+        slot.opaque = all_opaque(a->pixels);
         slot.version = a->version;
         stats.sprite_textures = sprites.size();
-        return slot.texture;
+        return slot;
     }
 
     const text_texture* text_tex(const std::string& text, int raster, int align) {
@@ -177,6 +183,8 @@ struct renderer::impl {
                 if (it.w <= 0 || it.h <= 0) return;
                 const SDL_FRect dst{it.x - it.w * 0.5f, it.y - it.h * 0.5f, it.w, it.h};
                 if (it.angle_deg == 0) {
+                    // An opaque fill needs no blending (in software a blended fill costs 30 times more).
+                    SDL_SetRenderDrawBlendMode(sdl, it.tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                     SDL_SetRenderDrawColor(sdl, channel(it.tint.r), channel(it.tint.g), channel(it.tint.b), channel(it.tint.a));
                     SDL_RenderFillRectF(sdl, &dst);
                 } else if (white) {
@@ -187,12 +195,16 @@ struct renderer::impl {
             }
             case draw_item::kind::sprite: {
                 if (!it.sprite) return;
-                SDL_Texture* t = sprite_tex(it.sprite);
-                if (!t) return;
+                const sprite_texture& st = sprite_tex(it.sprite);
+                if (!st.texture) return;
                 const float w = it.w > 0 ? it.w : float(it.sprite->pixels.width);
                 const float h = it.h > 0 ? it.h : float(it.sprite->pixels.height);
-                tint_texture(t, it.tint);
-                copy(t, SDL_FRect{it.x - w * 0.5f, it.y - h * 0.5f, w, h}, it, nullptr);
+                tint_texture(st.texture, it.tint);
+                // Opaque art copies straight (much faster in software); rotated copies keep
+                // blending for their transparent corners.
+                const bool straight = st.opaque && it.tint.a >= 1 && it.angle_deg == 0;
+                SDL_SetTextureBlendMode(st.texture, straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                copy(st.texture, SDL_FRect{it.x - w * 0.5f, it.y - h * 0.5f, w, h}, it, nullptr);
                 return;
             }
             case draw_item::kind::text: {

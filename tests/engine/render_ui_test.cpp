@@ -45,6 +45,19 @@ TEST(RenderUi, ItemsDrawInListOrderWithoutSorting) {
     }
 }
 
+TEST(RenderUi, TranslucentRectsBlendAndOpaqueOnesCover) {
+    auto r = renderer::offscreen(100, 100);
+    draw_list ui;
+    ui.items.push_back(rect(50, 50, 100, 100, {1, 0, 0, 1}));
+    ui.items.push_back(rect(25, 50, 50, 100, {0, 0, 1, 0.5f}));
+    ui.items.push_back(rect(75, 50, 50, 100, {0, 1, 0, 1}));
+    r->clear();
+    r->draw_ui(ui);
+    const image img = r->read_pixels();
+    EXPECT_TRUE(near(img.at(10, 50), rgba{128, 0, 128, 255}));
+    EXPECT_TRUE(near(img.at(90, 50), green));
+}
+
 TEST(RenderUi, ClipRectangleLimitsAnItem) {
     auto r = renderer::offscreen(200, 100);
     draw_list ui;
