@@ -28,16 +28,19 @@
 namespace content {
 
 void register_assets() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    for (const auto& name : art::sprite_names())
-        engine::assets::add_sprite(name, art::sprite(name), art::pixels_per_unit);
-    for (const auto& name : art::animation_names()) {
-        const art::animation* a = art::find_animation(name);
-        engine::assets::add_animation({name, a->frames, a->fps, a->loop});
+    static bool pictures_done = false;
+    if (!pictures_done) {
+        pictures_done = true;
+        for (const auto& name : art::sprite_names())
+            engine::assets::add_sprite(name, art::sprite(name), art::pixels_per_unit);
+        for (const auto& name : art::animation_names()) {
+            const art::animation* a = art::find_animation(name);
+            engine::assets::add_animation({name, a->frames, a->fps, a->loop});
+        }
     }
-    for (const auto& name : sound::clip_names()) engine::audio::add_clip(name, sound::clip(name));
+    // Closing the audio frees its clips, so they are added again for each new device.
+    for (const auto& name : sound::clip_names())
+        if (!engine::audio::has_clip(name)) engine::audio::add_clip(name, sound::clip(name));
 }
 
 namespace {
@@ -104,16 +107,16 @@ void build_hud(engine::scene& s, game::data_controller& progress) {
     hud.add_component<engine::canvas>().sort_order = 10;
 
     auto& score_box = hud.add_child("score");
-    score_box.add_component<engine::ui_rect>().place({0.5f, 1}, {0, -44}, {420, 60});
+    score_box.add_component<engine::ui_rect>().place({0.5f, 1}, {0, -16}, {420, 60});
     auto& score = score_box.add_component<engine::ui_text>("0", 48, engine::color{1, 1, 1, 1});
     score.align = 0;
 
     auto& gold_box = hud.add_child("gold");
-    gold_box.add_component<engine::ui_rect>().place({1, 1}, {-120, -44}, {200, 48});
+    gold_box.add_component<engine::ui_rect>().place({1, 1}, {-24, -20}, {200, 48});
     auto& gold = gold_box.add_component<engine::ui_text>("0", 36, engine::color{1, 0.85f, 0.25f, 1});
     gold.align = -1;
     auto& coin = hud.add_child("gold_icon");
-    coin.add_component<engine::ui_rect>().place({1, 1}, {-250, -44}, {40, 40});
+    coin.add_component<engine::ui_rect>().place({1, 1}, {-232, -24}, {40, 40});
     coin.add_component<engine::ui_image>("icon_gold");
 
     progress._score_text = engine::handle_of(&score);

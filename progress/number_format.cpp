@@ -25,7 +25,7 @@ std::string float_general(float v) {
     std::string sci = buf;
     const auto e_pos = sci.find('e');
     const int exponent = std::atoi(sci.c_str() + e_pos + 1);
-    if (exponent >= 7 || exponent < -5) {
+    if (exponent >= 7 || exponent < -4) {
         std::string mantissa = sci.substr(0, e_pos);
         strip_zeros(mantissa);
         char exp_buf[16];

@@ -53,64 +53,84 @@ int chord_tone(const chord& c, std::string_view cell, int floor) {
     return floor + (c.root - floor % 12 + 12) % 12 + interval + 12 * octaves;
 }
 
-// The loop being written: its grid and one track per part.
+// The loop being written: its grid, the notes waiting to be rendered, and the stereo mix.
 struct band {
-    explicit band(double bpm, int bars)
-        : beat(bpm, bars), lead(beat.frames()), echo(beat.frames()), keys(beat.frames()),
-          bass(beat.frames()), drums(beat.frames()), hats(beat.frames()) {}
+    band(double bpm, int bars) : beat(bpm, bars), mix(beat.frames()) {}
     grid beat;
-    track lead, echo, keys, bass, drums, hats;
+    note_batch notes;
+    stereo_loop mix;
 };
 
+// Where a line of notes goes: a level and a place in the stereo field. The lead also gets a
+// dotted-eighth echo answering from the other side.
+struct part {
+    float gain = 1.0f;
+    float pan = 0.0f;
+    bool echoed = false;
+};
+
+void note(band& b, const part& to, const instrument& voice, int pitch, std::size_t start, std::size_t gate) {
+    b.notes.play(voice, pitch, start, gate, 1.0f, to.gain, to.pan);
+    if (!to.echoed) return;
+    const std::size_t delay = 3 * b.beat.step_frames();
+    b.notes.play(voice, pitch, start + delay, gate, 1.0f, 0.3f * to.gain, -to.pan * 3.0f);
+    b.notes.play(voice, pitch, start + 2 * delay, gate, 1.0f, 0.12f * to.gain, -to.pan * 3.0f);
+}
+
 // A melody in named notes; each cell is `cell_steps` 16ths long.
-void melody(band& b, track& into, const instrument& voice, std::string_view cells, int cell_steps,
-            double legato = 0.9, float velocity = 1.0f) {
+void melody(band& b, const part& to, const instrument& voice, std::string_view cells, int cell_steps,
+            double legato) {
     const std::size_t step = b.beat.step_frames();
     each_note(cells, parse_note, [&](int pitch, int first, int length) {
         const auto gate = std::size_t(double(length * cell_steps * step) * legato);
-        into.note(voice, pitch, std::size_t(first * cell_steps) * step, gate, velocity);
+        note(b, to, voice, pitch, std::size_t(first * cell_steps) * step, gate);
     });
 }
 
 // A per-bar pattern of chord tones in 16ths, repeated over every bar of the progression.
-void chord_line(band& b, track& into, const instrument& voice, const std::vector<chord>& chords,
-                std::string_view bar_cells, int floor, double legato, float velocity = 1.0f) {
+void chord_line(band& b, const part& to, const instrument& voice, const std::vector<chord>& chords,
+                std::string_view bar_cells, int floor, double legato) {
     const std::size_t step = b.beat.step_frames();
     for (int bar = 0; bar < b.beat.bars(); ++bar) {
         const chord& c = chords[std::size_t(bar) % chords.size()];
         each_note(bar_cells, [&](std::string_view cell) { return chord_tone(c, cell, floor); },
                   [&](int pitch, int first, int length) {
                       const auto gate = std::size_t(double(length) * double(step) * legato);
-                      into.note(voice, pitch, b.beat.at(bar, first), gate, velocity);
+                      note(b, to, voice, pitch, b.beat.at(bar, first), gate);
                   });
     }
 }
 
-// A chord held through each bar, every tone its own voice.
-void pad(band& b, track& into, const instrument& voice, const std::vector<chord>& chords, int floor) {
+// The chord of each bar swelling in on its first and third beats, every tone its own voice.
+void pad(band& b, const part& to, const instrument& voice, const std::vector<chord>& chords, int floor) {
+    const std::size_t gate = 7 * b.beat.step_frames();
     for (int bar = 0; bar < b.beat.bars(); ++bar) {
         const chord& c = chords[std::size_t(bar) % chords.size()];
-        for (std::string_view cell : {"R", "3", "5"})
-            into.note(voice, chord_tone(c, cell, floor), b.beat.at(bar, 0), b.beat.at(1, 0) - b.beat.step_frames(),
-                      0.7f);
+        for (int half : {0, 8})
+            for (std::string_view cell : {"R", "3", "5"})
+                note(b, to, voice, chord_tone(c, cell, floor), b.beat.at(bar, half), gate);
     }
 }
 
 // Drum hits from a 16-step bar: 'x' a hit, 'X' accented, 'o' a ghost, anything else silent.
-void drum_bar(band& b, track& into, const std::vector<float>& sound, int bar, std::string_view steps,
-              float level = 1.0f) {
+void drum_bar(band& b, const part& to, const std::vector<float>& sound, int bar, std::string_view steps) {
     for (int s = 0; s < 16 && s < int(steps.size()); ++s) {
         const char c = steps[std::size_t(s)];
         const float velocity = c == 'X' ? 1.0f : c == 'x' ? 0.8f : c == 'o' ? 0.4f : 0.0f;
-        if (velocity > 0.0f) into.hit(sound, b.beat.at(bar, s), velocity * level);
+        if (velocity > 0.0f) b.mix.add(sound, b.beat.at(bar, s), to.gain * velocity, to.pan);
     }
 }
 
 // Every bar gets `groove`, except the last of each phrase of `phrase` bars, which gets `fill`.
-void drums(band& b, track& into, const std::vector<float>& sound, std::string_view groove, std::string_view fill,
-           int phrase, float level = 1.0f) {
+void drums(band& b, const part& to, const std::vector<float>& sound, std::string_view groove, std::string_view fill,
+           int phrase) {
     for (int bar = 0; bar < b.beat.bars(); ++bar)
-        drum_bar(b, into, sound, bar, bar % phrase == phrase - 1 ? fill : groove, level);
+        drum_bar(b, to, sound, bar, bar % phrase == phrase - 1 ? fill : groove);
+}
+
+engine::pcm_clip finish(band& b, float drive) {
+    b.notes.render_into(b.mix);
+    return b.mix.master(drive, -6.0);
 }
 
 // --- The kit, shared by every loop ---
@@ -162,32 +182,28 @@ engine::pcm_clip menu() {
     const instrument flute{.shape = wave::pulse, .duty = 0.5, .detune_cents = 7,
                            .env = {.attack = 0.02, .decay = 0.3, .sustain = 0.7, .release = 0.08},
                            .vibrato = 0.2, .vibrato_hz = 5.0, .vibrato_delay = 0.2, .cutoff = 1800, .gain = 1.0};
-    melody(b, b.lead,  flute,
+    melody(b, {1.0f, -0.15f, true}, flute,
            "E5 - - D5 C5 - G4 - | G4 - B4 - E5 - D5 - | C5 - - A4 F4 - A4 C5 | D5 - - - B4 - - . |"
            "E5 - - D5 C5 - G4 - | A4 - C5 - E5 - - . | F5 - E5 D5 A4 - D5 - | B4 - - C5 D5 - - - ",
-           2);
-    b.echo.echo(b.lead, 3 * b.beat.step_frames(), {0.3f, 0.12f});
+           2, 0.9);
 
     const instrument pluck{.shape = wave::triangle,
                            .env = {.attack = 0.002, .decay = 0.12, .sustain = 0.0, .release = 0.05}, .gain = 0.8};
-    chord_line(b, b.keys, pluck, chords, "R . 5 . R' . 5 . 3 . 5 . R' . 5 .", 55, 1.0);
-    const instrument warm{.shape = wave::saw, .detune_cents = 9,
+    chord_line(b, {0.45f, 0.3f}, pluck, chords, "R . 5 . R' . 5 . 3 . 5 . R' . 5 .", 55, 1.0);
+    const instrument warm{.shape = wave::saw,
                           .env = {.attack = 0.25, .decay = 1.0, .sustain = 0.8, .release = 0.12}, .cutoff = 900,
-                          .gain = 0.45};
-    pad(b, b.keys, warm, chords, 55);
+                          .gain = 0.3};
+    pad(b, {0.45f, -0.3f}, warm, chords, 55);
 
     const instrument bass{.shape = wave::triangle,
                           .env = {.attack = 0.005, .decay = 0.4, .sustain = 0.6, .release = 0.04}, .gain = 1.0};
-    chord_line(b, b.bass, bass, chords, "R - - - - - 5 - R' - - - 5 - - - ", 36, 0.85);
+    chord_line(b, {0.9f, 0.0f}, bass, chords, "R - - - - - 5 - R' - - - 5 - - - ", 36, 0.85);
 
     const kit& k = drum_kit();
-    drums(b, b.drums, k.kick, "X.......x.....x.", "X.......x.......", 8);
-    drums(b, b.drums, k.rim, "....x.......x...", "....x.......x.xx", 8, 0.45f);
-    drums(b, b.hats, k.hat, "o.x.o.x.o.x.o.x.", "o.x.o.x.o.x.oxxx", 8);
-
-    return mix_loop({{&b.lead, 1.0f, -0.15f}, {&b.echo, 0.5f, 0.5f}, {&b.keys, 0.45f, 0.3f},
-                     {&b.bass, 0.9f, 0.0f}, {&b.drums, 0.8f, 0.0f}, {&b.hats, 0.25f, 0.35f}},
-                    b.beat.frames(), 1.2f, -6.0);
+    drums(b, {0.8f, 0.0f}, k.kick, "X.......x.....x.", "X.......x.......", 8);
+    drums(b, {0.35f, 0.1f}, k.rim, "....x.......x...", "....x.......x.xx", 8);
+    drums(b, {0.25f, 0.35f}, k.hat, "o.x.o.x.o.x.o.x.", "o.x.o.x.o.x.oxxx", 8);
+    return finish(b, 1.2f);
 }
 
 // --- Match and special: the same band, the same chords ---
@@ -203,12 +219,9 @@ const instrument bass_voice{.shape = wave::pulse, .duty = 0.5,
                             .env = {.attack = 0.003, .decay = 0.1, .sustain = 0.6, .release = 0.03},
                             .cutoff = 700, .gain = 1.0};
 
-engine::pcm_clip band_mix(band& b) {
-    b.echo.echo(b.lead, 3 * b.beat.step_frames(), {0.3f, 0.12f});
-    return mix_loop({{&b.lead, 0.9f, -0.15f}, {&b.echo, 0.45f, 0.5f}, {&b.keys, 0.4f, 0.35f},
-                     {&b.bass, 0.8f, 0.0f}, {&b.drums, 0.9f, 0.0f}, {&b.hats, 0.25f, 0.3f}},
-                    b.beat.frames(), 1.4f, -6.0);
-}
+// Where each part of the match and special band sits.
+constexpr part lead_part{0.9f, -0.15f, true}, arp_part{0.4f, 0.35f}, bass_part{0.8f, 0.0f}, kick_part{0.9f, 0.0f}, snare_part{0.55f, 0.05f},
+    hat_part{0.25f, 0.3f};
 
 // Driving and bright: G major, verse on I-V-vi-IV, chorus on vi-IV-I-V.
 constexpr double match_bpm = 135;
@@ -217,21 +230,21 @@ constexpr int match_bars = 16;
 engine::pcm_clip match() {
     band b(match_bpm, match_bars);
     const auto chords = progression("G D Em C G D Em C Em C G D Em C G D");
-    melody(b, b.lead, lead_voice,
+    melody(b, lead_part, lead_voice,
            "G5 - D5 G5 . A5 B5 - | A5 - F#5 D5 . E5 F#5 - | G5 - E5 B4 . D5 E5 - | E5 - G5 E5 C5 - D5 - |"
            "G5 - D5 G5 . A5 B5 - | D6 - C6 B5 A5 - F#5 - | G5 - F#5 E5 B5 - G5 - | E5 - F#5 - G5 - A5 - |"
            "B5 - - A5 G5 - E5 - | E5 - - D5 C5 - G4 - | D5 - - G5 B5 - A5 G5 | A5 - - - F#5 - D5 - |"
            "B5 - - A5 G5 - E5 - | E6 - D6 C6 G5 - E5 - | D6 - B5 G5 B5 - D6 - | A5 - F#5 A5 D6 - C6 A5",
            2, 0.85);
-    chord_line(b, b.keys, arp_voice, chords, "R 5 R' 5 3' 5 R' 5 R 5 R' 5 3' R' 5 3", 55, 0.7);
-    chord_line(b, b.bass, bass_voice, chords, "R - R - R' - R - R - R - R' - 5 - ", 36, 0.7);
+    chord_line(b, arp_part, arp_voice, chords, "R 5 R' 5 3' 5 R' 5 R 5 R' 5 3' R' 5 3", 55, 0.7);
+    chord_line(b, bass_part, bass_voice, chords, "R - R - R' - R - R - R - R' - 5 - ", 36, 0.7);
 
     const kit& k = drum_kit();
-    drums(b, b.drums, k.kick, "X.....x.x.......", "X.....x.x...x.x.", 4);
-    drums(b, b.drums, k.snare, "....X.......X...", "....X.......XoXX", 4, 0.6f);
-    drums(b, b.hats, k.hat, "x.xox.x.x.xox.x.", "x.xox.x.x.x.....", 4);
-    drum_bar(b, b.hats, k.open_hat, 15, "..........x.....");
-    return band_mix(b);
+    drums(b, kick_part, k.kick, "X.....x.x.......", "X.....x.x...x.x.", 4);
+    drums(b, snare_part, k.snare, "....X.......X...", "....X.......XoXX", 4);
+    drums(b, hat_part, k.hat, "x.xox.x.x.xox.x.", "x.xox.x.x.x.....", 4);
+    drum_bar(b, hat_part, k.open_hat, 15, "..........x.....");
+    return finish(b, 1.4f);
 }
 
 // Urgent: E minor (the match key's relative minor), faster, with a harmonic-minor turn.
@@ -241,21 +254,21 @@ constexpr int special_bars = 16;
 engine::pcm_clip special() {
     band b(special_bpm, special_bars);
     const auto chords = progression("Em C D B7");
-    melody(b, b.lead, lead_voice,
+    melody(b, lead_part, lead_voice,
            "E5 - B4 E5 . F#5 G5 - | G5 - E5 C5 . D5 E5 - | A5 - F#5 D5 . E5 F#5 - | B5 - A5 F#5 D#5 - B4 - |"
            "E5 - B4 E5 . F#5 G5 - | C6 - B5 G5 E5 - G5 - | A5 - F#5 D5 A5 - F#5 - | F#5 - D#5 F#5 B5 - - - |"
            "G5 - - F#5 E5 - B4 - | E5 - - G5 C6 - B5 - | A5 - - F#5 D5 - F#5 A5 | B5 - A5 - F#5 - D#5 - |"
            "E6 - D6 B5 G5 - E5 - | G5 - E5 G5 C6 - B5 - | A5 - F#5 A5 D6 - A5 - | B5 - - A5 F#5 - D#5 - ",
            2, 0.85);
-    chord_line(b, b.keys, arp_voice, chords, "R 3 5 R' 5 3 R 3 5 R' 3' R' 5 3 5 R'", 52, 0.7);
-    chord_line(b, b.bass, bass_voice, chords, "R - R' - R - R' - R - R' - 5 - R' - ", 36, 0.7);
+    chord_line(b, arp_part, arp_voice, chords, "R 3 5 R' 5 3 R 3 5 R' 3' R' 5 3 5 R'", 52, 0.7);
+    chord_line(b, bass_part, bass_voice, chords, "R - R' - R - R' - R - R' - 5 - R' - ", 36, 0.7);
 
     const kit& k = drum_kit();
-    drums(b, b.drums, k.kick, "X...x...X...x...", "X...x...X...x.x.", 4);
-    drums(b, b.drums, k.snare, "....X.......X...", "....X...X.xoXXXX", 4, 0.6f);
-    drums(b, b.hats, k.hat, "xoxoxoxoxoxoxoxo", "xoxoxoxoxoxo....", 4);
-    for (int bar = 3; bar < special_bars; bar += 4) drum_bar(b, b.hats, k.open_hat, bar, "............x...");
-    return band_mix(b);
+    drums(b, kick_part, k.kick, "X...x...X...x...", "X...x...X...x.x.", 4);
+    drums(b, snare_part, k.snare, "....X.......X...", "....X...X.xoXXXX", 4);
+    drums(b, hat_part, k.hat, "xoxoxoxoxoxoxoxo", "xoxoxoxoxoxo....", 4);
+    for (int bar = 3; bar < special_bars; bar += 4) drum_bar(b, hat_part, k.open_hat, bar, "............x...");
+    return finish(b, 1.4f);
 }
 
 loop_timing timing(double bpm, int bars) { return {grid(bpm, bars).bpm(), 4, bars}; }

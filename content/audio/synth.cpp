@@ -70,6 +70,7 @@ envelope::envelope(const adsr& shape, double gate_seconds)
       decay_mul_(float(std::exp(-1.0 / (std::max(shape.decay, 1e-4) * rate)))),
       release_mul_(float(std::exp(-1.0 / (std::max(shape.release, 1e-4) * rate)))),
       sustain_(float(shape.sustain)),
+      decay_floor_(sustain_ * (1.0f - decay_mul_)),
       gate_(std::lround(gate_seconds * rate)) {}
 
 void svf::set(double hz, double resonance) {
@@ -121,19 +122,19 @@ void render(std::vector<float>& mix, const tone& t) {
     envelope env(t.env, t.gate);
     oscillator osc(t.shape, t.seed);
     svf filter;
-    double hz = t.from_hz, cutoff = t.cutoff;
+    double hz = t.from_hz, cutoff = t.cutoff, bend = 1.0;
     const std::size_t longest = std::size_t(4 * rate);
     for (std::size_t i = 0; i < longest; ++i) {
         const float level = env.next();
         if (env.finished()) break;
-        double f = hz;
-        if (t.vibrato > 0.0) f *= std::exp2(t.vibrato / 12.0 * sine(t.vibrato_hz * double(i) / rate));
-        const double along = std::min(1.0, double(i) / gate_frames);
-        float s = osc.next(f, float(t.duty + (duty_to - t.duty) * along));
-        if (filtered) {
-            if (i % 8 == 0) filter.set(cutoff, t.resonance);
-            s = filter.process(s, t.filter);
+        // Vibrato and filter sweeps move slowly: they are worked out every 16 samples.
+        if (i % 16 == 0) {
+            if (t.vibrato > 0.0) bend = std::exp2(t.vibrato / 12.0 * sine(t.vibrato_hz * double(i) / rate));
+            if (filtered) filter.set(cutoff, t.resonance);
         }
+        const double along = std::min(1.0, double(i) / gate_frames);
+        float s = osc.next(hz * bend, float(t.duty + (duty_to - t.duty) * along));
+        if (filtered) s = filter.process(s, t.filter);
         if (start + i >= mix.size()) mix.resize(start + i + 2048, 0.0f);
         mix[start + i] += s * level * float(t.gain);
         if (double(i) < glide_frames) hz *= pitch_step;
@@ -212,24 +213,17 @@ std::vector<float> render_note(const instrument& voice, double midi, std::size_t
     return out;
 }
 
-void track::note(const instrument& voice, double midi, std::size_t start, std::size_t gate, float velocity) {
-    const std::array<double, 16> key{double(voice.shape), voice.duty, voice.detune_cents, voice.env.attack,
-                                     voice.env.decay, voice.env.sustain, voice.env.release, voice.vibrato,
-                                     voice.vibrato_hz, voice.vibrato_delay, voice.cutoff, voice.gain,
-                                     midi, double(gate), velocity, 0.0};
-    auto it = rendered_.find(key);
-    if (it == rendered_.end()) it = rendered_.emplace(key, render_note(voice, midi, gate, velocity, data.size())).first;
-    hit(it->second, start);
-}
-
-void track::hit(const std::vector<float>& one_shot, std::size_t start, float velocity) {
+void track::add(const std::vector<float>& sound, std::size_t start, float gain) {
     const std::size_t n = data.size();
     if (n == 0) return;
-    std::size_t at = start % n;
-    for (std::size_t i = 0; i < one_shot.size() && i < n; ++i) {
-        data[at] += one_shot[i] * velocity;
-        if (++at == n) at = 0;
-    }
+    start %= n;
+    // In two straight runs: up to the loop point, then on from the start.
+    const std::size_t len = std::min(sound.size(), n);
+    const std::size_t first = std::min(len, n - start);
+    float* out = data.data();
+    const float* in = sound.data();
+    for (std::size_t i = 0; i < first; ++i) out[start + i] += in[i] * gain;
+    for (std::size_t i = first; i < len; ++i) out[i - first] += in[i] * gain;
 }
 
 void track::echo(const track& source, std::size_t delay, const std::vector<float>& taps) {
@@ -289,21 +283,46 @@ std::vector<float> one_shot(const std::vector<tone>& tones) {
     return mix;
 }
 
-engine::pcm_clip mix_loop(const std::vector<stem>& stems, std::size_t frames, float drive, double peak_db) {
-    std::vector<float> left(frames, 0.0f), right(frames, 0.0f);
-    for (const stem& s : stems) {
-        if (s.source->data.size() < frames) throw std::logic_error("stem shorter than the loop");
-        const auto angle = (double(s.pan) + 1.0) * pi / 4.0;  // equal power
-        const auto l = float(s.gain * std::cos(angle) * std::sqrt(2.0));
-        const auto r = float(s.gain * std::sin(angle) * std::sqrt(2.0));
-        const float* x = s.source->data.data();
-        for (std::size_t i = 0; i < frames; ++i) {
-            left[i] += x[i] * l;
-            right[i] += x[i] * r;
-        }
+namespace {
+// Equal-power pan: the gains for the left and right channels.
+std::pair<float, float> pan_gains(float pan) {
+    const double angle = (double(pan) + 1.0) * pi / 4.0;
+    return {float(std::cos(angle) * std::sqrt(2.0)), float(std::sin(angle) * std::sqrt(2.0))};
+}
+}  // namespace
+
+void stereo_loop::add(const std::vector<float>& sound, std::size_t start, float gain, float pan) {
+    const auto [l, r] = pan_gains(pan);
+    left.add(sound, start, gain * l);
+    right.add(sound, start, gain * r);
+}
+
+void note_batch::play(const instrument& voice, double midi, std::size_t start, std::size_t gate, float velocity,
+                      float gain, float pan) {
+    const std::array<double, 15> key{double(voice.shape), voice.duty, voice.detune_cents, voice.env.attack,
+                                     voice.env.decay, voice.env.sustain, voice.env.release, voice.vibrato,
+                                     voice.vibrato_hz, voice.vibrato_delay, voice.cutoff, voice.gain,
+                                     midi, double(gate), velocity};
+    queued_.push_back({key, voice, midi, gate, start, velocity, gain, pan});
+}
+
+void note_batch::render_into(stereo_loop& mix) {
+    std::stable_sort(queued_.begin(), queued_.end(), [](const entry& a, const entry& b) { return a.key < b.key; });
+    const std::size_t longest = mix.left.data.size();
+    for (std::size_t i = 0; i < queued_.size();) {
+        const entry& e = queued_[i];
+        const auto sound = render_note(e.voice, e.midi, e.gate, e.velocity, longest);
+        for (; i < queued_.size() && queued_[i].key == e.key; ++i)
+            mix.add(sound, queued_[i].start, queued_[i].gain, queued_[i].pan);
     }
+    queued_.clear();
+}
+
+engine::pcm_clip stereo_loop::master(float drive, double peak_db) const {
+    const std::size_t frames = std::min(left.data.size(), right.data.size());
     float peak = 0.0f;
-    for (std::size_t i = 0; i < frames; ++i) peak = std::max(peak, std::max(std::abs(left[i]), std::abs(right[i])));
+    for (std::size_t i = 0; i < frames; ++i)
+        peak = std::max(peak, std::max(std::abs(left.data[i]), std::abs(right.data[i])));
     // The clipper is monotonic, so the loudest sample after it is soft_clip(drive): scale for that.
     const float in = peak > 0.0f ? drive / peak : 0.0f;
     const auto full = float(std::pow(10.0, peak_db / 20.0) * 32767.0 / soft_clip(drive));
@@ -316,8 +335,8 @@ engine::pcm_clip mix_loop(const std::vector<stem>& stems, std::size_t frames, fl
     clip.channels = 2;
     clip.samples.resize(frames * 2);
     for (std::size_t i = 0; i < frames; ++i) {
-        clip.samples[2 * i] = pcm(left[i]);
-        clip.samples[2 * i + 1] = pcm(right[i]);
+        clip.samples[2 * i] = pcm(left.data[i]);
+        clip.samples[2 * i + 1] = pcm(right.data[i]);
     }
     return clip;
 }

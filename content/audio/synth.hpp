@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -87,7 +86,7 @@ public:
         }
         phase_ += dt;
         if (phase_ >= 1.0) {
-            phase_ -= std::floor(phase_);
+            phase_ -= phase_ >= 2.0 ? std::floor(phase_) : 1.0;
             if (shape_ == wave::noise) held_ = rng_.next();
         }
         return out;
@@ -139,7 +138,7 @@ public:
         } else if (released_) {
             level_ *= release_mul_;
         } else {
-            level_ = sustain_ + (level_ - sustain_) * decay_mul_;
+            level_ = level_ * decay_mul_ + decay_floor_;  // falls towards the sustain level
         }
         ++t_;
         return level_;
@@ -149,7 +148,7 @@ public:
     bool finished() const { return !attacking_ && level_ < 2e-3f && (released_ || sustain_ < 2e-3f); }
 
 private:
-    float attack_step_, decay_mul_, release_mul_, sustain_;
+    float attack_step_, decay_mul_, release_mul_, sustain_, decay_floor_;
     long gate_, t_ = 0;
     float level_ = 0.0f;
     bool attacking_ = true, released_ = false;
@@ -171,11 +170,15 @@ private:
 /// One-pole low-pass: cheap warmth for the music voices.
 class one_pole {
 public:
-    void set(double hz) { a_ = float(1.0 - std::exp(-2.0 * pi * hz / rate)); }
-    float process(float x) { return y_ += a_ * (x - y_); }
+    void set(double hz) {
+        a_ = float(1.0 - std::exp(-2.0 * pi * hz / rate));
+        b_ = 1.0f - a_;
+    }
+    // Written so only one multiply and one add lie on the path from one sample to the next.
+    float process(float x) { return y_ = b_ * y_ + a_ * x; }
 
 private:
-    float a_ = 1.0f, y_ = 0.0f;
+    float a_ = 1.0f, b_ = 0.0f, y_ = 0.0f;
 };
 
 /// Smooth saturation: linear near zero, bending gently towards ±1.
@@ -247,17 +250,42 @@ std::vector<float> render_note(const instrument& voice, double midi, std::size_t
 class track {
 public:
     explicit track(std::size_t frames) : data(frames, 0.0f) {}
-    /// Plays a note from frame `start` with its envelope held for `gate` frames. Loops repeat
-    /// themselves, so each distinct note is rendered once and then reused.
-    void note(const instrument& voice, double midi, std::size_t start, std::size_t gate, float velocity = 1.0f);
-    /// Mixes a pre-rendered one-shot (a drum hit) in at `start`.
-    void hit(const std::vector<float>& one_shot, std::size_t start, float velocity = 1.0f);
+    /// Mixes `sound` (a note, a drum hit) in from frame `start`.
+    void add(const std::vector<float>& sound, std::size_t start, float gain = 1.0f);
     /// Adds delayed copies of `source`: taps[i] is the level of the echo (i+1)*delay later.
     void echo(const track& source, std::size_t delay, const std::vector<float>& taps);
     std::vector<float> data;
+};
+
+/// A stereo loop: a pair of tracks with equal-power panning (pan -1 left .. 1 right).
+class stereo_loop {
+public:
+    explicit stereo_loop(std::size_t frames) : left(frames), right(frames) {}
+    void add(const std::vector<float>& sound, std::size_t start, float gain, float pan);
+    /// Soft-clips the mix (memoryless, so the seam stays continuous) and normalises its peak.
+    engine::pcm_clip master(float drive, double peak_db) const;
+    track left, right;
+};
+
+/// Notes waiting to be mixed into a loop. A loop repeats itself, so its notes are grouped:
+/// each distinct one (instrument, pitch, gate, velocity) is rendered once, then mixed in
+/// everywhere it is played.
+class note_batch {
+public:
+    void play(const instrument& voice, double midi, std::size_t start, std::size_t gate, float velocity, float gain,
+              float pan);
+    /// Renders everything queued into `mix` and empties the batch.
+    void render_into(stereo_loop& mix);
 
 private:
-    std::map<std::array<double, 16>, std::vector<float>> rendered_;
+    struct entry {
+        std::array<double, 15> key;
+        instrument voice;
+        double midi;
+        std::size_t gate, start;
+        float velocity, gain, pan;
+    };
+    std::vector<entry> queued_;
 };
 
 /// The grid a loop is written on: 16 steps to a bar of four beats, each step a whole number
@@ -286,14 +314,5 @@ void each_note(std::string_view pattern, const std::function<int(std::string_vie
 
 /// A one-shot (a drum hit), rendered once and reused for every hit in a loop.
 std::vector<float> one_shot(const std::vector<tone>& tones);
-
-/// A stereo mix of tracks: pan in [-1, 1] (equal power), gain linear.
-struct stem {
-    const track* source;
-    float gain;
-    float pan;
-};
-/// Soft-clips the mix (memoryless, so the seam stays continuous) and normalises it.
-engine::pcm_clip mix_loop(const std::vector<stem>& stems, std::size_t frames, float drive, double peak_db);
 
 }  // namespace content::sound::synth

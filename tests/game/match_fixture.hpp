@@ -1,0 +1,122 @@
+#pragma once
+// A headless game for scenario tests: the real main scene and templates, a fresh save folder,
+// a fixed seed, and helpers to step time and find things.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "blocks/cube.hpp"
+#include "content/main_scene.hpp"
+#include "content/templates.hpp"
+#include "director/game_controller.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/input/input_state.hpp"
+#include "engine/store/settings_store.hpp"
+#include "player/player_move.hpp"
+#include "progress/data_controller.hpp"
+#include "shell/dev_mode.hpp"
+
+namespace testing_game {
+
+/// A folder of its own under the system's temporary directory, removed afterwards.
+struct temp_dir {
+    std::filesystem::path path;
+    temp_dir() {
+        static int n = 0;
+        path = std::filesystem::temp_directory_path() /
+               ("chromafall-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~temp_dir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+class game_fixture : public ::testing::Test {
+protected:
+    temp_dir save;
+    engine::scene s;
+    engine::log_capture log;
+
+    void SetUp() override {
+        engine::log::to_stderr(false);
+        engine::audio::open_silent();
+        engine::settings().open(save.path.string());
+        engine::seed_random(7);
+        engine::input() = engine::input_state{};
+        game::set_dev_mode(false);
+    }
+    void TearDown() override {
+        s.clear();
+        engine::audio::close();
+        engine::log::to_stderr(true);
+    }
+
+    /// The main scene only (tick 0 runs its loading).
+    void load_main_scene() {
+        s.load([this] { content::build_main_scene(s); });
+        s.tick();
+    }
+    /// The main scene and a match with that role, created in the first tick.
+    void start_match(int role = 1) {
+        s.load([this, role] {
+            content::build_main_scene(s);
+            content::quick_play(s, role);
+        });
+        s.tick();
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) s.tick();
+    }
+    void seconds(double t) { ticks(int(t * 60 + 0.5)); }
+    /// Ticks until `done` holds, at most `limit` ticks; false if it never did.
+    bool until(const std::function<bool()>& done, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            s.tick();
+        }
+        return done();
+    }
+
+    game::game_controller* director() {
+        auto* g = s.find("Game");
+        return g ? g->get_component<game::game_controller>() : nullptr;
+    }
+    game::data_controller* progress() {
+        auto* o = s.find("data_controller");
+        return o ? o->get_component<game::data_controller>() : nullptr;
+    }
+    game::player_move* player() {
+        auto* o = s.find("player");
+        return o ? o->get_component<game::player_move>() : nullptr;
+    }
+    std::vector<game::cube*> blocks() {
+        std::vector<game::cube*> out;
+        for (auto* o : s.all_objects())
+            if (auto* c = o->get_component<game::cube>())
+                if (!c->dead() && o->active_in_scene()) out.push_back(c);
+        return out;
+    }
+    /// A block of that kind placed by hand, handed over like a spawn.
+    game::cube& place_block(game::Cube_ID id, float x, float y, bool dropped) {
+        auto* game_obj = s.find("Game");
+        auto& o = s.instantiate(content::templates::block(id), {x, y, 0}, engine::quat::identity(), game_obj);
+        auto& c = *o.get_component<game::cube>();
+        c.cube_flush(0.1f, 3, 5, 5);
+        c.set_data_controller(progress());
+        c.set_game_controller(director());
+        c.is_normal = dropped;
+        return c;
+    }
+    static float column_x(int i) { return float(i) * 1.07f - 5.885f; }
+};
+
+}  // namespace testing_game
