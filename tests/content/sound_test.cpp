@@ -278,7 +278,7 @@ TEST(SynthToolkit, PatternsHoldRestAndIgnoreBarLines) {
 TEST(SynthToolkit, LoopTracksWrapTailsToTheStart) {
     using namespace content::sound::synth;
     track t(1000);
-    t.hit(std::vector<float>(300, 1.0f), 900);
+    t.add(std::vector<float>(300, 1.0f), 900);
     EXPECT_EQ(t.data[899], 0.0f);
     EXPECT_EQ(t.data[900], 1.0f);
     EXPECT_EQ(t.data[999], 1.0f);
@@ -286,12 +286,24 @@ TEST(SynthToolkit, LoopTracksWrapTailsToTheStart) {
     EXPECT_EQ(t.data[199], 1.0f);
     EXPECT_EQ(t.data[200], 0.0f);
 
-    // A long note started near the end rings on at the start, the same as anywhere else.
+    // A long note started near the end rings on at the start, just as it would anywhere else.
     const instrument voice{.shape = wave::triangle, .env = {.attack = 0.001, .decay = 1.0, .sustain = 1.0, .release = 0.01}};
-    track wrapped(4000), plain(4000);
-    wrapped.note(voice, 69, 3500, 2000);
-    plain.note(voice, 69, 0, 2000);
-    for (std::size_t i = 0; i < 2500; ++i) ASSERT_FLOAT_EQ(wrapped.data[(3500 + i) % 4000], plain.data[i]) << i;
+    const auto sound = render_note(voice, 69, 2000, 1.0f, 4000);
+    ASSERT_GT(sound.size(), 2000u);
+    stereo_loop once(4000);
+    note_batch notes;
+    notes.play(voice, 69, 3500, 2000, 1.0f, 1.0f, -1.0f);  // hard left
+    notes.render_into(once);
+    for (std::size_t i = 0; i < sound.size(); ++i)
+        ASSERT_NEAR(once.left.data[(3500 + i) % 4000], sound[i] * std::sqrt(2.0f), 1e-5f) << i;
+    for (float x : once.right.data) ASSERT_NEAR(x, 0.0f, 1e-6f);
+
+    // The same note played twice is rendered once but heard twice.
+    stereo_loop twice(4000);
+    notes.play(voice, 69, 3500, 2000, 1.0f, 1.0f, -1.0f);
+    notes.play(voice, 69, 3500, 2000, 1.0f, 1.0f, -1.0f);
+    notes.render_into(twice);
+    for (std::size_t i = 0; i < 4000; ++i) ASSERT_NEAR(twice.left.data[i], 2.0f * once.left.data[i], 1e-5f) << i;
 }
 
 TEST(SynthToolkit, GridKeepsWholeFramesPerStep) {
