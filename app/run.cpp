@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "app/options.hpp"
 #include "app/state_dump.hpp"
 #include "content/main_scene.hpp"
+#include "director/board.hpp"
 #include "director/screen_fit.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/log.hpp"
@@ -53,6 +56,7 @@ struct run_state {
     engine::ui_system ui;
     engine::draw_list ui_items;
     bool screenshot_taken = false;
+    const game::board_layout* board = nullptr;
 
     explicit run_state(const options& o) : opt(o) {}
 
@@ -63,7 +67,7 @@ struct run_state {
                 return;
             }
             content::build_main_scene(scene);
-            if (opt.quick_play) content::quick_play(scene, opt.quick_play);
+            if (opt.quick_play) content::quick_play(scene, opt.quick_play, board);
         });
     }
 
@@ -178,12 +182,32 @@ int main_entry(int argc, char** argv) {
         std::fprintf(stderr, "chromafall: cannot write the log file '%s'\n", opt.log_file.c_str());
         return 2;
     }
-    if (!opt.bot.empty() || !opt.record.empty() || !opt.replay.empty() || !opt.board.empty()) {
-        std::fprintf(stderr, "chromafall: --bot, --board, --record and --replay are not available yet\n");
+    if (!opt.bot.empty() || !opt.record.empty() || !opt.replay.empty()) {
+        std::fprintf(stderr, "chromafall: --bot, --record and --replay are not available yet\n");
         return 2;
+    }
+    std::optional<game::board_layout> board;
+    if (!opt.board.empty()) {
+        std::ifstream f(opt.board, std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "chromafall: cannot read the board file '%s'\n", opt.board.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << f.rdbuf();
+        board = game::parse_board(text.str(), error);
+        if (!board) {
+            std::fprintf(stderr, "chromafall: %s: %s\n", opt.board.c_str(), error.c_str());
+            return 2;
+        }
+        if (!opt.quick_play) {
+            std::fprintf(stderr, "chromafall: --board needs --quick-play ROLE\n");
+            return 2;
+        }
     }
 
     run_state st(opt);
+    st.board = board ? &*board : nullptr;
     engine::log::set_time_source([&st] {
         return std::pair<unsigned long long, double>{st.scene.clock().tick, st.scene.clock().time};
     });

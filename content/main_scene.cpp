@@ -21,6 +21,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "director/game_controller.hpp"
 #include "frontend/match_factory.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/managers.hpp"
@@ -140,11 +141,12 @@ void build_main_scene(engine::scene& s) {
     build_hud(s, progress);
 }
 
-void quick_play(engine::scene& s, int role) {
+void quick_play(engine::scene& s, int role, const game::board_layout* board) {
     auto* keeper = s.find("data_controller");
     auto* progress = keeper ? keeper->get_component<game::data_controller>() : nullptr;
     if (game::AudioManager* audio = game::Managers::_Audio.get()) audio->Switch_background_sound("music_match");
-    game::create_match(s, templates::match(), templates::character(role), progress);
+    auto m = game::create_match(s, templates::match(), templates::character(role), progress);
+    if (board && m.director) m.director->opening_board = *board;
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #pragma once
 // The main scene as the editor lays it out, and the registration of every asset.
+#include "director/board.hpp"
 #include "engine/core/scene.hpp"
 
 namespace content {
@@ -11,7 +12,8 @@ void register_assets();
 /// progress keeper and the HUD. Call inside the first tick (scene::load).
 void build_main_scene(engine::scene& s);
 
-/// Starts a match with role 1..4 the way the role screen's start button does.
-void quick_play(engine::scene& s, int role);
+/// Starts a match with role 1..4 the way the role screen's start button does, optionally on a
+/// hand-made opening board.
+void quick_play(engine::scene& s, int role, const game::board_layout* board = nullptr);
 
 }  // namespace content

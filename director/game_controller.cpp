@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "blocks/cube.hpp"
+#include "blocks/cube_id.hpp"
 #include "director/mode_clue.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -39,7 +40,11 @@ void game_controller::start() {
     mode_row_time_copy = mode_row_time;
     aa = (mode_row_time + mode_row_time) / 3;
     model_start(Game_mode::sure);
-    Create_cube_row1(-2.5f);
+    if (opening_board) {
+        place_board(*opening_board);
+    } else {
+        Create_cube_row1(-2.5f);
+    }
     if (_Ready_go) owner_scene().instantiate(*_Ready_go);
 }
 
@@ -203,7 +208,7 @@ engine::sequence game_controller::Mode_process() {
 }
 
 engine::sequence game_controller::mode_row_start() {
-    Creat_prop();
+    if (!spawning_off()) Creat_prop();
     co_await engine::seconds(4);
     for (int i = 0; i < 3; ++i) {
         Create_cube_row(cube_position_y);
@@ -285,7 +290,20 @@ void game_controller::hand_off(engine::scene_object& block, bool is_normal) {
     if (!is_normal) c->is_normal = false;
 }
 
+void game_controller::place_board(const board_layout& b) {
+    const engine::prefab* kinds[8] = {_green_cube, _yellow_cube, _blue_cube, _red_cube,
+                                      _artillery_cube, _gold_cube, _bomb_cube, _iron_cube};
+    for (const auto& cell : b.blocks) {
+        const engine::prefab* t = kinds[int(cell.kind)];
+        if (!t) continue;
+        const vec3 p{float(cell.column) * 1.07f - 5.885f, -2.5f + float(cell.row), 0};
+        auto& block = owner_scene().instantiate(*t, p, engine::quat::identity(), &object());
+        hand_off(block, cell.kind == Cube_ID::artillery);
+    }
+}
+
 void game_controller::Create_cube() {
+    if (spawning_off()) return;
     vec3 p = Random_position(cube_position_y);
     while (std::find(cube_positions.begin(), cube_positions.end(), p) != cube_positions.end())
         p = Random_position(cube_position_y);
@@ -303,6 +321,7 @@ void game_controller::remove_positions() {
 }
 
 void game_controller::Create_cube_row(float position_y) {
+    if (spawning_off()) return;
     const player_move* p = _player_move.get();
     const float px = p ? p->object().position().x : 1e9f;
     for (int i = 0; i < 12; ++i) {

@@ -2,9 +2,11 @@
 // The match director: the mode timeline, the spawn parameters of each mode, the spawners, and
 // the stop of the match.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "director/board.hpp"
 #include "director/game_mode.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
@@ -76,6 +78,10 @@ public:
     void Create_cube_row1(float position_y);
     void Creat_prop();
 
+    /// Development: the match opens on this layout instead of the floor row (and without
+    /// spawns when it says so). Set before the match's first tick.
+    std::optional<board_layout> opening_board;
+
     /// The mode-countdown values, for tests and state dumps.
     float countdown_next() const { return mode_row_time_copy; }
     float countdown_floor() const { return aa; }
@@ -108,6 +114,8 @@ private:
     bool spawn_cell_blocked(float x, float y);
     void hand_off(engine::scene_object& block, bool is_normal);
     void switch_music(const std::string& clip);
+    void place_board(const board_layout& b);
+    bool spawning_off() const { return opening_board && !opening_board->spawning; }
 
     float mode_row_time_copy = 0;
     float aa = 0;

@@ -157,9 +157,9 @@ engine::pcm_clip block_thud() {
     return make({
         {.shape = wave::sine, .gate = 0.02, .from_hz = 130, .to_hz = 70, .glide = 0.05,
          .env = {.attack = 0.001, .decay = 0.05, .sustain = 0.0, .release = 0.03}, .gain = 1.0},
-        burst(0.0, 0.02, 0.6, mode::low, 900),
+        burst(0.0, 0.02, 0.6, mode::low, 600),
         // The wooden knock: noise ringing a resonant band.
-        burst(0.0, 0.03, 0.6, mode::band, 420, 0.0, 0.85, 2),
+        burst(0.0, 0.03, 0.5, mode::band, 320, 0.0, 0.85, 2),
     }, 1.5f);
 }
 
@@ -196,7 +196,7 @@ engine::pcm_clip gold_shatter() {
     // An inharmonic metal ring, its lowest partial doubled a hair sharp so it shimmers.
     const double ratio[] = {1.0, 1.004, 1.47, 2.09, 2.56, 3.12};
     const double gain[] = {0.5, 0.35, 0.35, 0.3, 0.2, 0.15};
-    const double decay[] = {0.11, 0.11, 0.09, 0.07, 0.05, 0.04};
+    const double decay[] = {0.15, 0.15, 0.12, 0.09, 0.07, 0.05};
     for (int i = 0; i < 6; ++i) tones.push_back(ping(wave::sine, 0.0, 1480.0 * ratio[i], decay[i], gain[i]));
     const double glitter[] = {2637.0, 3136.0, 3951.1};
     for (int i = 0; i < 3; ++i) tones.push_back(ping(wave::triangle, 0.05 + 0.055 * i, glitter[i], 0.04, 0.2));
@@ -255,10 +255,11 @@ engine::pcm_clip prop_mode() {
 
 engine::pcm_clip bomb() {
     return make({
-        {.shape = wave::sine, .gate = 0.35, .from_hz = 110, .to_hz = 32, .glide = 0.3,
-         .env = {.attack = 0.002, .decay = 0.15, .sustain = 0.0, .release = 0.05}, .gain = 1.2},
-        burst(0.0, 0.13, 1.0, mode::low, 5000, 250, 0.0, 50),
-        burst(0.0, 0.12, 0.6, mode::low, 1500, 300, 0.0, 51, 600),
+        {.shape = wave::sine, .gate = 0.5, .from_hz = 110, .to_hz = 32, .glide = 0.35,
+         .env = {.attack = 0.002, .decay = 0.18, .sustain = 0.0, .release = 0.05}, .gain = 1.2},
+        burst(0.0, 0.15, 1.0, mode::low, 5000, 250, 0.0, 50),
+        // The rumble rolling on after the blast.
+        burst(0.0, 0.18, 0.6, mode::low, 1500, 250, 0.0, 51, 600),
         burst(0.0, 0.01, 0.8, mode::high, 1500, 0.0, 0.0, 52),
     }, 2.5f);
 }
@@ -324,7 +325,7 @@ engine::pcm_clip mode_start() {
         partial.vibrato = 0.08;
         tones.push_back(partial);
     }
-    return make(tones, 1.3f);
+    return make(tones, 1.0f);
 }
 
 engine::pcm_clip count_tick() {

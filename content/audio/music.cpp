@@ -189,11 +189,11 @@ engine::pcm_clip menu() {
 
     const instrument pluck{.shape = wave::triangle,
                            .env = {.attack = 0.002, .decay = 0.12, .sustain = 0.0, .release = 0.05}, .gain = 0.8};
-    chord_line(b, {0.45f, 0.3f}, pluck, chords, "R . 5 . R' . 5 . 3 . 5 . R' . 5 .", 55, 1.0);
+    chord_line(b, {0.45f, 0.45f}, pluck, chords, "R . 5 . R' . 5 . 3 . 5 . R' . 5 .", 55, 1.0);
     const instrument warm{.shape = wave::saw,
                           .env = {.attack = 0.25, .decay = 1.0, .sustain = 0.8, .release = 0.12}, .cutoff = 900,
                           .gain = 0.3};
-    pad(b, {0.45f, -0.3f}, warm, chords, 55);
+    pad(b, {0.45f, -0.5f}, warm, chords, 55);
 
     const instrument bass{.shape = wave::triangle,
                           .env = {.attack = 0.005, .decay = 0.4, .sustain = 0.6, .release = 0.04}, .gain = 1.0};
@@ -202,7 +202,7 @@ engine::pcm_clip menu() {
     const kit& k = drum_kit();
     drums(b, {0.8f, 0.0f}, k.kick, "X.......x.....x.", "X.......x.......", 8);
     drums(b, {0.35f, 0.1f}, k.rim, "....x.......x...", "....x.......x.xx", 8);
-    drums(b, {0.25f, 0.35f}, k.hat, "o.x.o.x.o.x.o.x.", "o.x.o.x.o.x.oxxx", 8);
+    drums(b, {0.35f, 0.4f}, k.hat, "o.x.o.x.o.x.o.x.", "o.x.o.x.o.x.oxxx", 8);
     return finish(b, 1.2f);
 }
 
@@ -210,7 +210,7 @@ engine::pcm_clip menu() {
 
 const instrument lead_voice{.shape = wave::pulse, .duty = 0.25, .detune_cents = 6,
                             .env = {.attack = 0.005, .decay = 0.15, .sustain = 0.7, .release = 0.05},
-                            .vibrato = 0.15, .vibrato_hz = 5.5, .vibrato_delay = 0.15, .cutoff = 3500,
+                            .vibrato = 0.15, .vibrato_hz = 5.5, .vibrato_delay = 0.15, .cutoff = 5000,
                             .gain = 1.0};
 const instrument arp_voice{.shape = wave::pulse, .duty = 0.125,
                            .env = {.attack = 0.001, .decay = 0.06, .sustain = 0.2, .release = 0.03},
@@ -220,8 +220,8 @@ const instrument bass_voice{.shape = wave::pulse, .duty = 0.5,
                             .cutoff = 700, .gain = 1.0};
 
 // Where each part of the match and special band sits.
-constexpr part lead_part{0.9f, -0.15f, true}, arp_part{0.4f, 0.35f}, bass_part{0.8f, 0.0f}, kick_part{0.9f, 0.0f}, snare_part{0.55f, 0.05f},
-    hat_part{0.25f, 0.3f};
+constexpr part lead_part{0.9f, -0.15f, true}, arp_part{0.4f, 0.5f}, bass_part{0.8f, 0.0f}, kick_part{0.9f, 0.0f},
+    snare_part{0.55f, 0.05f}, hat_part{0.4f, 0.45f};
 
 // Driving and bright: G major, verse on I-V-vi-IV, chorus on vi-IV-I-V.
 constexpr double match_bpm = 135;
