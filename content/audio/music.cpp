@@ -220,7 +220,7 @@ const instrument bass_voice{.shape = wave::pulse, .duty = 0.5,
                             .cutoff = 700, .gain = 1.0};
 
 // Where each part of the match and special band sits.
-constexpr part lead_part{0.9f, -0.15f, true}, arp_part{0.4f, 0.5f}, bass_part{0.8f, 0.0f}, kick_part{0.9f, 0.0f},
+constexpr part lead_part{0.9f, -0.15f, true}, arp_part{0.4f, 0.5f}, bass_part{0.7f, 0.0f}, kick_part{0.9f, 0.0f},
     snare_part{0.55f, 0.05f}, hat_part{0.4f, 0.45f};
 
 // Driving and bright: G major, verse on I-V-vi-IV, chorus on vi-IV-I-V.
