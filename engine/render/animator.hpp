@@ -31,11 +31,14 @@ struct animator_controller {
 class animator : public component {
 public:
     animator() = default;
+    /// An animator choosing by `c` (content supplies it).
     explicit animator(animator_controller c) : controller_(std::move(c)) {}
 
+    /// Replaces the states; the choice is made again at once (unless a `play` is running).
     void set_controller(animator_controller c);
     const animator_controller& controller() const { return controller_; }
 
+    /// Sets a named parameter; the choice follows on the next tick.
     void set_bool(std::string_view name, bool value);
     /// False for a parameter never set.
     bool get_bool(std::string_view name) const;

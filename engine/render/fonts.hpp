@@ -14,11 +14,11 @@ namespace engine {
 /// One character of a laid-out line.
 struct glyph_info {
     char32_t code = 0;
-    int font = -1;      // index into font_set's chain; -1 when no font has it (drawn as a box)
+    int font = -1;      ///< index into font_set's chain; -1 when no font has it (drawn as a box)
     int line = 0;
-    int x = 0;          // left edge of the pen position in the text image, pixels
-    int advance = 0;    // pixels
-    int min_x = 0, max_x = 0, min_y = 0, max_y = 0;  // ink box relative to pen and baseline (y up)
+    int x = 0;          ///< left edge of the pen position in the text image, pixels
+    int advance = 0;    ///< pixels
+    int min_x = 0, max_x = 0, min_y = 0, max_y = 0;  ///< ink box relative to pen and baseline (y up)
     /// The glyph has ink (false for spaces and for empty outlines).
     bool has_box() const { return max_x > min_x && max_y > min_y; }
 };
@@ -27,18 +27,18 @@ struct glyph_info {
 struct text_run {
     int font = -1;
     int line = 0;
-    int x = 0, width = 0;  // pixels in the text image
+    int x = 0, width = 0;  ///< pixels in the text image
     std::string utf8;
 };
 
 /// Where every character of a text lands in its image.
 struct text_layout {
-    int width = 0, height = 0;  // the whole image, pixels
+    int width = 0, height = 0;  ///< the whole image, pixels
     int line_height = 0;
-    std::vector<int> baselines;  // y of each line's baseline from the top, pixels
+    std::vector<int> baselines;  ///< y of each line's baseline from the top, pixels
     std::vector<text_run> runs;
-    std::vector<glyph_info> glyphs;  // filled only when asked for
-    int missing = 0;                 // characters no font provides
+    std::vector<glyph_info> glyphs;  ///< filled only when asked for
+    int missing = 0;                 ///< characters no font provides
 };
 
 /// The font chain. Built on first use: fonts named in CHROMAFALL_FONTS (':'-separated files),

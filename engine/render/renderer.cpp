@@ -61,7 +61,7 @@ struct renderer::impl {
     std::unordered_map<const sprite_asset*, sprite_texture> sprites;
     std::list<text_texture> texts;  // most recently drawn first
     std::unordered_map<std::string, std::list<text_texture>::iterator> text_index;
-    std::size_t text_limit = 512;
+    std::size_t text_limit = 256;
     SDL_Texture* white = nullptr;
     render_stats stats;
     draw_list world;  // reused every frame

@@ -16,11 +16,11 @@ class scene;
 
 /// Counters of the last frame and of the caches, for tests, benchmarks and the debug overlay.
 struct render_stats {
-    std::size_t world_sprites = 0;  // drawn in the last draw_scene
+    std::size_t world_sprites = 0;  ///< drawn in the last draw_scene
     std::size_t world_texts = 0;
     std::size_t ui_items = 0;
     std::size_t text_cache_entries = 0;
-    std::uint64_t text_renders = 0;  // texts rasterised since the renderer was made
+    std::uint64_t text_renders = 0;  ///< texts rasterised since the renderer was made
     std::size_t sprite_textures = 0;
 };
 

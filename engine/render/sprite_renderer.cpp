@@ -6,7 +6,10 @@
 namespace engine {
 
 void sprite_renderer::set_sprite(std::string_view name) {
-    if (name == name_ && sprite_) return;
+    if (name == name_) {
+        if (!sprite_ && !name.empty()) sprite_ = assets::sprite(name);  // it may have been added since
+        return;
+    }
     name_ = std::string(name);
     sprite_ = name.empty() ? nullptr : assets::sprite(name);
     if (!sprite_ && !name.empty()) log::print("sprite_renderer: no sprite named '", name_, "'");

@@ -17,9 +17,10 @@ struct sprite_asset;
 class sprite_renderer : public world_drawable {
 public:
     sprite_renderer() = default;
+    /// Shows the named sprite of engine::assets.
     explicit sprite_renderer(std::string_view sprite_name) { set_sprite(sprite_name); }
 
-    /// Looks the sprite up by name; an unknown name draws nothing (and is logged once).
+    /// Looks the sprite up by name; an unknown name draws nothing (logged when first asked for).
     void set_sprite(std::string_view name);
     /// A sprite straight from the asset registry (nullptr: nothing).
     void set_sprite(const sprite_asset* s);
@@ -29,6 +30,7 @@ public:
 
     /// Multiplies the sprite's colours, alpha included.
     engine::color color{1, 1, 1, 1};
+    /// Mirrors the image about the pivot, left to right / top to bottom.
     bool flip_x = false;
     bool flip_y = false;
 

@@ -12,8 +12,10 @@ namespace engine {
 class text_mesh : public world_drawable {
 public:
     text_mesh() = default;
+    /// A text of `size` world units of glyph height.
     explicit text_mesh(std::string t, float size = 0.5f) : text(std::move(t)), character_size(size) {}
 
+    /// UTF-8; Latin and Chinese may be mixed.
     std::string text;
     /// Multiplies the white glyphs, alpha included.
     engine::color color{1, 1, 1, 1};

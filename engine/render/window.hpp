@@ -12,9 +12,9 @@ class renderer;
 
 struct window_options {
     std::string title = "Chromafall";
-    int width = 1280;   // window size in points (screen coordinates)
+    int width = 1280;   ///< window size in points (screen coordinates)
     int height = 720;
-    bool fullscreen = false;  // desktop fullscreen
+    bool fullscreen = false;  ///< desktop fullscreen
     bool vsync = true;
 };
 
