@@ -1,0 +1,62 @@
+// A headless match of 10 minutes of game time through the real content: CPU seconds, ticks per
+// second and the heaviest tick seen.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "content/main_scene.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/input/input_state.hpp"
+#include "engine/store/settings_store.hpp"
+#include "player/player_move.hpp"
+
+namespace {
+
+double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
+void BM_TenMinuteMatch(benchmark::State& state) {
+    engine::log::to_stderr(false);
+    const auto dir = std::filesystem::temp_directory_path() / "chromafall-bench-save";
+    std::filesystem::create_directories(dir);
+    engine::settings().open(dir.string());
+    engine::audio::open_silent();
+    constexpr int ticks = 10 * 60 * 60;
+    for (auto _ : state) {
+        engine::seed_random(11);
+        engine::scene s;
+        s.load([&] {
+            content::build_main_scene(s);
+            content::quick_play(s, 1);
+        });
+        s.tick();
+        // The character is kept alive so the whole 10 minutes are a running match.
+        if (auto* p = s.find("player")) p->get_component<game::player_move>()->GOD_bool = true;
+        double heaviest = 0;
+        const double cpu0 = cpu_seconds();
+        for (int i = 0; i < ticks; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            s.tick();
+            engine::input().begin_tick();
+            heaviest = std::max(heaviest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        const double cpu = cpu_seconds() - cpu0;
+        state.counters["cpu_s"] = cpu;
+        state.counters["ticks_per_s"] = ticks / cpu;
+        state.counters["heaviest_tick_us"] = heaviest * 1e6;
+        state.counters["objects_at_end"] = double(s.object_count());
+    }
+    engine::audio::close();
+}
+
+}  // namespace
+
+BENCHMARK(BM_TenMinuteMatch)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_MAIN();
