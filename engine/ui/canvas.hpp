@@ -19,6 +19,7 @@ class scene;
 struct canvas_rect {
     vec2 min{}, max{};
 
+    /// Sizes and centre, canvas units.
     float width() const { return max.x - min.x; }
     float height() const { return max.y - min.y; }
     vec2 centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
@@ -46,6 +47,7 @@ struct canvas_viewport {
 /// ui_rect the object carries. A canvas below another canvas is drawn as a root of its own.
 class canvas : public component {
 public:
+    /// The reference size, canvas units.
     static constexpr float reference_w = 1280;
     static constexpr float reference_h = 720;
 
@@ -60,9 +62,11 @@ public:
     void set_target_size(int w, int h);
     int target_w() const { return target_w_; }
     int target_h() const { return target_h_; }
+    /// Where the reference area sits in the target.
     const canvas_viewport& viewport() const { return viewport_; }
     /// Target pixels per canvas unit.
     float scale() const { return viewport_.scale; }
+    /// Target pixel (y down) ↔ canvas units (y up).
     vec2 to_canvas(vec2 pixel) const { return viewport_.to_canvas(pixel); }
     vec2 to_pixels(vec2 canvas_point) const { return viewport_.to_pixels(canvas_point); }
 

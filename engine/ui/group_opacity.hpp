@@ -14,9 +14,9 @@ public:
     group_opacity() = default;
     explicit group_opacity(float a) : alpha(a) {}
 
-    float alpha = 1;
-    bool blocks_input = true;
-    bool interactable = true;
+    float alpha = 1;           ///< 0..1, multiplied into every colour's alpha below
+    bool blocks_input = true;  ///< off: pointers pass through the subtree
+    bool interactable = true;  ///< off: pointers pass through and bound keys do nothing
 };
 
 }  // namespace engine

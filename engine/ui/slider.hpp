@@ -19,6 +19,7 @@ public:
     /// A slider that is not interactable swallows presses and keeps its value.
     bool interactable = true;
 
+    /// The range (0..1 unless set).
     float min_value() const { return min_; }
     float max_value() const { return max_; }
     /// Also clamps the value into the new range (notifying when that changes it).
@@ -35,6 +36,7 @@ public:
     float normalized_value() const;
     void set_normalized_value(float t);
 
+    /// The rects that show the value (optional; see above).
     void set_fill(ui_rect& r);
     void set_handle(ui_rect& r);
 
@@ -61,17 +63,21 @@ private:
 /// child, laid out in the scrollbar's rect) has its y anchors set from value and size.
 class scrollbar : public pointer_widget {
 public:
+    /// The new value, after every change by a drag or set_value.
     ui_event<float> on_value_changed;
+    /// Off: presses are swallowed and the value stays.
     bool interactable = true;
 
     float value() const { return value_; }
     /// Clamped to 0..1; notifies when the value changed.
     void set_value(float v) { set(v, true); }
     void set_value_without_notify(float v) { set(v, false); }
+    /// The handle's share of the track, 0..1.
     float size() const { return size_; }
     /// Clamped to 0..1. At 1 the handle fills the track and dragging changes nothing.
     void set_size(float s);
 
+    /// The rect that shows the handle (optional).
     void set_handle(ui_rect& r);
 
     bool pointer_down(const ui_pointer& p) override;

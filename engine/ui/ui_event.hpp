@@ -16,6 +16,7 @@ template <class... Args>
 class ui_event {
 public:
     using listener = std::function<void(Args...)>;
+    /// Names a run-time listener for remove_listener.
     using listener_id = std::uint32_t;
 
     /// A listener set up with the layout; it stays for the widget's life. Runs before run-time
@@ -44,6 +45,7 @@ public:
         compact();
     }
 
+    /// Persistent listeners.
     std::size_t persistent_count() const { return persistent_.size(); }
     /// Run-time listeners still attached.
     std::size_t listener_count() const {

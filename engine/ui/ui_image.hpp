@@ -19,12 +19,13 @@ public:
     ui_image() = default;
     explicit ui_image(std::string name, color c = {}) : colour(c), sprite_(std::move(name)) {}
 
-    color colour{};
+    color colour{};  ///< tint, alpha included; multiplied by the panel opacity above
     /// Keep the sprite's aspect ratio: fit it inside the rect, centred.
     bool preserve_aspect = false;
     /// Catches pointers, so nothing below it receives them (a panel's backdrop).
     bool raycast_target = true;
 
+    /// The sprite's name in the asset registry; looked up again if it was not registered yet.
     const std::string& sprite_name() const { return sprite_; }
     void set_sprite(std::string name);
     /// The sprite to draw now (the pressed look's sprite while a button shows it); nullptr for a

@@ -11,9 +11,9 @@ class scene_object;
 /// How an object's local UI space maps to canvas units: canvas = origin + scale ⊙ local. The
 /// local origin is the object's pivot; `local` is its rectangle in local units.
 struct ui_frame {
-    vec2 origin{};
-    vec2 scale{1, 1};
-    canvas_rect local = canvas::area();
+    vec2 origin{};                       ///< canvas position of the pivot
+    vec2 scale{1, 1};                    ///< canvas units per local unit (the product of the scales above)
+    canvas_rect local = canvas::area();  ///< the rectangle, local units around the pivot
 
     /// The rectangle in canvas units (normalised, so a negative scale still gives min < max).
     canvas_rect world() const;
@@ -33,11 +33,11 @@ struct ui_frame {
 /// grows from scale 0. The object's own position and rotation are not used.
 class ui_rect : public component {
 public:
-    vec2 anchor_min{0.5f, 0.5f};
-    vec2 anchor_max{0.5f, 0.5f};
-    vec2 pivot{0.5f, 0.5f};
-    vec2 anchored_position{};
-    vec2 size_delta{100, 100};
+    vec2 anchor_min{0.5f, 0.5f};  ///< lower-left anchor, fraction of the parent rect
+    vec2 anchor_max{0.5f, 0.5f};  ///< upper-right anchor, fraction of the parent rect
+    vec2 pivot{0.5f, 0.5f};       ///< fraction of this rect that sits at the anchored position
+    vec2 anchored_position{};     ///< pivot offset from the anchor reference point, parent units (y up)
+    vec2 size_delta{100, 100};    ///< size beyond the anchored span, parent units
 
     /// Moves the pivot relative to the anchors (the game's "anchored position"); z is ignored.
     void set_anchored_position(vec2 p) { anchored_position = p; }

@@ -124,12 +124,10 @@ void ui_system::process_input(scene& s, const input_state& in) {
         if (button* b = kb.target.get(); b && b->is_active_and_enabled()) b->process_keys(in, kb.reachable);
     for (const handle<virtual_joystick>& h : joysticks_)
         if (virtual_joystick* j = h.get(); j && j->is_active_and_enabled()) j->refresh(in);
-    dirty_ = true;
 }
 
 pointer_widget* ui_system::widget_at(scene& s, vec2 pixel) {
     rebuild(s);
-    dirty_ = true;
     return widget_under(viewport().to_canvas(pixel));
 }
 

@@ -29,6 +29,7 @@ public:
     /// The space of pointer positions when it differs from the target (a window of w × h
     /// points drawn at a higher pixel density); 0 × 0: the same as the target.
     void set_pointer_space(int w, int h);
+    /// The target size in use, pixels.
     int target_w() const { return target_w_; }
     int target_h() const { return target_h_; }
 

@@ -14,10 +14,10 @@ public:
     ui_text() = default;
     explicit ui_text(std::string t, float px = 24, color c = {}) : text(std::move(t)), font_px(px), colour(c) {}
 
-    std::string text;
+    std::string text;  ///< empty: draws nothing
     /// Glyph height in canvas units (scaled with the canvas like everything else).
     float font_px = 24;
-    color colour{};
+    color colour{};  ///< multiplied by the panel opacity above
     /// -1 left, 0 centred, 1 right.
     int align = 0;
     /// Off by default: a label lets pointers through to the button under it.

@@ -41,7 +41,6 @@ struct UiInput : ::testing::Test {
     scene_object& box(const std::string& name, vec2 centre, vec2 size, scene_object* parent = nullptr) {
         scene_object& o = s.create(name, parent ? parent : root);
         o.add_component<ui_rect>().place({0, 0}, centre - size * 0.5f, size);
-        o.get_component<ui_rect>()->pivot = {0, 0};
         return o;
     }
     button& make_button(const std::string& name, vec2 centre, vec2 size = {100, 100}, scene_object* parent = nullptr) {
