@@ -28,6 +28,7 @@ public:
 /// Logs "host call method(args)" and does nothing else (desktop).
 class log_bridge final : public host_bridge {
 public:
+    /// One log line per call.
     void call(std::string_view method, std::vector<host_value> args) override;
 };
 

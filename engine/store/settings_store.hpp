@@ -25,8 +25,11 @@ public:
     /// `settings.txt.damaged-N` before anything overwrites it. False (with a log line) if the
     /// directory cannot be used: values then live in memory only.
     bool open(std::string dir = {});
+    /// `open` succeeded: writes go to disk.
     bool is_open() const { return open_; }
+    /// The data directory in use ("" before `open`).
     const std::string& directory() const { return dir_; }
+    /// The settings file inside `directory()`.
     std::string file_path() const;
 
     /// The stored value, or `fallback` if the key was never set or could not be read.

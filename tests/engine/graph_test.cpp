@@ -94,6 +94,29 @@ TEST(GraphEvents, WithoutBehaviourIgnoredWithOneLogLinePerName) {
     EXPECT_TRUE(log.contains("Open"));
 }
 
+// Hands over to a fresh copy of itself on "swap", then keeps using its own members.
+struct self_replacing_behaviour : graph_behaviour {
+    int swaps = 0;
+    void on_event(state_graph& g, std::string_view event) override {
+        if (event != "swap") return;
+        auto next = std::make_unique<self_replacing_behaviour>();
+        next->swaps = swaps + 1;
+        g.set_behaviour(std::move(next));
+        g.set_int("swaps", swaps + 1);
+    }
+};
+
+TEST(GraphEvents, BehaviourMayReplaceItselfFromItsOwnHook) {
+    scene s;
+    auto& g = s.create("Graph").add_component<state_graph>(std::make_unique<self_replacing_behaviour>());
+    s.tick();
+    g.send("swap");
+    g.send("swap");
+    s.tick();
+    g.send("swap");
+    EXPECT_EQ(g.get_int("swaps"), 3);
+}
+
 struct lamp : component {
     std::string last;
     void awake() override { expose("Light", [this](const std::string& a) { last = a; }); }
