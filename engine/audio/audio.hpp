@@ -37,12 +37,14 @@ std::string driver_name();
 /// Registers a clip under `name`, replacing one of the same name (voices playing it stop).
 /// With a device the clip is converted and cached at once; the copy is freed by `close`.
 void add_clip(std::string name, const pcm_clip& clip);
+/// A clip of that name was added since the last `close`.
 bool has_clip(std::string_view name);
 /// Seconds; 0 for an unknown clip.
 double clip_length(std::string_view name);
 
 /// 0..1 (clamped), applied to every channel at once.
 void set_master_volume(float v);
+/// The master volume as last set (1 after `close`).
 float master_volume();
 
 /// Who asked for a pause: the game's own (pause menu) and the app's suspension (background,
@@ -51,6 +53,7 @@ enum class pause_reason : std::uint8_t { game, suspended };
 /// While any reason holds, every voice stops where it is and no position advances; voices
 /// started meanwhile begin when the last reason is lifted.
 void set_paused(bool on, pause_reason why = pause_reason::game);
+/// That reason holds (the game's own pause unless told).
 bool paused(pause_reason why = pause_reason::game);
 /// Some reason holds.
 bool paused_for_any_reason();
@@ -62,12 +65,16 @@ int mixer_channels_playing();
 
 /// Test probe on the mixed output (Mix_SetPostMix): the largest absolute sample and the number of
 /// stereo frames seen since the last reset. Readings are updated from the audio thread.
+/// See `set_postmix_probe`.
 struct probe_reading {
     int peak = 0;
     std::uint64_t frames = 0;
 };
+/// Installs (or removes) the probe on the open mixer; readings start from zero. `close` removes it.
 void set_postmix_probe(bool on);
+/// What the mixer produced since the last reset.
 probe_reading read_postmix_probe();
+/// Starts a new reading: peak and frames back to 0.
 void reset_postmix_probe();
 
 }  // namespace engine::audio

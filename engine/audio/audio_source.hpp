@@ -11,22 +11,27 @@
 
 namespace engine {
 
+/// Plays on the mixer's channels; the game's audio service keeps one for music, one for effects.
 class audio_source : public component {
 public:
     /// The clip `play` starts: a name given to `audio::add_clip`. Takes effect on the next `play`.
     void set_clip(std::string name) { clip_ = std::move(name); }
+    /// The clip `play` starts.
     const std::string& clip() const { return clip_; }
 
     /// 0..1 (clamped); applies at once to the clip and to this source's one-shots.
     void set_volume(float v);
+    /// The source volume 0..1 (mute not counted).
     float volume() const { return volume_; }
 
     /// Applies at once: switching it off lets the clip end at the end of its current pass.
     void set_loop(bool on);
+    /// The clip starts over at its end.
     bool loop() const { return loop_; }
 
     /// Silences this source without stopping it: positions go on.
     void set_mute(bool on);
+    /// Silenced by `set_mute`.
     bool mute() const { return mute_; }
 
     /// Starts the clip from its beginning (again, if it was playing). Ignored on a source that is
@@ -49,6 +54,7 @@ public:
     /// Moves the voices on by one tick of unscaled game time: the time scale (the game's pause
     /// screen) does not slow sound; `audio::set_paused` stops it.
     void update() override;
+    /// Deactivated or destroyed, a source stops everything it plays.
     void on_disable() override { stop(); }
     void on_destroy() override { stop(); }
 

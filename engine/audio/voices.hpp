@@ -17,8 +17,11 @@ struct voice_id {
 /// Starts `clip` on a channel no voice holds; an empty id if the clip is unknown or every channel
 /// is held. `volume` 0..1 before the master volume.
 voice_id start_voice(std::string_view clip, bool loop, float volume);
+/// Ends the voice at once (nothing for a stale id).
 void stop_voice(voice_id v);
+/// The voice has not ended; true through a pause.
 bool voice_playing(voice_id v);
+/// 0..1, before the master volume; applies at once.
 void set_voice_volume(voice_id v, float volume);
 /// Turning looping off lets the voice end at the end of the current pass.
 void set_voice_loop(voice_id v, bool loop);

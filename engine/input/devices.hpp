@@ -17,6 +17,7 @@
 
 namespace engine {
 
+/// The bridge from SDL's event queue to one input_state.
 class input_devices {
 public:
     /// Feeds `target` (the game's input by default); it must outlive this object.
@@ -41,6 +42,7 @@ public:
     /// Stick tilt (0..1 of full) under which the axis reads 0; beyond it the axis is rescaled
     /// to run from 0 to 1. 0.2 unless set.
     void set_dead_zone(float dead_zone);
+    /// The dead zone in use, 0..0.95.
     float dead_zone() const { return dead_zone_; }
 
     /// Minimised, in the background or without focus: the loop runs no tick. Entering it
@@ -48,6 +50,7 @@ public:
     /// lifts that reason only, so a pause the game made itself stays.
     bool suspended() const { return suspend_reasons_ != 0; }
 
+    /// Controllers connected (or heard from) and not removed.
     int controller_count() const { return int(controllers_.size()); }
 
 private:
