@@ -77,13 +77,14 @@ void note(band& b, const part& to, const instrument& voice, int pitch, std::size
     b.notes.play(voice, pitch, start + 2 * delay, gate, 1.0f, 0.12f * to.gain, -to.pan * 3.0f);
 }
 
-// A melody in named notes; each cell is `cell_steps` 16ths long.
+// A melody in named notes from the start of `first_bar`, each cell `cell_steps` 16ths long,
+// moved by `transpose` semitones.
 void melody(band& b, const part& to, const instrument& voice, std::string_view cells, int cell_steps,
-            double legato) {
+            double legato, int first_bar = 0, int transpose = 0) {
     const std::size_t step = b.beat.step_frames();
     each_note(cells, parse_note, [&](int pitch, int first, int length) {
         const auto gate = std::size_t(double(length * cell_steps * step) * legato);
-        note(b, to, voice, pitch, std::size_t(first * cell_steps) * step, gate);
+        note(b, to, voice, pitch + transpose, b.beat.at(first_bar, 0) + std::size_t(first * cell_steps) * step, gate);
     });
 }
 
@@ -136,7 +137,7 @@ engine::pcm_clip finish(band& b, float drive) {
 // --- The kit, shared by every loop ---
 
 struct kit {
-    std::vector<float> kick, snare, rim, hat, open_hat;
+    std::vector<float> kick, snare, rim, hat, open_hat, crash;
 };
 
 const kit& drum_kit() {
@@ -167,6 +168,12 @@ const kit& drum_kit() {
         one_shot({{.shape = wave::noise, .gate = 0.05, .from_hz = rate,
                    .env = {.attack = 0.001, .decay = 0.06, .sustain = 0.0}, .gain = 0.4,
                    .filter = svf::mode::high, .cutoff = 6000, .seed = 94}}),
+        one_shot({
+            {.shape = wave::noise, .gate = 0.3, .from_hz = rate, .env = {.attack = 0.001, .decay = 0.25, .sustain = 0.0},
+             .gain = 0.5, .filter = svf::mode::high, .cutoff = 4500, .seed = 95},
+            {.shape = wave::noise, .gate = 0.3, .from_hz = 9000, .env = {.attack = 0.001, .decay = 0.12, .sustain = 0.0},
+             .gain = 0.25, .filter = svf::mode::band, .cutoff = 3200, .resonance = 0.3, .seed = 96},
+        }),
     };
     return k;
 }
@@ -212,6 +219,9 @@ const instrument lead_voice{.shape = wave::pulse, .duty = 0.25, .detune_cents = 
                             .env = {.attack = 0.005, .decay = 0.15, .sustain = 0.7, .release = 0.05},
                             .vibrato = 0.15, .vibrato_hz = 5.5, .vibrato_delay = 0.15, .cutoff = 5000,
                             .gain = 1.0};
+// Doubles the lead an octave down where a tune wants to lift.
+const instrument double_voice{.shape = wave::triangle,
+                              .env = {.attack = 0.005, .decay = 0.2, .sustain = 0.7, .release = 0.05}, .gain = 1.0};
 const instrument arp_voice{.shape = wave::pulse, .duty = 0.125,
                            .env = {.attack = 0.001, .decay = 0.06, .sustain = 0.2, .release = 0.03},
                            .cutoff = 4000, .gain = 0.7};
@@ -220,8 +230,9 @@ const instrument bass_voice{.shape = wave::pulse, .duty = 0.5,
                             .cutoff = 700, .gain = 1.0};
 
 // Where each part of the match and special band sits.
-constexpr part lead_part{0.9f, -0.15f, true}, arp_part{0.4f, 0.5f}, bass_part{0.7f, 0.0f}, kick_part{0.9f, 0.0f},
-    snare_part{0.55f, 0.05f}, hat_part{0.4f, 0.45f};
+constexpr part lead_part{0.9f, -0.15f, true}, double_part{0.35f, -0.4f}, arp_part{0.4f, 0.5f},
+    bass_part{0.7f, 0.0f}, kick_part{0.9f, 0.0f}, snare_part{0.55f, 0.05f}, hat_part{0.4f, 0.45f},
+    crash_part{0.4f, -0.3f};
 
 // Driving and bright: G major, verse on I-V-vi-IV, chorus on vi-IV-I-V.
 constexpr double match_bpm = 135;
@@ -230,12 +241,15 @@ constexpr int match_bars = 16;
 engine::pcm_clip match() {
     band b(match_bpm, match_bars);
     const auto chords = progression("G D Em C G D Em C Em C G D Em C G D");
-    melody(b, lead_part, lead_voice,
-           "G5 - D5 G5 . A5 B5 - | A5 - F#5 D5 . E5 F#5 - | G5 - E5 B4 . D5 E5 - | E5 - G5 E5 C5 - D5 - |"
-           "G5 - D5 G5 . A5 B5 - | D6 - C6 B5 A5 - F#5 - | G5 - F#5 E5 B5 - G5 - | E5 - F#5 - G5 - A5 - |"
-           "B5 - - A5 G5 - E5 - | E5 - - D5 C5 - G4 - | D5 - - G5 B5 - A5 G5 | A5 - - - F#5 - D5 - |"
-           "B5 - - A5 G5 - E5 - | E6 - D6 C6 G5 - E5 - | D6 - B5 G5 B5 - D6 - | A5 - F#5 A5 D6 - C6 A5",
-           2, 0.85);
+    constexpr std::string_view verse =
+        "G5 - D5 G5 . A5 B5 - | A5 - F#5 D5 . E5 F#5 - | G5 - E5 B4 . D5 E5 - | E5 - G5 E5 C5 - D5 - |"
+        "G5 - D5 G5 . A5 B5 - | D6 - C6 B5 A5 - F#5 - | G5 - F#5 E5 B5 - G5 - | E5 - F#5 - G5 - A5 - ";
+    constexpr std::string_view chorus =
+        "B5 - - A5 G5 - E5 - | E5 - - D5 C5 - G4 - | D5 - - G5 B5 - A5 G5 | A5 - - - F#5 - D5 - |"
+        "B5 - - A5 G5 - E5 - | E6 - D6 C6 G5 - E5 - | D6 - B5 G5 B5 - D6 - | A5 - F#5 A5 D6 - C6 A5";
+    melody(b, lead_part, lead_voice, verse, 2, 0.85);
+    melody(b, lead_part, lead_voice, chorus, 2, 0.85, 8);
+    melody(b, double_part, double_voice, chorus, 2, 0.85, 8, -12);  // the chorus lifts: an octave below
     chord_line(b, arp_part, arp_voice, chords, "R 5 R' 5 3' 5 R' 5 R 5 R' 5 3' R' 5 3", 55, 0.7);
     chord_line(b, bass_part, bass_voice, chords, "R - R - R' - R - R - R - R' - 5 - ", 36, 0.7);
 
@@ -244,6 +258,7 @@ engine::pcm_clip match() {
     drums(b, snare_part, k.snare, "....X.......X...", "....X.......XoXX", 4);
     drums(b, hat_part, k.hat, "x.xox.x.x.xox.x.", "x.xox.x.x.x.....", 4);
     drum_bar(b, hat_part, k.open_hat, 15, "..........x.....");
+    for (int bar : {0, 8}) drum_bar(b, crash_part, k.crash, bar, "X");
     return finish(b, 1.4f);
 }
 
@@ -254,12 +269,15 @@ constexpr int special_bars = 16;
 engine::pcm_clip special() {
     band b(special_bpm, special_bars);
     const auto chords = progression("Em C D B7");
-    melody(b, lead_part, lead_voice,
-           "E5 - B4 E5 . F#5 G5 - | G5 - E5 C5 . D5 E5 - | A5 - F#5 D5 . E5 F#5 - | B5 - A5 F#5 D#5 - B4 - |"
-           "E5 - B4 E5 . F#5 G5 - | C6 - B5 G5 E5 - G5 - | A5 - F#5 D5 A5 - F#5 - | F#5 - D#5 F#5 B5 - - - |"
-           "G5 - - F#5 E5 - B4 - | E5 - - G5 C6 - B5 - | A5 - - F#5 D5 - F#5 A5 | B5 - A5 - F#5 - D#5 - |"
-           "E6 - D6 B5 G5 - E5 - | G5 - E5 G5 C6 - B5 - | A5 - F#5 A5 D6 - A5 - | B5 - - A5 F#5 - D#5 - ",
-           2, 0.85);
+    constexpr std::string_view low =
+        "E5 - B4 E5 . F#5 G5 - | G5 - E5 C5 . D5 E5 - | A5 - F#5 D5 . E5 F#5 - | B5 - A5 F#5 D#5 - B4 - |"
+        "E5 - B4 E5 . F#5 G5 - | C6 - B5 G5 E5 - G5 - | A5 - F#5 D5 A5 - F#5 - | F#5 - D#5 F#5 B5 - - - ";
+    constexpr std::string_view high =
+        "G5 - - F#5 E5 - B4 - | E5 - - G5 C6 - B5 - | A5 - - F#5 D5 - F#5 A5 | B5 - A5 - F#5 - D#5 - |"
+        "E6 - D6 B5 G5 - E5 - | G5 - E5 G5 C6 - B5 - | A5 - F#5 A5 D6 - A5 - | B5 - - A5 F#5 - D#5 - ";
+    melody(b, lead_part, lead_voice, low, 2, 0.85);
+    melody(b, lead_part, lead_voice, high, 2, 0.85, 8);
+    melody(b, double_part, double_voice, high, 2, 0.85, 8, -12);
     chord_line(b, arp_part, arp_voice, chords, "R 3 5 R' 5 3 R 3 5 R' 3' R' 5 3 5 R'", 52, 0.7);
     chord_line(b, bass_part, bass_voice, chords, "R - R' - R - R' - R - R' - 5 - R' - ", 36, 0.7);
 
@@ -268,6 +286,7 @@ engine::pcm_clip special() {
     drums(b, snare_part, k.snare, "....X.......X...", "....X...X.xoXXXX", 4);
     drums(b, hat_part, k.hat, "xoxoxoxoxoxoxoxo", "xoxoxoxoxoxo....", 4);
     for (int bar = 3; bar < special_bars; bar += 4) drum_bar(b, hat_part, k.open_hat, bar, "............x...");
+    for (int bar : {0, 8}) drum_bar(b, crash_part, k.crash, bar, "X");
     return finish(b, 1.4f);
 }
 

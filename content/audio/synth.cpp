@@ -183,7 +183,9 @@ std::vector<float> render_note(const instrument& voice, double midi, std::size_t
     const auto tail = std::size_t(8.0 * std::max(voice.env.release, 0.001) * rate);
     std::vector<float> out(std::min(longest, gate + tail), 0.0f);
     envelope env(voice.env, double(gate) / rate);
-    oscillator a(voice.shape, 7), b(voice.shape, 11, 0.37);
+    // The detuned partner starts a little behind: far enough apart to widen the sound, near
+    // enough that the fundamental never cancels at the start of a note.
+    oscillator a(voice.shape, 7), b(voice.shape, 11, 0.9);
     const bool doubled = voice.detune_cents != 0.0;
     const double dt = note_hz(midi) / rate;
     const double dt2 = dt * std::exp2(voice.detune_cents / 1200.0);
