@@ -81,12 +81,12 @@ void ui_system::process_input(scene& s, const input_state& in) {
     auto find_capture = [&](int id) {
         return std::find_if(captures_.begin(), captures_.end(), [&](const capture& c) { return c.pointer == id; });
     };
-    auto finish = [&](std::vector<capture>::iterator cap, const ui_pointer& up) {
+    auto finish = [&](std::vector<capture>::iterator cap, const ui_pointer& up, bool seen) {
         const handle<pointer_widget> w = cap->widget;
         captures_.erase(cap);
         if (!w || !w->is_active_and_enabled()) return;
         if (dirty_) rebuild(s);
-        const bool over = widget_under(up.position) == w.get();
+        const bool over = seen && widget_under(up.position) == w.get();
         dirty_ = true;
         w->pointer_up(up, over);
     };
@@ -97,27 +97,35 @@ void ui_system::process_input(scene& s, const input_state& in) {
         const ui_pointer up{p.id, pointer_to_canvas(p.position)};
         if (p.pressed) {
             // A press of a pointer still captured means its release was never seen: end that first.
-            if (auto cap = find_capture(p.id); cap != captures_.end()) finish(cap, up);
+            if (auto cap = find_capture(p.id); cap != captures_.end()) finish(cap, up, true);
             if (dirty_) rebuild(s);
             if (pointer_widget* w = widget_under(up.position)) {
                 handle<pointer_widget> target = w->self_as<pointer_widget>();
                 dirty_ = true;
-                if (w->pointer_down(up)) captures_.push_back({p.id, std::move(target)});
+                if (w->pointer_down(up)) captures_.push_back({p.id, std::move(target), up.position});
             }
         } else if (auto cap = find_capture(p.id); cap != captures_.end() && p.held) {
+            cap->last = up.position;
             if (pointer_widget* w = cap->widget.get(); w && w->is_active_and_enabled()) {
                 dirty_ = true;
                 w->pointer_drag(up);
             }
         }
         if (p.released)
-            if (auto cap = find_capture(p.id); cap != captures_.end()) finish(cap, up);
+            if (auto cap = find_capture(p.id); cap != captures_.end()) finish(cap, up, true);
     }
-    // Pointers that vanished without a release (focus lost between ticks) are let go silently.
-    std::erase_if(captures_, [&](const capture& c) {
-        return !c.widget || std::none_of(pointers.begin(), pointers.end(),
-                                         [&](const pointer& p) { return p.id == c.pointer && p.held; });
-    });
+    // A pointer whose release was never seen (a tick without process_input) comes up where it
+    // was last seen, without a click, so no button stays held.
+    for (std::size_t i = 0; i < captures_.size();) {
+        const int id = captures_[i].pointer;
+        const bool down = std::any_of(pointers.begin(), pointers.end(), [&](const pointer& p) { return p.id == id && p.held; });
+        if (down) {
+            ++i;
+            continue;
+        }
+        const vec2 last = captures_[i].last;
+        finish(captures_.begin() + std::ptrdiff_t(i), {id, last}, false);
+    }
 
     if (dirty_) rebuild(s);
     for (const key_button& kb : buttons_)

@@ -67,6 +67,7 @@ private:
     struct capture {
         int pointer;
         handle<pointer_widget> widget;
+        vec2 last;  // canvas units
     };
     struct key_button {
         handle<button> target;

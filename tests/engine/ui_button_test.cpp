@@ -283,6 +283,17 @@ TEST_F(UiInput, ButtonDeactivatedWhileHeldLetsGoSilently) {
     EXPECT_EQ(events, (strings{"A press"}));
 }
 
+TEST_F(UiInput, ReleaseMissedBetweenRoutedTicksStillLetsGoWithoutClick) {
+    button& b = make_button("A", {200, 200});
+    down(0, {200, 200});
+    input().begin_tick();
+    input().pointer_up(0, px({200, 200}));
+    s.tick();  // this tick's input was never routed
+    idle();
+    EXPECT_FALSE(b.held());
+    EXPECT_EQ(events, (strings{"A press", "A release"}));
+}
+
 TEST_F(UiInput, BoundKeysWorkTheButtonLikeAFinger) {
     button& jump = make_button("jump", {1100, 100});
     jump.bind_key(key::space);
