@@ -23,6 +23,8 @@
 #include "engine/ui/ui_text.hpp"
 #include "director/game_controller.hpp"
 #include "frontend/match_factory.hpp"
+#include "blocks/ground.hpp"
+#include "player/life_time.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/managers.hpp"
 
@@ -80,6 +82,7 @@ void build_playfield(engine::scene& s) {
     floor.set_layer(layer::floor);
     floor.set_position({0, tuning::floor_top - 0.3f, 0});
     floor.add_component<engine::box_collider>().set_size({14, 0.6f});
+    floor.add_component<game::plane_trigger>();
     for (int i = 0; i < 14; ++i) {
         auto& tile = floor.add_child("tile");
         tile.set_local_position({float(i) - 6.5f, 0.05f, 5});
@@ -119,6 +122,31 @@ void build_hud(engine::scene& s, game::data_controller& progress) {
     auto& coin = hud.add_child("gold_icon");
     coin.add_component<engine::ui_rect>().place({1, 1}, {-232, -24}, {40, 40});
     coin.add_component<engine::ui_image>("icon_gold");
+
+    // The health bar: a trailing bar behind the bar itself, both shrinking towards the left.
+    auto& health = hud.add_child("health");
+    health.add_component<engine::ui_rect>().place({0, 1}, {64, -24}, {360, 44});
+    health.add_component<engine::ui_image>("bar_back");
+    auto& heart = health.add_child("heart");
+    heart.add_component<engine::ui_rect>().place({0, 0.5f}, {-22, 0}, {48, 48}).pivot = {0.5f, 0.5f};
+    heart.add_component<engine::ui_image>("heart");
+    auto bar = [&](const char* name, const char* sprite) -> engine::ui_rect& {
+        auto& b = health.add_child(name);
+        auto& r = b.add_component<engine::ui_rect>();
+        r.anchor_min = {0, 0};
+        r.anchor_max = {1, 1};
+        r.pivot = {0, 0.5f};
+        r.size_delta = {-28, -20};
+        r.anchored_position = {14, 0};
+        b.add_component<engine::ui_image>(sprite);
+        return r;
+    };
+    auto& red = bar("red", "bar_trail");
+    auto& green = bar("green", "bar_fill");
+    heart.set_parent(&health);  // drawn over the bars
+    auto& life = health.add_component<game::Life_time>();
+    life._Green = engine::handle_of(&green);
+    life._Red = engine::handle_of(&red);
 
     progress._score_text = engine::handle_of(&score);
     progress._money_text = engine::handle_of(&gold);

@@ -5,6 +5,8 @@
 #include "blocks/cube.hpp"
 #include "blocks/effects.hpp"
 #include "content/behaviours.hpp"
+#include "content/controls.hpp"
+#include "blocks/ground.hpp"
 #include "content/layers.hpp"
 #include "content/tuning.hpp"
 #include "director/game_controller.hpp"
@@ -34,8 +36,9 @@ public:
         auto* text = object().get_component<engine::text_mesh>();
         auto* go = object().get_component<game::ReadyGo>();
         auto passed = [&](double mark) { return before < mark && t >= mark; };
-        if (text && passed(0.6)) text->text = "2";
-        if (text && passed(1.2)) text->text = "1";
+        static const std::string two("2"), one("1");
+        if (text && passed(0.6)) text->text = two;
+        if (text && passed(1.2)) text->text = one;
         if (go && passed(1.8)) go->_set_text();
         if (go && passed(2.5)) go->_set_anima();
     }
@@ -70,11 +73,14 @@ void block_common(engine::scene_object& o, Cube_ID id, const std::string& sprite
 }
 
 engine::prefab make_block(Cube_ID id) {
-    return {std::string("cube_") + game::cube_id_name(id), [id](engine::scene_object& o) {
-                const std::string sprite = std::string("cube_") + game::cube_id_name(id);
+    std::string name = "cube_";
+    name += game::cube_id_name(id);
+    return {name, [id, name](engine::scene_object& o) {
+                const std::string& sprite = name;
                 const int layer = id == Cube_ID::artillery ? layer::passable_blocks : layer::blocks;
                 block_common(o, id, id == Cube_ID::bomb ? "cube_bomb_0" : sprite, layer);
                 if (id == Cube_ID::bomb) o.add_component<engine::animator>(engine::animator_controller{{}, "cube_bomb_fuse"});
+                if (id == Cube_ID::iron) o.add_component<game::iron_Trigger>();
                 if (id == Cube_ID::artillery) {
                     // A shell is narrower than a block and stays a trigger all its life.
                     o.get_component<engine::box_collider>()->set_size({0.7f, 0.95f});
@@ -260,20 +266,22 @@ const engine::prefab& match() {
 }
 
 const engine::prefab& character(int role) {
-    const int i = role < 1 || role > 4 ? 0 : role - 1;
     static engine::prefab cache[4];
+    const int i = role < 1 || role > 4 ? 0 : role - 1;
     if (!cache[i].build) {
-        cache[i] = {"player" + std::to_string(i + 1), [i](engine::scene_object& o) {
+        std::string role_name = "player";
+        role_name += char('1' + i);
+        cache[i] = {role_name, [i, role_name](engine::scene_object& o) {
                         o.set_layer(layer::character);
-                        auto& s = o.add_component<engine::sprite_renderer>("player" + std::to_string(i + 1) + "_idle_0");
+                        auto& s = o.add_component<engine::sprite_renderer>(role_name + "_idle_0");
                         s.order = 10;
-                        const std::string role_name = "player" + std::to_string(i + 1);
-                        o.add_component<engine::animator>(engine::animator_controller{
-                            {{role_name + "_attack", {"attack"}, {}},
-                             {i == 3 ? "player4_fly" : role_name + "_jump", {"fly"}, {}},
-                             {role_name + "_jump", {"leap"}, {}},
-                             {role_name + "_run", {"move"}, {}}},
-                            role_name + "_idle"});
+                        std::vector<engine::animator_state> states;
+                        if (i == 2) states.push_back({role_name + "_attack", {"attack"}, {}});
+                        if (i == 3) states.push_back({"player4_fly", {"fly"}, {}});
+                        states.push_back({role_name + "_jump", {"fly"}, {}});
+                        states.push_back({role_name + "_jump", {"leap"}, {}});
+                        states.push_back({role_name + "_run", {"move"}, {}});
+                        o.add_component<engine::animator>(engine::animator_controller{states, role_name + "_idle"});
                         auto& body = o.add_component<engine::rigid_body>();
                         body.set_fixed_rotation(true);
                         body.set_sleeping_allowed(false);
@@ -282,6 +290,16 @@ const engine::prefab& character(int role) {
                         col.set_friction(0);
                         auto& p = o.add_component<game::player_move>();
                         p.Player_ID = game::player_ID(i);
+                        p._audio_player_leap = "leap";
+                        p._audio_player1_attack = "player1_attack";
+                        p._audio_player2_attack = "player2_attack";
+                        p._audio_player3_attack = "player3_attack";
+                        p._audio_player4_attack = "player4_attack";
+                        p._audio_player_hrut = "player_hurt";
+                        p._audio_player_die = "player_die";
+                        p._audio_player_attacked = "player_attacked";
+                        p._audio_player4_skill = "player4_skill";
+                        p._finger_pad = &controls_layout();
                     }};
     }
     return cache[i];

@@ -2,6 +2,7 @@
 
 #include "director/game_controller.hpp"
 #include "engine/core/scene_object.hpp"
+#include "player/life_time.hpp"
 #include "player/player_move.hpp"
 #include "progress/data_controller.hpp"
 #include "progress/object_pool.hpp"
@@ -22,7 +23,12 @@ match_parts create_match(engine::scene& s, const engine::prefab& match, const en
         m.director->set_player(m.player);
         m.director->set_data_controller(progress);
     }
-    if (mover) mover->set_object_pool(m.game->get_component<object_pool>());
+    if (mover) {
+        mover->player_flush(3, 700, 4, 0.2f, 20, 1);
+        mover->set_object_pool(m.game->get_component<object_pool>());
+    }
+    if (auto* hud = s.find("HUD"))
+        if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
     if (progress) progress->add_score(0, false, false);
     return m;
 }

@@ -1,40 +1,312 @@
 #include "player/player_move.hpp"
 
-#include "director/game_controller.hpp"
+#include <cmath>
+
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/messenger/messenger.hpp"
+#include "player/controls.hpp"
 #include "progress/data_controller.hpp"
 #include "progress/object_pool.hpp"
+#include "shell/dev_mode.hpp"
+#include "shell/managers.hpp"
 
 namespace game {
+
+namespace {
+bool tag_has_cube(const engine::collider* c) { return c && c->object().tag().find("cube") != std::string::npos; }
+}  // namespace
+
+player_move::player_move() = default;
 
 void player_move::set_data_controller(data_controller* d) { _data_controller = engine::handle_of(d); }
 void player_move::set_object_pool(object_pool* p) { _object_pool = engine::handle_of(p); }
 
-void player_move::send_RemoveBlood() { lose(2); }
-void player_move::send_RemoveBlood(int life) { lose(life); }
+void player_move::play(const std::string& clip) {
+    if (AudioManager* a = Managers::_Audio.get()) a->Play_sound(clip);
+}
 
-void player_move::lose(int amount) {
-    if (!is_live || GOD_bool) return;
-    life_time -= amount;
-    if (life_time <= 0) {
-        life_time = 0;
-        Die();
+engine::rigid_body* player_move::body() {
+    if (!_rigidbody2d) _rigidbody2d = engine::handle_of(object().get_component<engine::rigid_body>());
+    return _rigidbody2d.get();
+}
+
+engine::sprite_renderer* player_move::sprite() const { return object().get_component<engine::sprite_renderer>(); }
+
+bool player_move::facing_left() const { return object().rotation().rotate({1, 0, 0}).x < 0; }
+
+void player_move::start() {
+    GOD_bool = Even_jump = is_move = is_leap = is_attack = attack_time = is_blink = false;
+    blink_time = 0.4f;
+    is_live = true;
+    life_time_imit = life_time = 10;
+    if (auto* b = body(); b && gravity_size != 0) b->set_gravity_scale(gravity_size);
+    _animator = engine::handle_of(object().get_component<engine::animator>());
+    attack_speed = Attack_speed;
+    Poll_object_arms.clear();
+    if (_finger_pad) {
+        auto& pad = owner_scene().instantiate(*_finger_pad);
+        pad.set_name("FingerpadControlsCanvas");
+        finger_pad = pad.self();
+        if (auto* j = pad.get_component_in_children<joystick>(true)) j->set_player_move(this);
+        if (auto* l = pad.get_component_in_children<leap_button>(true)) l->set_player_move(this);
+        if (auto* a = pad.get_component_in_children<attack_botton>(true)) a->set_player_move(this);
+        if (auto* s = pad.get_component_in_children<skill_button>(true)) s->set_player_move(this);
+    }
+    switch (Player_ID) {
+        case player_ID::player4: arms_power *= 1.4f; break;
+        case player_ID::player3:
+            arms_power *= 1.4f;
+            move_speed *= 1.4f;
+            break;
+        case player_ID::player2:
+            move_speed *= 1.6f;
+            leap_size *= 1.1f;
+            break;
+        case player_ID::player1: break;
+    }
+    start_sequence(start_bug(), "start_bug");
+}
+
+engine::sequence player_move::start_bug() {
+    engine::rigid_body* b = body();
+    const float remembered = b ? b->gravity_scale() : 1.f;
+    if (b) b->set_gravity_scale(1);
+    co_await engine::seconds(0.5);
+    if (auto* again = body()) again->set_gravity_scale(remembered);
+}
+
+void player_move::update() {
+    if (dev_key_down(engine::key::y)) engine::log::print("移动速度:", move_speed, "攻击力", arms_power);
+    if (dev_key_down(engine::key::n)) send_AddBlood();
+    if (dev_key_down(engine::key::m)) send_RemoveBlood();
+    const float dt = float(frame_time());
+    if (attack_time) {
+        attack_speed -= dt;
+        if (attack_speed <= 0) {
+            attack_time = false;
+            attack_speed = Attack_speed;
+        }
+    }
+    if (is_leap) {
+        player4_leap_time -= dt;
+        if (player4_leap_time < 0) {
+            is_leap = false;
+            player4_leap_time = 0.5f;
+        }
+    }
+    if (auto* a = _animator.get()) {
+        a->set_bool("move", is_move);
+        if (Player_ID == player_ID::player3) a->set_bool("attack", is_attack);
+        if (Player_ID == player_ID::player4) a->set_bool("leap", is_leap);
+    }
+    if (is_blink) {
+        if (blink_time > 0) {
+            blink_time -= dt;
+        } else {
+            is_blink = false;
+            move_speed = move_speed_copy;
+        }
     }
 }
 
-void player_move::Die() {
-    if (GOD_bool || !is_live) return;
-    is_live = false;
-    life_time = 0;
-    engine::log::line("player died");
-    // Until the game-over screen exists, the match simply stops.
-    if (auto* game = owner_scene().find("Game"))
-        if (auto* director = game->get_component<game_controller>()) {
-            director->Scene_stop();
-            director->set_enabled(false);
+// --- movement ------------------------------------------------------------------------------
+
+void player_move::Move(float x) {
+    if (!is_live || owner_scene().clock().time_scale == 0) return;
+    engine::rigid_body* b = body();
+    engine::vec3 p = object().position();
+    const float step = move_speed * float(engine::game_clock::physics_step);
+    auto& physics = owner_scene().physics();
+    auto blocked_by_block = [](const engine::ray_hit& h) {
+        const int layer = h.col->object().layer();
+        return layer == 8 || layer == 11;
+    };
+    if (x < 0) {
+        is_move = true;
+        const auto hit = physics.raycast({p.x - 0.3001f, p.y}, {-1, 0}, 0.1f);
+        if (hit) {
+            if (!blocked_by_block(hit)) p.x -= step;
+        } else if (x < -0.5f) {
+            p.x -= step;
+        } else if (x < -0.1f) {
+            p.x -= step * 0.5f;
         }
-    object().destroy();
+        if (!is_attack) object().set_rotation(engine::quat::euler(0, 180, 0));
+    } else if (x > 0) {
+        is_move = true;
+        const auto hit = physics.raycast({p.x + 0.3001f, p.y}, {1, 0}, 0.1f);
+        if (hit) {
+            if (!blocked_by_block(hit)) p.x += step;
+        } else if (x > 0.5f) {
+            p.x += step;
+        } else if (x > 0.1f) {
+            p.x += step * 0.5f;
+        }
+        if (!is_attack) object().set_rotation(engine::quat::euler(0, 0, 0));
+    }
+    const auto& in = engine::input();
+    if (in.key_up(engine::key::a) || in.key_up(engine::key::d)) is_move = false;
+    (void)b;
+    object().set_position(p);
+}
+
+engine::ray_hit player_move::ground_probe(float length) const {
+    const engine::vec3 p = object().position();
+    const float y0 = p.y - 0.556f;
+    auto& physics = owner_scene().physics();
+    for (float dx : {0.f, -0.2f, 0.2f})
+        if (auto hit = physics.raycast({p.x + dx, y0}, {0, -1}, length)) return hit;
+    return {};
+}
+
+void player_move::leap() {
+    if (!is_live || owner_scene().clock().time_scale == 0) return;
+    engine::rigid_body* b = body();
+    if (!b) return;
+    const auto hit = ground_probe(0.05f);
+    if (hit) {
+        play(_audio_player_leap);
+        if (!GOD_bool && !tag_has_cube(hit.col)) return;
+        is_move = false;
+        is_leap = true;
+        b->set_velocity({b->velocity().x, 0});
+        b->add_force({0, leap_size});
+        Even_jump = true;
+        return;
+    }
+    if (Player_ID == player_ID::player2 && Even_jump) {
+        play(_audio_player_leap);
+        b->set_velocity({b->velocity().x, 0});
+        b->add_force({0, leap_size});
+        Even_jump = false;
+    }
+}
+
+void player_move::les_land_sped() {
+    if (Player_ID != player_ID::player4) return;
+    engine::rigid_body* b = body();
+    if (!b) return;
+    const engine::vec2 v = b->velocity();
+    const float len = v.length();
+    if (len > 0 && v.y / len < 0) {
+        b->set_gravity_scale(0.1f);
+    } else if (gravity_size != 0) {
+        b->set_gravity_scale(gravity_size);
+    }
+}
+
+void player_move::reg_land_sped() {
+    if (Player_ID != player_ID::player4) return;
+    if (auto* b = body()) b->set_gravity_scale(4);
+}
+
+void player_move::on_collision_stay(const engine::collision& c) {
+    const engine::vec3 p = object().position();
+    const auto hit = owner_scene().physics().raycast({p.x, p.y + 0.556f}, {0, 1}, 0.535f);
+    if (hit && c.other->object().layer() == 8 && !hit.col->is_trigger() && tag_has_cube(hit.col))
+        hit.col->set_trigger(true);
+}
+
+void player_move::on_collision_enter(const engine::collision& c) {
+    const engine::vec3 p = object().position();
+    const auto hit = owner_scene().physics().raycast({p.x, p.y - 0.556f}, {0, -1}, 0.535f);
+    if (hit && c.other->object().layer() == 8 && !hit.col->is_trigger() && tag_has_cube(hit.col)) god_num = 1;
+}
+
+// --- health ---------------------------------------------------------------------------------
+
+void player_move::send_RemoveBlood() { remove_blood(2); }
+void player_move::send_RemoveBlood(int life) { remove_blood(life); }
+
+void player_move::remove_blood(int loss) {
+    play(_audio_player_hrut);
+    if (life_time < 2) {
+        life_time = 0;
+        engine::messenger::broadcast(GameEvent::REMOVE_BLOOD, 0);
+        Die();
+        engine::log::line("血量到零，死亡");
+        return;
+    }
+    life_time -= loss;
+    if (life_time <= 0) {
+        life_time = 0;
+        Die();
+        engine::log::line("血量到零，死亡");
+    }
+    engine::messenger::broadcast(GameEvent::REMOVE_BLOOD, life_time);
+    engine::log::line("减血");
+}
+
+void player_move::send_AddBlood() {
+    life_time = life_time_imit;
+    engine::messenger::broadcast(GameEvent::ADD_BLOOD, life_time_imit);
+}
+
+void player_move::Die() {
+    if (GOD_bool) return;
+    // A second death (the collider is already off, but a timer or a block may still call) changes
+    // nothing more.
+    if (!is_live) return;
+    play(_audio_player_die);
+    if (auto* col = object().get_component<engine::box_collider>()) col->set_enabled(false);
+    is_live = false;
+    bool handed_over = false;
+    if (auto* front = owner_scene().find("game_controller"))
+        for (std::size_t i = 0; i < front->component_count() && !handed_over; ++i)
+            handed_over = front->component_at(i).call_method("game_over");
+    if (!handed_over) {
+        // Without the front end (quick play) the match simply stops.
+        if (auto* game = owner_scene().find("Game"))
+            for (std::size_t i = 0; i < game->component_count(); ++i)
+                if (game->component_at(i).call_method("Scene_stop")) {
+                    game->component_at(i).set_enabled(false);
+                    break;
+                }
+    }
+    if (auto* pad = finger_pad.get()) pad->destroy(1);
+    object().destroy(3);
+}
+
+void player_move::open_GOD() {
+    GOD_bool = true;
+    engine::log::line("无敌开始");
+    stop_sequence("GOD_time");
+    const int steps = Player_ID == player_ID::player3 ? 25 : Player_ID == player_ID::player4 ? 4 : 16;
+    start_sequence(GOD_time(steps), "GOD_time");
+}
+
+void player_move::open_GOD_player3() {
+    GOD_bool = true;
+    engine::log::line("无敌开启3");
+    stop_sequence("GOD_time_player3");
+    start_sequence(GOD_time(6), "GOD_time_player3");
+}
+
+engine::sequence player_move::GOD_time(int steps) {
+    for (int i = 0; i < steps; ++i) {
+        if (auto* s = sprite())
+            s->color = i % 2 == 0 ? engine::color{1, 248.f / 255, 0, 1} : engine::color{171.f / 255, 171.f / 255, 171.f / 255, 1};
+        co_await engine::seconds(0.5);
+    }
+    if (auto* s = sprite()) s->color = {1, 1, 1, 1};
+    GOD_bool = false;
+    if (life_time == 0) Die();
+}
+
+// --- stats ----------------------------------------------------------------------------------
+
+void player_move::player_flush(float move, float leap_force, float gravity, float attack, float ballistic,
+                               float power) {
+    if (move != -1) move_speed = move;
+    if (leap_force != -1) leap_size = leap_force;
+    if (gravity != -1) {
+        gravity_size = gravity;
+        if (auto* b = body()) b->set_gravity_scale(gravity);
+    }
+    if (attack != -1) Attack_speed = attack;
+    if (ballistic != -1) ballistic_speed = ballistic;
+    if (power != -1) arms_power = power;
 }
 
 }  // namespace game

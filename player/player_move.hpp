@@ -1,7 +1,13 @@
 #pragma once
-// The character: health and the calls the blocks and the director make on it.
+// The character: stats, running and jumping, health, invulnerability and death.
+#include <string>
+#include <vector>
+
 #include "engine/core/component.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/physics/world.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/render/sprite_renderer.hpp"
 
 namespace game {
 
@@ -10,31 +16,104 @@ class object_pool;
 
 enum class player_ID { player1 = 0, player2 = 1, player3 = 2, player4 = 3 };
 
+namespace GameEvent {
+inline constexpr const char* ADD_BLOOD = "ADD_BLOOD";
+inline constexpr const char* REMOVE_BLOOD = "REMOVE_BLOOD";
+}  // namespace GameEvent
+
 class player_move : public engine::component {
 public:
-    player_ID Player_ID = player_ID::player1;
-    int life_time = 10;
-    int life_time_imit = 10;
-    bool is_live = true;
-    bool GOD_bool = false;
+    player_move();
 
+    // Set on the template.
+    std::string _audio_player_leap;
+    std::string _audio_player1_attack, _audio_player2_attack, _audio_player3_attack, _audio_player4_attack;
+    std::string _audio_player_hrut;
+    std::string _audio_player_die;
+    std::string _audio_player_attacked;
+    std::string _audio_player4_skill;
+    const engine::prefab* _finger_pad = nullptr;
+    const engine::prefab* _player1_arms = nullptr;
+    const engine::prefab* _player2_arms = nullptr;
+    const engine::prefab* _player4_arms = nullptr;
+    player_ID Player_ID = player_ID::player1;
+
+    engine::handle<engine::scene_object> finger_pad;
     engine::handle<data_controller> _data_controller;
     engine::handle<object_pool> _object_pool;
+    engine::handle<engine::scene_object> arms;
+    std::vector<engine::handle<engine::scene_object>> Poll_object_arms;
+
+    bool is_live = true;
+    int life_time_imit = 10;
+    int life_time = 10;
+    float move_speed = 3;
+    float leap_size = 700;
+    float gravity_size = 4;
+    float arms_power = 1;
+    float ballistic_speed = 20;
+    float Attack_speed = 0.2f;
+    bool GOD_bool = false;
+    int god_num = 1;
+
+    engine::handle<engine::rigid_body> _rigidbody2d;
+    engine::handle<engine::animator> _animator;
 
     void set_data_controller(data_controller* d);
     void set_object_pool(object_pool* p);
 
-    /// Loses 2 health points (a blocked spawn).
+    // Movement.
+    void Move(float x);
+    void move_over() { is_move = false; }
+    void leap();
+    void les_land_sped();
+    void reg_land_sped();
+
+    // Health.
     void send_RemoveBlood();
-    /// Loses `life` health points (a block landing on the character).
     void send_RemoveBlood(int life);
-    /// Dies unless invulnerable.
+    void send_AddBlood();
     void Die();
+    void open_GOD();
+    void open_GOD_player3();
+
+    // Stats.
+    void player_flush(float move, float leap, float gravity, float attack, float ballistic, float power);
     /// Base × count × (count / 10).
     float Sorce(float Base, float count) const { return Base * count * (count / 10); }
 
+    bool moving() const { return is_move; }
+    bool leaping() const { return is_leap; }
+    bool attacking() const { return is_attack; }
+    bool even_jump() const { return Even_jump; }
+    /// Facing left (turned 180° about y).
+    bool facing_left() const;
+
+    void start() override;
+    void update() override;
+    void on_collision_enter(const engine::collision& c) override;
+    void on_collision_stay(const engine::collision& c) override;
+
+protected:
+    bool is_move = false;
+    bool is_leap = false;
+    bool is_attack = false;
+    bool attack_time = false;
+    float attack_speed = 0;
+    bool Even_jump = false;
+    float player4_leap_time = 0.5f;
+    bool is_blink = false;
+    float blink_time = 0.4f;
+    float move_speed_copy = 0;
+
 private:
-    void lose(int amount);
+    void play(const std::string& clip);
+    void remove_blood(int loss);
+    engine::ray_hit ground_probe(float length) const;
+    engine::sequence start_bug();
+    engine::sequence GOD_time(int steps);
+    engine::sprite_renderer* sprite() const;
+    engine::rigid_body* body();
 };
 
 }  // namespace game

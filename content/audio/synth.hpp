@@ -44,8 +44,6 @@ public:
         state_ ^= state_ << 5;
         return float(std::int32_t(state_)) * (1.0f / 2147483648.0f);
     }
-    /// Next value in [0, 1).
-    float unit() { return 0.5f * (next() + 1.0f); }
 
 private:
     std::uint32_t state_;
@@ -58,8 +56,11 @@ enum class wave { sine, triangle, saw, pulse, noise };
 /// and ones near the sample rate hiss.
 class oscillator {
 public:
+    /// `phase` is in cycles from the wave's zero crossing, so a note starts without a jump.
     explicit oscillator(wave shape, std::uint32_t seed = 1, double phase = 0.0)
-        : shape_(shape), phase_(phase), rng_(seed) {
+        : shape_(shape), phase_(phase + (shape == wave::saw ? 0.5 : shape == wave::triangle ? 0.25 : 0.0)),
+          rng_(seed) {
+        phase_ -= std::floor(phase_);
         held_ = rng_.next();
     }
     float next(double hz, float duty = 0.5f) { return step(hz * (1.0 / rate), duty); }
