@@ -11,6 +11,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/group_opacity.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
@@ -420,4 +421,31 @@ TEST_F(UiInput, ScrollbarDragsItsHandleAlongTheTrack) {
     const float before = bar.value();
     down(0, {1000, 200});
     EXPECT_FLOAT_EQ(bar.value(), before);
+}
+
+TEST_F(UiInput, ScrollViewMovesItsContentWithTheScrollbarAndWithDrags) {
+    scene_object& view = box("viewport", {640, 360}, {400, 200});  // y 260..460
+    auto& sv = view.add_component<scroll_view>();
+    scene_object& content = s.create("content", &view);
+    content.add_component<ui_rect>().place({0.5f, 1}, {0, 0}, {400, 600});  // 400 of travel
+    sv.set_content(*content.get_component<ui_rect>());
+    scene_object& bar_obj = box("Scrollbar Vertical", {900, 360}, {20, 200});
+    auto& bar = bar_obj.add_component<scrollbar>();
+    sv.set_scrollbar(bar);
+    bar.on_value_changed.remove_all_listeners();  // the link is not a run-time listener
+    EXPECT_FLOAT_EQ(bar.size(), 1.f / 3);
+    EXPECT_FLOAT_EQ(content.get_component<ui_rect>()->rect().max.y, 460);
+
+    bar.set_value(0.25f);
+    EXPECT_FLOAT_EQ(content.get_component<ui_rect>()->rect().max.y, 460 + 300);
+
+    bar.set_value(0.5f);
+    down(0, {640, 300});
+    move(0, {640, 400});  // up by 100: a quarter of the travel further down
+    EXPECT_NEAR(sv.position(), 0.25f, 1e-5);
+    EXPECT_NEAR(bar.value(), 0.25f, 1e-5);
+    up(0, {640, 400});
+
+    bar.set_value(1);  // closing the panel scrolls back to the top
+    EXPECT_FLOAT_EQ(content.get_component<ui_rect>()->rect().max.y, 460);
 }
