@@ -20,6 +20,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/host/host_inbox.hpp"
 #include "engine/input/devices.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/platform/event_pump.hpp"
@@ -217,6 +218,7 @@ int main_entry(int argc, char** argv) {
                                        : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     game::set_dev_mode(opt.dev);
 
+    engine::set_host_inbox(&st.scene.host());
     int code = 0;
     if (opt.headless) {
         engine::audio::open_silent();
@@ -233,6 +235,7 @@ int main_entry(int argc, char** argv) {
         std::fprintf(stderr, "chromafall: cannot write the state dump '%s'\n", opt.dump_state.c_str());
         code = code ? code : 1;
     }
+    engine::set_host_inbox(nullptr);
     st.scene.clear();
     engine::audio::close();
     engine::log::set_time_source({});

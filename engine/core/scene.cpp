@@ -186,6 +186,7 @@ void scene::clear() {
 void scene::tick() {
     in_tick_ = true;
     for (auto& r : sequences_) r->fresh = false;
+    host_->seal();
     if (!loads_.empty()) {
         auto loads = std::move(loads_);
         loads_.clear();

@@ -12,15 +12,18 @@ void host_queue::post(host_message m) {
 
 std::size_t host_queue::pending() const {
     std::lock_guard lock(mutex_);
-    return queue_.size();
+    return queue_.size() + sealed_.size();
+}
+
+void host_queue::seal() {
+    std::lock_guard lock(mutex_);
+    sealed_.insert(sealed_.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+    queue_.clear();
 }
 
 void host_queue::deliver(scene& s) {
     std::vector<host_message> batch;
-    {
-        std::lock_guard lock(mutex_);
-        batch.swap(queue_);
-    }
+    batch.swap(sealed_);
     for (auto& m : batch) {
         scene_object* target = s.find(m.object);
         if (!target) {

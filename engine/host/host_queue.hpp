@@ -20,14 +20,18 @@ class host_queue {
 public:
     /// Thread-safe.
     void post(host_message m);
-    /// Delivers every message posted before this call. Unknown objects or methods give a log
-    /// line and are dropped.
+    /// Takes in what has been posted so far; the scene calls it when a tick begins, so a message
+    /// posted during a tick waits for the next one.
+    void seal();
+    /// Delivers the messages sealed at the start of this tick. Unknown objects or methods give a
+    /// log line and are dropped.
     void deliver(scene& s);
     std::size_t pending() const;
 
 private:
     mutable std::mutex mutex_;
     std::vector<host_message> queue_;
+    std::vector<host_message> sealed_;  // main thread only
 };
 
 }  // namespace engine
