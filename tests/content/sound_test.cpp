@@ -172,8 +172,11 @@ TEST(SoundEffects, PitchMovesTheWayTheEventDoes) {
         const auto& c = clip(s.name);
         const double early = crossing_rate(c, s.early_from, s.early_to);
         const double late = crossing_rate(c, s.late_from, s.late_to);
-        if (s.rises) EXPECT_GT(late, 1.5 * early) << s.name;
-        else EXPECT_LT(late, early / 1.5) << s.name;
+        if (s.rises) {
+            EXPECT_GT(late, 1.5 * early) << s.name;
+        } else {
+            EXPECT_LT(late, early / 1.5) << s.name;
+        }
     }
 }
 
@@ -260,6 +263,53 @@ TEST(SynthToolkit, ReadsNotesAndChords) {
     EXPECT_EQ(root, 11);
     EXPECT_FALSE(parse_chord("Xm", root, intervals));
     EXPECT_FALSE(parse_chord("Cwhat", root, intervals));
+}
+
+TEST(SynthToolkit, OscillatorsHitTheirPitchWithoutOffsetOrJump) {
+    using namespace content::sound::synth;
+    struct shape {
+        wave w;
+        float duty;
+    };
+    const shape shapes[] = {{wave::sine, 0.5f}, {wave::triangle, 0.5f}, {wave::saw, 0.5f},
+                            {wave::pulse, 0.5f}, {wave::pulse, 0.25f}, {wave::pulse, 0.125f}};
+    for (const auto& [w, duty] : shapes) {
+        for (double hz : {110.0, 441.0, 1760.0}) {
+            oscillator osc(w);
+            const int n = rate;  // one second
+            std::vector<float> x(static_cast<std::size_t>(n));
+            for (auto& v : x) v = osc.next(hz, duty);
+            double sum = 0.0;
+            int rising = 0;
+            float peak = 0.0f;
+            for (int i = 0; i < n; ++i) {
+                sum += x[std::size_t(i)];
+                peak = std::max(peak, std::abs(x[std::size_t(i)]));
+                if (i > 0 && x[std::size_t(i) - 1] < 0.0f && x[std::size_t(i)] >= 0.0f) ++rising;
+            }
+            const auto label = ::testing::Message() << "wave " << int(w) << " duty " << duty << " at " << hz << " Hz";
+            EXPECT_NEAR(rising, hz, 2.0) << label;  // one upward crossing per cycle
+            EXPECT_LT(std::abs(sum / n), 0.01) << label;
+            EXPECT_LT(peak, 2.0f) << label;
+            if (w != wave::pulse) {
+                EXPECT_LT(std::abs(x[0]), 0.05f) << label;  // starts at a zero crossing
+            }
+        }
+    }
+}
+
+TEST(SynthToolkit, EnvelopeRisesHoldsAndReleases) {
+    using namespace content::sound::synth;
+    envelope env({.attack = 0.01, .decay = 0.02, .sustain = 0.5, .release = 0.02}, 0.2);
+    std::vector<float> level;
+    while (!env.finished() && level.size() < std::size_t(rate)) level.push_back(env.next());
+    const auto at = [&](double seconds) { return level[std::size_t(seconds * rate)]; };
+    EXPECT_LT(at(0.002), 0.3f);
+    EXPECT_NEAR(at(0.0101), 1.0f, 0.02f);
+    EXPECT_NEAR(at(0.19), 0.5f, 0.01f);  // decayed to the sustain level and held
+    EXPECT_LT(at(0.23), 0.5f * 0.3f);    // past the gate, falling away
+    EXPECT_LT(level.size(), std::size_t(0.4 * rate)) << "the release should end the envelope";
+    EXPECT_GT(level.size(), std::size_t(0.2 * rate));
 }
 
 TEST(SynthToolkit, PatternsHoldRestAndIgnoreBarLines) {
