@@ -35,7 +35,7 @@ tone burst(double start, double decay, double gain, mode filter, double cutoff, 
 // --- The player ---
 
 engine::pcm_clip leap() {
-    const adsr env{.attack = 0.003, .decay = 0.08, .sustain = 0.4, .release = 0.03};
+    const adsr env{.attack = 0.003, .decay = 0.08, .sustain = 0.4, .release = 0.02};
     return make({
         {.shape = wave::pulse, .gate = 0.12, .from_hz = 330, .to_hz = 990, .glide = 0.1, .duty = 0.25,
          .duty_to = 0.5, .env = env, .gain = 0.7},
