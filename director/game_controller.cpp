@@ -26,6 +26,7 @@ game_controller::game_controller() = default;
 void game_controller::awake() {
     expose("Create_cube", [this] { Create_cube(); });
     expose("remove_positions", [this] { remove_positions(); });
+    expose("Scene_stop", [this] { Scene_stop(); });
 }
 
 void game_controller::set_data_controller(data_controller* d) { _data_controller = engine::handle_of(d); }
