@@ -1,5 +1,7 @@
 #include "app/options.hpp"
 
+#include "app/bot.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +26,8 @@ bool parse_seconds(const std::string& s, double& out) {
 }  // namespace
 
 std::string help_text() {
+    std::string bots;
+    for (const auto& [name, what] : bot_names()) bots += "                         " + name + ": " + what + "\n";
     return "Chromafall: survive the falling blocks.\n"
            "\n"
            "Usage: chromafall [options]\n"
@@ -43,9 +47,10 @@ std::string help_text() {
            "  --quick-play ROLE    start a match with role 1..4 at once\n"
            "  --board FILE         (development) open the match on the blocks laid out in FILE\n"
            "  --gallery            show every sprite, animation, banner, widget and text sample\n"
-           "  --bot NAME           an automated player (reserved)\n"
-           "  --record FILE        write every input of the run to FILE (reserved)\n"
-           "  --replay FILE        play the inputs of FILE instead of the devices (reserved)\n";
+           "  --bot NAME           an automated player:\n" + bots +
+           "  --record FILE        write every input of the run to FILE (an input script)\n"
+           "  --replay FILE        play the input script FILE instead of the devices\n"
+           "  --fps N              (windowed) draw at most N frames a second, as a display of that rate\n";
 }
 
 std::optional<options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -99,6 +104,14 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
                 o.screenshot_tick = n;
                 at_tick_given = true;
             }
+        } else if (a == "--fps") {
+            if (!(v = value(i, a))) return std::nullopt;
+            std::uint64_t fps = 0;
+            if (!parse_u64(*v, fps) || fps < 1 || fps > 1000) {
+                error = "--fps needs a rate from 1 to 1000, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.fps = int(fps);
         } else if (a == "--quick-play") {
             if (!(v = value(i, a))) return std::nullopt;
             std::uint64_t role = 0;

@@ -27,6 +27,7 @@ struct options {
     std::string board;
     std::string record;
     std::string replay;
+    int fps = 0;  // windowed: cap on drawn frames per second (0: the display's rate)
 };
 
 /// Parses argv; on bad input fills `error` with a message for the player and returns nothing.

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/bot.hpp"
 #include "app/gallery.hpp"
+#include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/state_dump.hpp"
 #include "content/main_scene.hpp"
@@ -39,9 +41,17 @@ namespace {
 std::uint64_t tick_limit(const options& o) {
     std::uint64_t limit = 0;
     if (o.seconds) limit = std::uint64_t(std::llround(*o.seconds / engine::game_clock::tick_seconds));
-    if (o.ticks) limit = limit ? std::min(limit, *o.ticks) : *o.ticks;
-    if ((o.seconds || o.ticks) && limit == 0) limit = 0;
+    if (o.ticks) limit = o.seconds ? std::min(limit, *o.ticks) : *o.ticks;
     return limit;
+}
+
+bool read_file(const std::string& path, std::string& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    std::stringstream text;
+    text << f.rdbuf();
+    out = text.str();
+    return true;
 }
 
 bool write_file(const std::string& path, const std::string& text) {
@@ -51,15 +61,19 @@ bool write_file(const std::string& path, const std::string& text) {
     return bool(f);
 }
 
-struct run_state {
+/// Everything one run of the game holds, windowed or headless.
+struct session {
     const options& opt;
     engine::scene scene;
     engine::ui_system ui;
     engine::draw_list ui_items;
+    std::optional<game::board_layout> board;
+    std::unique_ptr<script_player> replay;
+    std::unique_ptr<script_recorder> recorder;
+    std::unique_ptr<bot> player_bot;
     bool screenshot_taken = false;
-    const game::board_layout* board = nullptr;
 
-    explicit run_state(const options& o) : opt(o) {}
+    explicit session(const options& o) : opt(o) {}
 
     void load() {
         scene.load([this] {
@@ -68,14 +82,19 @@ struct run_state {
                 return;
             }
             content::build_main_scene(scene);
-            if (opt.quick_play) content::quick_play(scene, opt.quick_play, board);
+            if (opt.quick_play) content::quick_play(scene, opt.quick_play, board ? &*board : nullptr);
         });
     }
 
+    /// One tick: scripted or automated input, the UI takes it, the recorder notes it, the game runs.
     void one_tick() {
+        auto& in = engine::input();
+        if (replay) replay->apply(scene.clock().tick, in);
+        if (player_bot) player_bot->think(scene, in);
         ui.process_input(scene);
+        if (recorder) recorder->observe(scene, in);
         scene.tick();
-        engine::input().begin_tick();
+        in.begin_tick();
     }
 
     void draw(engine::renderer& r) {
@@ -89,19 +108,18 @@ struct run_state {
         return !opt.screenshot.empty() && !screenshot_taken && scene.clock().tick == opt.screenshot_tick + 1;
     }
 
-    bool take_screenshot(engine::renderer& r) {
+    void take_screenshot(engine::renderer& r) {
         draw(r);
         screenshot_taken = true;
         if (!r.save_png(opt.screenshot)) {
             engine::log::print("cannot write screenshot ", opt.screenshot);
-            return false;
+            return;
         }
         engine::log::print("screenshot ", opt.screenshot, " at tick ", opt.screenshot_tick);
-        return true;
     }
 };
 
-int run_headless(run_state& st) {
+int run_headless(session& st) {
     const std::uint64_t limit = tick_limit(st.opt);
     std::unique_ptr<engine::renderer> offscreen;
     if (!st.opt.screenshot.empty()) offscreen = engine::renderer::offscreen(1280, 720);
@@ -116,15 +134,19 @@ int run_headless(run_state& st) {
     return 0;
 }
 
-int run_windowed(run_state& st) {
+int run_windowed(session& st) {
     std::unique_ptr<engine::window> win;
     try {
-        win = std::make_unique<engine::window>();
+        engine::window_options wo;
+        wo.vsync = st.opt.fps == 0;
+        win = std::make_unique<engine::window>(wo);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "chromafall: cannot open the window: %s\n", e.what());
         return 1;
     }
     engine::input_devices devices;
+    // A replay plays instead of the devices: they are not even listened to.
+    engine::input_devices* live = st.replay ? nullptr : &devices;
     engine::frame_pacer pacer(5);
     const std::uint64_t limit = tick_limit(st.opt);
     double last = engine::wall_seconds();
@@ -135,7 +157,7 @@ int run_windowed(run_state& st) {
         game::set_screen_size(r.width(), r.height());
         st.ui.set_target_size(r.width(), r.height());
         st.ui.set_pointer_space(r.width(), r.height());
-        if (engine::pump_events(win.get(), &devices).quit) break;
+        if (engine::pump_events(win.get(), live).quit) break;
         const double now = engine::wall_seconds();
         int due = pacer.ticks_due(now - last);
         last = now;
@@ -143,15 +165,12 @@ int run_windowed(run_state& st) {
             due = std::max(due, 1);  // the scene loads on the first tick
             first = false;
         }
-        if (devices.suspended()) due = 0;
+        if (live && live->suspended()) due = 0;
         bool stop = false;
-        for (int i = 0; i < due; ++i) {
+        for (int i = 0; i < due && !stop; ++i) {
             st.one_tick();
             if (st.screenshot_due()) st.take_screenshot(r);
-            if (limit && st.scene.clock().tick >= limit) {
-                stop = true;
-                break;
-            }
+            stop = limit && st.scene.clock().tick >= limit;
         }
         if (!win->minimised()) {
             st.draw(r);
@@ -159,56 +178,77 @@ int run_windowed(run_state& st) {
         } else {
             engine::sleep_ms(10);
         }
+        if (st.opt.fps > 0) {
+            // A display of that rate: wait out the rest of the frame.
+            const double frame = 1.0 / st.opt.fps;
+            const double spent = engine::wall_seconds() - now;
+            if (spent < frame) engine::sleep_ms(int((frame - spent) * 1000));
+        }
         if (stop) break;
     }
     return 0;
 }
 
+/// Reads the files the options name; false (with a message) on the first one that is wrong.
+bool prepare(session& st, std::string& error) {
+    const options& opt = st.opt;
+    std::string text;
+    if (!opt.board.empty()) {
+        if (!opt.quick_play) {
+            error = "--board needs --quick-play ROLE";
+            return false;
+        }
+        if (!read_file(opt.board, text)) {
+            error = "cannot read the board file '" + opt.board + "'";
+            return false;
+        }
+        st.board = game::parse_board(text, error);
+        if (!st.board) {
+            error = opt.board + ": " + error;
+            return false;
+        }
+    }
+    if (!opt.replay.empty()) {
+        if (!read_file(opt.replay, text)) {
+            error = "cannot read the input script '" + opt.replay + "'";
+            return false;
+        }
+        auto lines = parse_script(text, error);
+        if (!lines) {
+            error = opt.replay + ": " + error;
+            return false;
+        }
+        st.replay = std::make_unique<script_player>(std::move(*lines));
+    }
+    if (!opt.bot.empty()) {
+        st.player_bot = make_bot(opt.bot);
+        if (!st.player_bot) {
+            error = "unknown bot '" + opt.bot + "' (see --help)";
+            return false;
+        }
+        if (st.replay) {
+            error = "--bot and --replay cannot play at once";
+            return false;
+        }
+    }
+    if (!opt.record.empty()) st.recorder = std::make_unique<script_recorder>();
+    return true;
+}
+
 }  // namespace
 
-int main_entry(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto parsed = parse_options(args, error);
-    if (!parsed) {
-        std::fprintf(stderr, "chromafall: %s\n", error.c_str());
-        return 2;
-    }
-    const options& opt = *parsed;
-    if (opt.help) {
-        std::fputs(help_text().c_str(), stdout);
-        return 0;
-    }
+int run(const options& opt) {
     if (!opt.log_file.empty() && !engine::log::to_file(opt.log_file)) {
         std::fprintf(stderr, "chromafall: cannot write the log file '%s'\n", opt.log_file.c_str());
         return 2;
     }
-    if (!opt.bot.empty() || !opt.record.empty() || !opt.replay.empty()) {
-        std::fprintf(stderr, "chromafall: --bot, --record and --replay are not available yet\n");
+    session st(opt);
+    std::string error;
+    if (!prepare(st, error)) {
+        std::fprintf(stderr, "chromafall: %s\n", error.c_str());
+        engine::log::close_file();
         return 2;
     }
-    std::optional<game::board_layout> board;
-    if (!opt.board.empty()) {
-        std::ifstream f(opt.board, std::ios::binary);
-        if (!f) {
-            std::fprintf(stderr, "chromafall: cannot read the board file '%s'\n", opt.board.c_str());
-            return 2;
-        }
-        std::stringstream text;
-        text << f.rdbuf();
-        board = game::parse_board(text.str(), error);
-        if (!board) {
-            std::fprintf(stderr, "chromafall: %s: %s\n", opt.board.c_str(), error.c_str());
-            return 2;
-        }
-        if (!opt.quick_play) {
-            std::fprintf(stderr, "chromafall: --board needs --quick-play ROLE\n");
-            return 2;
-        }
-    }
-
-    run_state st(opt);
-    st.board = board ? &*board : nullptr;
     engine::log::set_time_source([&st] {
         return std::pair<unsigned long long, double>{st.scene.clock().tick, st.scene.clock().time};
     });
@@ -217,6 +257,7 @@ int main_entry(int argc, char** argv) {
     engine::seed_random(opt.seed_given ? opt.seed
                                        : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     game::set_dev_mode(opt.dev);
+    engine::input() = engine::input_state{};
 
     engine::set_host_inbox(&st.scene.host());
     int code = 0;
@@ -235,13 +276,33 @@ int main_entry(int argc, char** argv) {
         std::fprintf(stderr, "chromafall: cannot write the state dump '%s'\n", opt.dump_state.c_str());
         code = code ? code : 1;
     }
+    if (st.recorder && !write_file(opt.record, st.recorder->text())) {
+        std::fprintf(stderr, "chromafall: cannot write the input script '%s'\n", opt.record.c_str());
+        code = code ? code : 1;
+    }
     engine::set_host_inbox(nullptr);
     st.scene.clear();
     engine::audio::close();
+    engine::log::set_time_prefix(false);
     engine::log::set_time_source({});
     engine::log::close_file();
     if (!opt.headless) engine::quit_platform();
     return code;
+}
+
+int main_entry(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = parse_options(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "chromafall: %s\n", error.c_str());
+        return 2;
+    }
+    if (parsed->help) {
+        std::fputs(help_text().c_str(), stdout);
+        return 0;
+    }
+    return run(*parsed);
 }
 
 }  // namespace app

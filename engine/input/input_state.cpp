@@ -85,6 +85,7 @@ void input_state::release_all() {
     for (std::size_t i = 1; i < key_count; ++i) release(key(i));
     for (std::size_t i = 0; i < pad_button_count; ++i) pad_release(pad_button(i));
     pad_axis_x_ = 0;
+    script_axis_ = 0;
     for (auto& p : pointers_)
         if (p.held) {
             p.held = false;

@@ -51,6 +51,11 @@ public:
     float pad_axis_x() const { return pad_axis_x_; }
     bool has_controller() const { return controllers_ > 0; }
 
+    /// A joystick value set by a script or a bot (replays, automated players); 0 when none.
+    /// Joysticks take it like any other source of the axis, without a dead zone.
+    float script_axis() const { return script_axis_; }
+    void set_script_axis(float v) { script_axis_ = v; }
+
     const std::vector<pointer>& pointers() const { return pointers_; }
     /// The back key (Escape, a controller's Back, Android's back) went down this tick.
     bool back_pressed() const { return back_; }
@@ -75,6 +80,7 @@ private:
     std::array<bool, key_count> down_{}, up_{}, held_{};
     std::array<bool, pad_button_count> pad_down_{}, pad_up_{}, pad_held_{};
     float pad_axis_x_ = 0;
+    float script_axis_ = 0;
     int controllers_ = 0;
     std::vector<pointer> pointers_;
     bool back_ = false;

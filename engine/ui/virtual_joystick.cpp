@@ -109,7 +109,8 @@ void virtual_joystick::refresh(const input_state& in) {
         dpad = float(in.pad_held(pad_button::dpad_right)) - float(in.pad_held(pad_button::dpad_left));
     }
     axis_ = touch_axis_;
-    for (float v : {keys, stick, dpad})
+    const float script = std::clamp(in.script_axis(), -1.f, 1.f);
+    for (float v : {keys, stick, dpad, script})
         if (std::abs(v) > std::abs(axis_)) axis_ = v;
 
     if (auto* k = knob()) {
