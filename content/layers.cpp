@@ -22,10 +22,12 @@ void apply_layer_matrix(engine::physics_world& w) {
         {coins, floor}, {coins, passable_blocks},
         // Artillery shells meet everything they break or end on.
         {passable_blocks, floor}, {passable_blocks, boundary}, {passable_blocks, passable_blocks},
-        // Projectiles see blocks and the boundary.
-        {arms, blocks}, {arms, landing_blocks}, {arms, boundary}, {arms, passable_blocks}, {arms, soft_landing},
-        // Pick-up areas and props see only the character.
-        {pickup_area, character}, {props, character},
+        // Projectiles, props and pick-up areas share the layer rays ignore: projectiles meet
+        // blocks and the boundary, props and pick-up areas the character (a shot passing the
+        // character is ignored by the shot).
+        {arms, blocks}, {arms, landing_blocks}, {arms, boundary}, {arms, soft_landing}, {arms, character},
+        // Bomb sensors are set off by the character and by shots.
+        {bomb_sensor, character}, {bomb_sensor, arms},
         // Explosions reach the character and every block kind and coin.
         {explosion, character}, {explosion, blocks}, {explosion, coins}, {explosion, landing_blocks},
         {explosion, passable_blocks}, {explosion, soft_landing},

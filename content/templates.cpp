@@ -17,6 +17,7 @@
 #include "engine/render/animator.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "player/player_arms.hpp"
 #include "player/player_move.hpp"
 #include "progress/object_pool.hpp"
 #include "progress/popups.hpp"
@@ -79,7 +80,17 @@ engine::prefab make_block(Cube_ID id) {
                 const std::string& sprite = name;
                 const int layer = id == Cube_ID::artillery ? layer::passable_blocks : layer::blocks;
                 block_common(o, id, id == Cube_ID::bomb ? "cube_bomb_0" : sprite, layer);
-                if (id == Cube_ID::bomb) o.add_component<engine::animator>(engine::animator_controller{{}, "cube_bomb_fuse"});
+                if (id == Cube_ID::bomb) {
+                    o.add_component<engine::animator>(engine::animator_controller{{}, "cube_bomb_fuse"});
+                    // A sensor a little larger than the bomb: walking into it or standing on it
+                    // sets it off, and so does a shot.
+                    auto& sensor = o.add_child("sensor");
+                    sensor.set_layer(layer::bomb_sensor);
+                    auto& area = sensor.add_component<engine::box_collider>();
+                    area.set_size({1.15f, 1.15f});
+                    area.set_trigger(true);
+                    sensor.add_component<game::bomb_Trigger>();
+                }
                 if (id == Cube_ID::iron) o.add_component<game::iron_Trigger>();
                 if (id == Cube_ID::artillery) {
                     // A shell is narrower than a block and stays a trigger all its life.
@@ -124,7 +135,50 @@ engine::prefab make_prop(const char* name) {
             }};
 }
 
+/// A shot: a sprite, a trigger on a weightless body (so it meets the static boundary), the tag
+/// "arms" and its flight.
+engine::prefab make_arms(const char* name, const char* sprite, const char* animation, game::arms_mode mode,
+                         engine::vec2 size) {
+    return {name, [=](engine::scene_object& o) {
+                o.set_tag("arms");
+                o.set_layer(layer::arms);
+                o.add_component<engine::sprite_renderer>(sprite).order = 12;
+                if (animation) o.add_component<engine::animator>(engine::animator_controller{{}, animation});
+                auto& body = o.add_component<engine::rigid_body>();
+                body.set_gravity_scale(0);
+                body.set_fixed_rotation(true);
+                body.set_bullet(true);
+                auto& col = o.add_component<engine::box_collider>();
+                col.set_size(size);
+                col.set_trigger(true);
+                auto& a = o.add_component<game::player_arms>();
+                a.Arms_mode = mode;
+                a._spark = &spark();
+            }};
+}
+
 }  // namespace
+
+const engine::prefab& spark() {
+    static const engine::prefab p{"spark", [](engine::scene_object& o) {
+                                      o.add_component<engine::sprite_renderer>().order = 30;
+                                      o.add_component<engine::animator>(engine::animator_controller{{}, "spark"});
+                                      o.set_local_scale({1.5f, 1.5f, 1});
+                                      o.add_component<game::spark>();
+                                  }};
+    return p;
+}
+
+const engine::prefab& arms(int role) {
+    // The knight's bolt flies straight and fast; the ninja throws a spinning star at half speed;
+    // the mage's orb flies straight, a little lower.
+    static const engine::prefab shots[3] = {
+        make_arms("arms_bolt", "arms_bolt", nullptr, game::arms_mode::Ballistic, {0.5f, 0.25f}),
+        make_arms("arms_star", "arms_star_0", "arms_star_spin", game::arms_mode::Throw, {0.5f, 0.5f}),
+        make_arms("arms_orb", "arms_orb_0", "arms_orb_pulse", game::arms_mode::Ballistic, {0.45f, 0.45f}),
+    };
+    return shots[role == 2 ? 1 : role == 4 ? 2 : 0];
+}
 
 const engine::prefab& block(Cube_ID id) {
     static const engine::prefab blocks[8] = {make_block(Cube_ID::green),     make_block(Cube_ID::yellow),
@@ -153,7 +207,17 @@ const engine::prefab& blast() {
         auto base = e.build;
         e.build = [base](engine::scene_object& o) {
             base(o);
+            o.set_local_scale({1.6f, 1.6f, 1});  // the 32 px fireball covers about three blocks
             o.add_component<game::blast>();
+            // The area lives 0.1 s on a child of its own, while the fireball plays on. Radius
+            // 0.75 at this scale and the bomb's ×1.4: 1.68 units, past the blocks beside and
+            // above (1.07 away) and the corners (1.5), so bombs set each other off.
+            auto& area = o.add_child("area");
+            area.set_layer(layer::explosion);
+            auto& col = area.add_component<engine::circle_collider>();
+            col.set_radius(0.75f);
+            col.set_trigger(true);
+            area.add_component<game::blast_trigger>()._audio_bomb = "bomb";
         };
         return e;
     }();
@@ -168,6 +232,7 @@ const engine::prefab& blast_effect() {
             base(o);
             o.set_local_scale({2.5f, 2.5f, 1});  // the shell scales it by 0.4 again
             o.add_component<game::blast>();
+            o.add_component<game::blast_little>()._audio_bomb_little = "bomb_little";
         };
         return e;
     }();
@@ -300,6 +365,9 @@ const engine::prefab& character(int role) {
                         p._audio_player_attacked = "player_attacked";
                         p._audio_player4_skill = "player4_skill";
                         p._finger_pad = &controls_layout();
+                        p._player1_arms = &arms(1);
+                        p._player2_arms = &arms(2);
+                        p._player4_arms = &arms(4);
                     }};
     }
     return cache[i];

@@ -14,6 +14,10 @@ const engine::prefab& blast_effect();
 /// Prop kinds: 0 hat, 1 blue, 2 orange, 3 purple, 4 green.
 const engine::prefab& prop(int kind);
 const engine::prefab& ready_go();
+/// The spark a shot leaves.
+const engine::prefab& spark();
+/// The shot of role 1, 2 or 4.
+const engine::prefab& arms(int role);
 const engine::prefab& evaluate_popup();
 const engine::prefab& grade_popup();
 const engine::prefab& afterimage();

@@ -74,7 +74,7 @@ void leap_button::onclick_up() {
 }
 
 void attack_botton::onclick() {
-    if (player_move* p = _player_move.get()) p->call_method("Attack");
+    if (player_move* p = _player_move.get()) p->Attack();
 }
 
 void skill_button::start() { Button_display(); }

@@ -5,7 +5,13 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/messenger/messenger.hpp"
+#include "blocks/cube.hpp"
+#include "engine/graph/state_graph.hpp"
+#include "engine/render/text_mesh.hpp"
+#include "player/chain.hpp"
 #include "player/controls.hpp"
+#include "player/player_arms.hpp"
+#include "progress/popups.hpp"
 #include "progress/data_controller.hpp"
 #include "progress/object_pool.hpp"
 #include "shell/dev_mode.hpp"
@@ -34,6 +40,10 @@ engine::rigid_body* player_move::body() {
 engine::sprite_renderer* player_move::sprite() const { return object().get_component<engine::sprite_renderer>(); }
 
 bool player_move::facing_left() const { return object().rotation().rotate({1, 0, 0}).x < 0; }
+
+void player_move::awake() {
+    expose("Attack", [this] { Attack(); });
+}
 
 void player_move::start() {
     GOD_bool = Even_jump = is_move = is_leap = is_attack = attack_time = is_blink = false;
@@ -83,6 +93,7 @@ void player_move::update() {
     const float dt = float(frame_time());
     if (attack_time) {
         attack_speed -= dt;
+        if (attack_speed <= Attack_speed * 0.7f) is_attack = false;
         if (attack_speed <= 0) {
             attack_time = false;
             attack_speed = Attack_speed;
@@ -294,7 +305,130 @@ engine::sequence player_move::GOD_time(int steps) {
     if (life_time == 0) Die();
 }
 
+// --- attacks ------------------------------------------------------------------------------
+
+void player_move::Attack() {
+    if (!is_live || attack_time || owner_scene().clock().time_scale == 0) return;
+    is_move = is_leap = false;
+    is_attack = attack_time = true;
+    switch (Player_ID) {
+        case player_ID::player1: projectile_attack(_player1_arms, _audio_player1_attack, -0.1f); break;
+        case player_ID::player2: projectile_attack(_player2_arms, _audio_player2_attack, -0.1f); break;
+        case player_ID::player3: player3_attack(); break;
+        case player_ID::player4: projectile_attack(_player4_arms, _audio_player4_attack, -0.18f); break;
+    }
+}
+
+void player_move::projectile_attack(const engine::prefab* tmpl, const std::string& sound, float dy) {
+    play(sound);
+    auto* game_obj = owner_scene().find("Game");
+    if (Poll_object_arms.size() >= 11) {
+        for (auto& h : Poll_object_arms)
+            if (h && !h->active_self()) {
+                h->set_active(true);
+                arms = h;
+                break;
+            }
+    } else if (tmpl) {
+        auto& shot = owner_scene().instantiate(*tmpl, game_obj);
+        if (auto* a = shot.get_component<player_arms>()) {
+            a->set_data_controller(_data_controller.get());
+            a->set_object_pool(_object_pool.get());
+            a->set_player_move(this);
+        }
+        arms = shot.self();
+        Poll_object_arms.push_back(arms);
+    }
+    engine::scene_object* shot = arms.get();
+    if (!shot) return;
+    const engine::quat rot = object().rotation();
+    const bool right = rot.x == 0 && rot.y == 0 && rot.z == 0 && rot.w == 1;
+    const engine::vec3 p = object().position();
+    if (game_obj && shot->parent() != game_obj) shot->set_parent(game_obj);
+    shot->set_rotation(rot);
+    shot->set_position({p.x + (right ? 0.56f : -0.56f), p.y + dy, p.z});
+    if (auto* a = shot->get_component<player_arms>()) {
+        a->speed = ballistic_speed;
+        a->power = arms_power;
+    }
+}
+
+void player_move::player3_attack() {
+    play(_audio_player3_attack);
+    const bool left = object().rotation().y != 0;
+    const engine::vec3 p = object().position();
+    const auto hit = owner_scene().physics().raycast({p.x + (left ? -0.3001f : 0.3001f), p.y}, {left ? -1.f : 1.f, 0},
+                                                     0.3f, engine::all_layers & ~engine::layer_bit(9));
+    if (!hit) return;
+    const int layer = hit.col->object().layer();
+    if (layer != 8 && layer != 11) return;
+    auto* c = hit.col->object().get_component<cube>();
+    if (!c || c->cube_ID == Cube_ID::artillery || c->cube_ID == Cube_ID::bomb || c->cube_ID == Cube_ID::iron) return;
+    chain_hit(blow(hit), arms_power, this);
+}
+
+engine::scene_object* player_move::take_popup() {
+    object_pool* pool = _object_pool.get();
+    if (!pool) return nullptr;
+    engine::scene_object* o = pool->evaluate_pool_start();
+    if (!o) return nullptr;
+    o->set_active(true);
+    return o;
+}
+
+void player_move::Evaluate_show(int count) {
+    engine::scene_object* o = take_popup();
+    if (!o) return;
+    if (auto* e = o->get_component<evaluate>()) e->show(count);
+    const engine::vec3 p = object().position();
+    o->set_position({p.x, p.y + 0.4f, -1});
+    if (auto* g = o->get_component<engine::state_graph>()) g->send("start");
+    if (auto* t = o->get_component<engine::text_mesh>()) t->color = {1, 59.f / 255, 64.f / 255, 1};
+}
+
+void player_move::property_show(const std::string& _text, Prop_ID prop_ID) {
+    engine::scene_object* o = take_popup();
+    if (!o) return;
+    const engine::vec3 p = object().position();
+    o->set_position({p.x, p.y + 0.4f, -1});
+    if (auto* g = o->get_component<engine::state_graph>()) g->send("start");
+    auto* t = o->get_component<engine::text_mesh>();
+    if (!t) return;
+    auto rgb = [](int r, int g, int b) { return engine::color{float(r) / 255, float(g) / 255, float(b) / 255, 1}; };
+    switch (prop_ID) {
+        case Prop_ID::blue: t->color = rgb(49, 35, 218); break;
+        case Prop_ID::orange: t->color = rgb(229, 183, 62); break;
+        case Prop_ID::purple: t->color = rgb(148, 36, 122); break;
+        case Prop_ID::green: t->color = rgb(58, 197, 39); break;
+        case Prop_ID::hat: break;
+    }
+    t->text = _text;
+}
+
 // --- stats ----------------------------------------------------------------------------------
+
+std::string player_move::add_move_speed(float number) {
+    if (move_speed >= 5) return "SPEED MAX";
+    move_speed += number;
+    engine::log::line("移动速度增加");
+    return "SPEED UP";
+}
+
+std::string player_move::add_arms_power(float number) {
+    if (arms_power >= 3) return "POWER MAX";
+    arms_power += number;
+    engine::log::line("威力增加");
+    return "POWER UP";
+}
+
+std::string player_move::add_gravity_leap_size() {
+    if (gravity_size >= 6) return "SPL MAX";
+    gravity_size += 0.5f;
+    if (auto* b = body()) b->set_gravity_scale(gravity_size);
+    leap_size += 50;
+    engine::log::line("跳跃下落速度变快");
+    return "SPL UP";
+}
 
 void player_move::player_flush(float move, float leap_force, float gravity, float attack, float ballistic,
                                float power) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/prop_id.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/world.hpp"
@@ -77,7 +78,16 @@ public:
     void open_GOD();
     void open_GOD_player3();
 
+    // Attacks and pop-ups.
+    void Attack();
+    void player3_skill() {}
+    void Evaluate_show(int count);
+    void property_show(const std::string& _text, Prop_ID prop_ID);
+
     // Stats.
+    std::string add_move_speed(float number);
+    std::string add_arms_power(float number);
+    std::string add_gravity_leap_size();
     void player_flush(float move, float leap, float gravity, float attack, float ballistic, float power);
     /// Base × count × (count / 10).
     float Sorce(float Base, float count) const { return Base * count * (count / 10); }
@@ -89,6 +99,7 @@ public:
     /// Facing left (turned 180° about y).
     bool facing_left() const;
 
+    void awake() override;
     void start() override;
     void update() override;
     void on_collision_enter(const engine::collision& c) override;
@@ -107,6 +118,9 @@ protected:
     float move_speed_copy = 0;
 
 private:
+    void projectile_attack(const engine::prefab* tmpl, const std::string& sound, float dy);
+    void player3_attack();
+    engine::scene_object* take_popup();
     void play(const std::string& clip);
     void remove_blood(int loss);
     engine::ray_hit ground_probe(float length) const;
