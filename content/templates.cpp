@@ -210,12 +210,13 @@ const engine::prefab& blast() {
             o.set_local_scale({1.6f, 1.6f, 1});  // the 32 px fireball covers about three blocks
             o.add_component<game::blast>();
             // The area lives 0.1 s on a child of its own, while the fireball plays on. Radius
-            // 0.75 at this scale and the bomb's ×1.4: 1.68 units, past the blocks beside and
-            // above (1.07 away) and the corners (1.5), so bombs set each other off.
+            // 0.56 at this scale and the bomb's ×1.4: 1.25 units, into the eight blocks around
+            // (the nearest corner of a diagonal one is 0.77 away) but short of the blocks two
+            // columns off (1.64), so a bomb breaks its surroundings and sets off its neighbours.
             auto& area = o.add_child("area");
             area.set_layer(layer::explosion);
             auto& col = area.add_component<engine::circle_collider>();
-            col.set_radius(0.75f);
+            col.set_radius(0.56f);
             col.set_trigger(true);
             area.add_component<game::blast_trigger>()._audio_bomb = "bomb";
         };

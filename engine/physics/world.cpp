@@ -531,6 +531,19 @@ void collider::rebuild() {
     fd.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     fixture_ = body->CreateFixture(&fd);
     serial_ = owner_scene().physics().internals().next_serial++;
+    // Box2D leaves the contact between a new fixture and a sleeping body untouched until that
+    // body wakes: wake whatever lies under it, so a fresh area (an explosion) sees resting blocks.
+    {
+        struct waker : b2QueryCallback {
+            bool ReportFixture(b2Fixture* f) override {
+                f->GetBody()->SetAwake(true);
+                return true;
+            }
+        } w_cb;
+        b2AABB area;
+        as_fixture(fixture_)->GetShape()->ComputeAABB(&area, body->GetTransform(), 0);
+        w.QueryAABB(&w_cb, area);
+    }
     built_scale_ = scale;
     built_local_ = object().local_position();
     if (rb) rb->apply_mass();
