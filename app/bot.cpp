@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/physics/world.hpp"
+#include "player/chain.hpp"
 #include "player/player_move.hpp"
 
 namespace app {
@@ -74,15 +75,26 @@ private:
 struct column_view {
     float top = floor_top;          // top of the highest landed block (the floor when none)
     bool iron_top = false;          // that block is iron
+    bool bomb_top = false;          // that block is a bomb
     bool has_block = false;         // something to stand on (not the deadly floor)
     float incoming = 1e9f;          // seconds until a falling block reaches `top` (1e9: none)
 };
 
-/// Keeps off the floor, hops from block to block, and steps out from under falling blocks.
+/// A shot the bot could take from where it stands.
+struct shot_plan {
+    int direction = 0;  // -1 left, 1 right, 0 none
+    int chain = 0;      // blocks the hit would reach
+    bool bomb = false;  // the first block in the way is a bomb
+    float distance = 0;
+};
+
+/// Keeps off the floor, hops from block to block, steps out from under falling blocks, and
+/// shoots (or strikes) the largest chain it can reach while keeping away from bombs.
 class smart_bot : public bot {
 public:
     void think(engine::scene& s, engine::input_state& in) override {
         jump.step(in);
+        attack.step(in);
         engine::scene_object* player = s.find("player");
         auto* mover = player ? player->get_component<game::player_move>() : nullptr;
         if (!mover || !mover->is_live) {
@@ -96,20 +108,35 @@ public:
         const bool grounded = std::abs(player->get_component<engine::rigid_body>()->velocity().y) < 0.05f;
 
         const int target = choose_target(here, feet);
+        // A chain within reach is worth stopping for, unless a block is about to land here.
+        const shot_plan shot = best_shot(s, *mover, p);
+        const bool danger = view[here].incoming < 0.8f;
+        if (shot.direction != 0 && !danger && grounded) {
+            const bool facing_left = mover->facing_left();
+            if ((shot.direction < 0) != facing_left) {
+                in.set_script_axis(0.05f * float(shot.direction));  // turn on the spot
+            } else {
+                in.set_script_axis(0);
+                attack.press(in);
+            }
+            last_x = p.x;
+            return;
+        }
         float axis = 0;
         const float dx = column_x(target) - p.x;
         if (std::abs(dx) > 0.25f) axis = dx > 0 ? 1.f : -1.f;
         else if (std::abs(dx) > 0.1f) axis = dx > 0 ? 0.45f : -0.45f;  // ease onto the column
         in.set_script_axis(axis);
 
-        // Jump up a step, over a gap, or away from a block about to land.
+        // Jump up a step when close to it.
         if (grounded && axis != 0) {
             const int next = std::clamp(here + (axis > 0 ? 1 : -1), 0, columns - 1);
-            const bool step_up = view[next].top > feet + 0.3f;
-            const bool gap = !view[next].has_block || view[next].iron_top;
-            if (step_up || gap) jump.press(in);
+            const bool near_edge = std::abs(p.x - column_x(here)) > 0.2f;
+            if (next != here && view[next].top > feet + 0.3f && near_edge) jump.press(in);
         }
         if (grounded && view[here].incoming < 0.35f) jump.press(in);
+        // Shoot on the move at whatever lies ahead.
+        if (shot.direction != 0 && (shot.direction < 0) == mover->facing_left()) attack.press(in);
         // Stuck against a wall: jump.
         if (axis != 0 && std::abs(p.x - last_x) < 0.001f && grounded) {
             if (++stuck > 20) {
@@ -147,6 +174,7 @@ private:
             if (y + 0.5f > view[col].top || !view[col].has_block) {
                 view[col].top = y + 0.5f;
                 view[col].iron_top = c->cube_ID == game::Cube_ID::iron;
+                view[col].bomb_top = c->cube_ID == game::Cube_ID::bomb;
                 view[col].has_block = true;
             }
         }
@@ -155,19 +183,71 @@ private:
                 view[i].incoming = std::max(0.f, (lowest_falling[i] - 0.5f - (view[i].top + 1.1f))) / falling_speed[i];
     }
 
-    /// The safest reachable column, preferring low stacks near by.
+    /// The better of the two shots from here: the first block along the shot's line on each side
+    /// and the chain it would bring down.
+    shot_plan best_shot(engine::scene& s, game::player_move& mover, engine::vec3 p) const {
+        shot_plan best;
+        const bool melee = mover.Player_ID == game::player_ID::player3;
+        // The block under the feet: a chain through it would drop the character into the hole.
+        game::cube* support = nullptr;
+        for (float dx : {0.f, -0.2f, 0.2f}) {
+            const auto under = s.physics().raycast({p.x + dx, p.y - 0.556f}, {0, -1}, 0.3f);
+            if (under)
+                if ((support = under.col->object().get_component<game::cube>())) break;
+        }
+        for (int dir : {-1, 1}) {
+            const float reach = melee ? 0.3f : 14.f;
+            const float start = melee ? 0.3001f : 0.56f;
+            const engine::layer_mask blocks = engine::layer_bit(8) | engine::layer_bit(11);
+            const auto hit = s.physics().raycast({p.x + float(dir) * start, p.y - 0.1f}, {float(dir), 0}, reach, blocks);
+            if (!hit) continue;
+            auto* c = hit.col->object().get_component<game::cube>();
+            if (!c || c->dead() || c->cube_ID == game::Cube_ID::iron || c->cube_ID == game::Cube_ID::artillery) continue;
+            shot_plan plan;
+            plan.direction = dir;
+            plan.distance = hit.distance;
+            plan.bomb = c->cube_ID == game::Cube_ID::bomb;
+            if (plan.bomb) {
+                if (melee || hit.distance < 2.5f) continue;  // too close to set off
+                plan.chain = 4;  // a bomb far off clears a patch
+            } else {
+                const auto chain = game::blow(*hit.col);
+                if (support && std::find(chain.begin(), chain.end(), support) != chain.end()) continue;
+                plan.chain = int(chain.size());
+            }
+            if (plan.chain > best.chain) best = plan;
+        }
+        return best;
+    }
+
+    /// A column the character can stand on.
+    bool standable(int i) const { return view[i].has_block && !view[i].iron_top && !view[i].bomb_top; }
+
+    /// The safest column it can walk or hop to without crossing the floor, preferring low
+    /// stacks near by.
     int choose_target(int here, float feet) const {
+        (void)feet;
+        if (!standable(here)) {
+            // Standing somewhere bad (or in the air over it): the nearest good column.
+            for (int d = 1; d < columns; ++d)
+                for (int i : {here - d, here + d})
+                    if (i >= 0 && i < columns && standable(i)) return i;
+            return here;
+        }
+        int lo = here, hi = here;
+        while (lo > 0 && standable(lo - 1) && std::abs(view[lo - 1].top - view[lo].top) < 2.0f) --lo;
+        while (hi < columns - 1 && standable(hi + 1) && std::abs(view[hi + 1].top - view[hi].top) < 2.0f) ++hi;
         int best = here;
         float best_score = -1e9f;
-        for (int i = 0; i < columns; ++i) {
+        for (int i = lo; i <= hi; ++i) {
             const column_view& c = view[i];
-            if (!c.has_block || c.iron_top) continue;
             float score = 0;
             score -= std::abs(float(i - here)) * 0.6f;              // near by
-            score -= std::max(0.f, c.top - feet - 2.0f) * 5;        // too high to reach
             score -= c.top * 0.8f;                                   // low stacks leave room
             if (c.incoming < 1.5f) score -= (1.5f - c.incoming) * 8;  // a block is coming down
             if (c.top > 2.0f) score -= 10;                           // near the spawn height
+            for (int n : {i - 1, i + 1})                             // a bomb beside, at head height
+                if (n >= 0 && n < columns && view[n].bomb_top && std::abs(view[n].top - c.top) < 1.5f) score -= 6;
             if (score > best_score) {
                 best_score = score;
                 best = i;
@@ -178,6 +258,7 @@ private:
 
     std::array<column_view, columns> view{};
     tap jump{engine::key::space};
+    tap attack{engine::key::j};
     float last_x = 0;
     int stuck = 0;
 };
