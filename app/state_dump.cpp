@@ -60,6 +60,8 @@ std::string dump_state_json(engine::scene& s) {
         first = false;
     }
     j << ", \"total\": " << total << "},\n";
+    j << "  \"coins\": " << s.find_all_with_tag("gold").size() << ",\n";
+    j << "  \"props\": " << s.find_all_with_tag("prop").size() << ",\n";
 
     auto* player = s.find("player");
     auto* mover = player ? player->get_component<game::player_move>() : nullptr;
@@ -67,7 +69,9 @@ std::string dump_state_json(engine::scene& s) {
         const auto p = player->position();
         j << "  \"player\": {\"role\": " << int(mover->Player_ID) + 1 << ", \"alive\": " << (mover->is_live ? "true" : "false")
           << ", \"health\": " << mover->life_time << ", \"x\": " << number(p.x) << ", \"y\": " << number(p.y)
-          << ", \"god\": " << (mover->GOD_bool ? "true" : "false") << "}\n";
+          << ", \"god\": " << (mover->GOD_bool ? "true" : "false") << ", \"move_speed\": " << number(mover->move_speed)
+          << ", \"leap_size\": " << number(mover->leap_size) << ", \"gravity_size\": " << number(mover->gravity_size)
+          << ", \"arms_power\": " << number(mover->arms_power) << "}\n";
     } else {
         j << "  \"player\": null\n";
     }

@@ -1,5 +1,6 @@
 #include "blocks/cube.hpp"
 
+#include "blocks/gold.hpp"
 #include "director/game_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -275,6 +276,7 @@ void cube::Die() {
                 const float r = engine::game_random().range(-2.f, 2.f);
                 const int n = engine::game_random().range(150, 200);
                 if (auto* body = coin.get_component<engine::rigid_body>()) body->add_force(engine::vec2{r, 2} * float(n));
+                if (auto* g = coin.get_component<Gold>()) g->set_data_controller(_data_controller.get());
             }
             break;
         case Cube_ID::bomb:

@@ -132,6 +132,43 @@ struct popup_rise : graph_behaviour {
     }
 };
 
+struct prop_drift : graph_behaviour {
+    float sx, sy;
+    prop_drift(float x_speed, float y_speed) : sx(x_speed), sy(y_speed) {}
+
+    void on_start(state_graph& g) override {
+        const vec3 p = g.object().position();
+        // A box over the playfield, above the rows a pile usually reaches.
+        g.set_float("x_min", -5.6f);
+        g.set_float("x_max", 5.6f);
+        g.set_float("y_min", 0.4f);
+        g.set_float("y_max", 2.8f);
+        g.set_float("x", p.x);
+        g.set_float("y", p.y);
+        const bool right = engine::effect_random().range(0, 2) == 1;
+        const bool up = engine::effect_random().range(0, 2) == 1;
+        g.set_float("_x_speed", right ? sx : -sx);
+        g.set_float("_y_speed", up ? sy : -sy);
+    }
+    void on_event(state_graph& g, std::string_view event) override {
+        const bool right = event == "R_top" || event == "R_down";
+        const bool up = event == "L_top" || event == "R_top";
+        if (!right && event != "L_top" && event != "L_down") return;
+        g.set_float("_x_speed", right ? sx : -sx);
+        g.set_float("_y_speed", up ? sy : -sy);
+        g.set_active_state(std::string(event));
+    }
+    void on_update(state_graph& g, double dt) override {
+        const vec3 p = g.object().position();
+        // The prop may have been placed anew since the last tick: follow where it is.
+        const vec3 next = p + vec3{g.get_float("_x_speed") * float(dt), g.get_float("_y_speed") * float(dt), 0};
+        g.object().set_position(next);
+        g.set_float("x", next.x);
+        g.set_float("y", next.y);
+        g.call_on_object("Judge");
+    }
+};
+
 struct record_flash : graph_behaviour {
     double t = -1;
     void on_event(state_graph&, std::string_view event) override {
@@ -158,6 +195,9 @@ std::unique_ptr<graph_behaviour> camera_shake_behaviour() { return std::make_uni
 std::unique_ptr<graph_behaviour> banner_behaviour() { return std::make_unique<banner>(); }
 std::unique_ptr<graph_behaviour> popup_rise_behaviour(float rise_time, float fade_time, float rise) {
     return std::make_unique<popup_rise>(rise_time, fade_time, rise);
+}
+std::unique_ptr<graph_behaviour> prop_drift_behaviour(float speed_x, float speed_y) {
+    return std::make_unique<prop_drift>(speed_x, speed_y);
 }
 std::unique_ptr<graph_behaviour> record_flash_behaviour() { return std::make_unique<record_flash>(); }
 

@@ -17,6 +17,11 @@ std::unique_ptr<engine::graph_behaviour> banner_behaviour();
 /// "show_over" with `fade_time` (the pop-up hides itself when the fade ends).
 std::unique_ptr<engine::graph_behaviour> popup_rise_behaviour(float rise_time, float fade_time, float rise);
 
+/// A prop's drift: moves the prop by "_x_speed" and "_y_speed" (units per second) inside the box
+/// "x_min".."x_max", "y_min".."y_max", keeps "x" and "y" up to date, asks the prop's "Judge"
+/// every tick, and turns on "L_top", "L_down", "R_top" and "R_down".
+std::unique_ptr<engine::graph_behaviour> prop_drift_behaviour(float speed_x, float speed_y);
+
 /// The best-score text: on "start_show", pulses in size and colour.
 std::unique_ptr<engine::graph_behaviour> record_flash_behaviour();
 

@@ -34,8 +34,11 @@ void register_assets() {
     static bool pictures_done = false;
     if (!pictures_done) {
         pictures_done = true;
-        for (const auto& name : art::sprite_names())
-            engine::assets::add_sprite(name, art::sprite(name), art::pixels_per_unit);
+        for (const auto& name : art::sprite_names()) {
+            // Props are drawn at half scale by their own rule: their icons get bigger pixels.
+            const bool prop = name.rfind("prop_", 0) == 0;
+            engine::assets::add_sprite(name, art::sprite(name), prop ? 8.f : art::pixels_per_unit);
+        }
         for (const auto& name : art::animation_names()) {
             const art::animation* a = art::find_animation(name);
             engine::assets::add_animation({name, a->frames, a->fps, a->loop});

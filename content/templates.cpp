@@ -7,6 +7,9 @@
 #include "content/behaviours.hpp"
 #include "content/controls.hpp"
 #include "blocks/ground.hpp"
+#include "blocks/gold.hpp"
+#include "blocks/prop.hpp"
+#include "player/afterimage.hpp"
 #include "content/layers.hpp"
 #include "content/tuning.hpp"
 #include "director/game_controller.hpp"
@@ -67,6 +70,7 @@ void block_common(engine::scene_object& o, Cube_ID id, const std::string& sprite
     c._smoke = &smoke();
     c._blast = &blast();
     c._blast_effect = &blast_effect();
+    c._Gold = &coin();
     c._blue_pohuai = "cube_blue_cracked";
     c._red_pohuai = "cube_red_cracked";
     c._yellow_pohuai = "cube_yellow_cracked";
@@ -122,17 +126,35 @@ engine::prefab make_popup(std::string name, bool praise) {
             }};
 }
 
-/// A prop until its own behaviour arrives: its look, its tag and a trigger.
-engine::prefab make_prop(const char* name) {
-    return {name, [name](engine::scene_object& o) {
+/// A prop: its look, a trigger the character touches, the drift and the effect of its kind.
+engine::prefab make_prop(const char* name, game::Prop_ID id) {
+    return {name, [name, id](engine::scene_object& o) {
                 o.set_tag("prop");
                 o.set_layer(layer::props);
                 o.set_local_position({0, 0.5f, -1});
                 o.add_component<engine::sprite_renderer>(name).order = 15;
                 auto& col = o.add_component<engine::circle_collider>();
-                col.set_radius(0.4f);
+                col.set_radius(1.0f);  // 0.5 at the prop's half size
                 col.set_trigger(true);
+                o.add_component<engine::state_graph>(prop_drift_behaviour(0.9f, 0.6f));
+                auto& p = o.add_component<game::Prop>();
+                p.prop_ID = id;
+                p._audio_prop_add = "prop_add";
+                p._audio_prop_mode = "prop_mode";
+                p._smoke = &smoke();
             }};
+}
+
+/// The pick-up area that follows a coin.
+const engine::prefab& gold_area() {
+    static const engine::prefab p{"gold_trigger", [](engine::scene_object& o) {
+                                      o.set_layer(layer::pickup_area);
+                                      auto& col = o.add_component<engine::circle_collider>();
+                                      col.set_radius(0.45f);
+                                      col.set_trigger(true);
+                                      o.add_component<game::gold_trigger>();
+                                  }};
+    return p;
 }
 
 /// A shot: a sprite, a trigger on a weightless body (so it meets the static boundary), the tag
@@ -243,7 +265,9 @@ const engine::prefab& blast_effect() {
 const engine::prefab& prop(int kind) {
     static const char* names[5] = {"prop_hat", "prop_blue", "prop_orange", "prop_purple", "prop_green"};
     static const engine::prefab props[5] = {
-        make_prop(names[0]), make_prop(names[1]), make_prop(names[2]), make_prop(names[3]), make_prop(names[4]),
+        make_prop(names[0], game::Prop_ID::hat),    make_prop(names[1], game::Prop_ID::blue),
+        make_prop(names[2], game::Prop_ID::orange), make_prop(names[3], game::Prop_ID::purple),
+        make_prop(names[4], game::Prop_ID::green),
     };
     return props[kind < 0 || kind > 4 ? 0 : kind];
 }
@@ -274,7 +298,29 @@ const engine::prefab& grade_popup() {
 const engine::prefab& afterimage() {
     static const engine::prefab p{"player4_idol", [](engine::scene_object& o) {
                                       auto& s = o.add_component<engine::sprite_renderer>("player4_idle_0");
-                                      s.color = {0.6f, 0.8f, 1, 0.6f};
+                                      s.color = {0.55f, 0.75f, 1, 1};  // a cool ghost of the mage
+                                      s.order = 9;
+                                      o.add_component<game::player4_idol>();
+                                  }};
+    return p;
+}
+
+const engine::prefab& coin() {
+    static const engine::prefab p{"gold", [](engine::scene_object& o) {
+                                      o.set_tag("gold");
+                                      o.set_layer(layer::coins);
+                                      o.add_component<engine::sprite_renderer>("gold_coin_0").order = 14;
+                                      o.add_component<engine::animator>(engine::animator_controller{{}, "gold_coin_spin"});
+                                      auto& body = o.add_component<engine::rigid_body>();
+                                      body.set_fixed_rotation(true);
+                                      auto& col = o.add_component<engine::circle_collider>();
+                                      col.set_radius(0.22f);  // well inside the crush rays 0.41 above
+                                      col.set_friction(0.6f);
+                                      col.set_bounciness(0.3f);
+                                      auto& g = o.add_component<game::Gold>();
+                                      g._money = "coin";
+                                      g._smoke = &smoke();
+                                      g._Gold_trigger = &gold_area();
                                   }};
     return p;
 }

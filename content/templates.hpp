@@ -21,6 +21,8 @@ const engine::prefab& arms(int role);
 const engine::prefab& evaluate_popup();
 const engine::prefab& grade_popup();
 const engine::prefab& afterimage();
+/// A gold coin (its pick-up area comes with it).
+const engine::prefab& coin();
 /// The match object "Game" with its director, pools and mode banner.
 const engine::prefab& match();
 /// Roles 1..4.

@@ -5,6 +5,9 @@
 
 #include "blocks/cube.hpp"
 #include "blocks/cube_id.hpp"
+#include "blocks/gold.hpp"
+#include "blocks/prop.hpp"
+#include "player/player_arms.hpp"
 #include "director/mode_clue.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -226,16 +229,13 @@ void game_controller::Scene_stop() {
     model_over();
     auto& s = owner_scene();
     for (auto* o : s.find_all_with_tag("gold"))
-        for (std::size_t i = 0; i < o->component_count(); ++i)
-            if (o->component_at(i).call_method("Die")) break;
+        if (auto* g = o->get_component<Gold>()) g->Die();
     for (auto* o : s.find_all_with_tag("cube"))
         if (auto* c = o->get_component<cube>()) c->Stop();
     for (auto* o : s.find_all_with_tag("prop"))
-        for (std::size_t i = 0; i < o->component_count(); ++i)
-            if (o->component_at(i).call_method("stop")) break;
+        if (auto* p = o->get_component<Prop>()) p->stop();
     for (auto* o : s.find_all_with_tag("arms"))
-        for (std::size_t i = 0; i < o->component_count(); ++i)
-            if (o->component_at(i).call_method("Die")) break;
+        if (auto* a = o->get_component<player_arms>()) a->Die();
     stop_all_sequences();
     stopped_ = true;
 }

@@ -86,7 +86,7 @@ void skill_button::Button_display() {
 
 void skill_button::onclick() {
     player_move* p = _player_move.get();
-    if (p && p->Player_ID == player_ID::player4) p->call_method("Blink");
+    if (p && p->Player_ID == player_ID::player4) p->Blink();
 }
 
 }  // namespace game

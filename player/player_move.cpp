@@ -9,6 +9,7 @@
 #include "engine/graph/state_graph.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "player/chain.hpp"
+#include "player/afterimage.hpp"
 #include "player/controls.hpp"
 #include "player/player_arms.hpp"
 #include "progress/popups.hpp"
@@ -43,6 +44,7 @@ bool player_move::facing_left() const { return object().rotation().rotate({1, 0,
 
 void player_move::awake() {
     expose("Attack", [this] { Attack(); });
+    expose("Blink", [this] { Blink(); });
 }
 
 void player_move::start() {
@@ -403,6 +405,34 @@ void player_move::property_show(const std::string& _text, Prop_ID prop_ID) {
         case Prop_ID::hat: break;
     }
     t->text = _text;
+}
+
+// --- blink ----------------------------------------------------------------------------------
+
+void player_move::Blink() {
+    if (Player_ID != player_ID::player4 || is_blink) return;
+    is_blink = true;
+    blink_time = 0.4f;
+    move_speed_copy = move_speed;
+    move_speed *= 3;
+    start_sequence(blink_realize(), "blink_realize");
+}
+
+engine::sequence player_move::blink_realize() {
+    while (is_blink) {
+        if (object_pool* pool = _object_pool.get()) {
+            if (engine::scene_object* ghost = pool->idol_pool_start()) {
+                ghost->set_position(object().position());
+                ghost->set_rotation(object().rotation());
+                // The afterimage shows the frame the character shows now.
+                auto* mine = sprite();
+                auto* theirs = ghost->get_component<engine::sprite_renderer>();
+                if (mine && theirs) theirs->set_sprite(mine->sprite());
+                if (auto* idol = ghost->get_component<player4_idol>()) idol->Color_a_lerp(1);
+            }
+        }
+        co_await engine::seconds(0.05);
+    }
 }
 
 // --- stats ----------------------------------------------------------------------------------

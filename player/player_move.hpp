@@ -84,6 +84,10 @@ public:
     void Evaluate_show(int count);
     void property_show(const std::string& _text, Prop_ID prop_ID);
 
+    // player4's skill.
+    void Blink();
+    bool blinking() const { return is_blink; }
+
     // Stats.
     std::string add_move_speed(float number);
     std::string add_arms_power(float number);
@@ -125,6 +129,7 @@ private:
     void remove_blood(int loss);
     engine::ray_hit ground_probe(float length) const;
     engine::sequence start_bug();
+    engine::sequence blink_realize();
     engine::sequence GOD_time(int steps);
     engine::sprite_renderer* sprite() const;
     engine::rigid_body* body();

@@ -192,6 +192,9 @@ void scene::tick() {
         loads_.clear();
         for (auto& l : loads) l();
     }
+    // New components start before the physics step, so a fresh object meets the world in the
+    // state its start gives it (a spawned block is already a trigger, a prop already placed).
+    run_starts();
     // Physics steps due in scaled time.
     clock_.physics_accumulator += clock_.frame_time();
     int steps = 0;
@@ -204,7 +207,6 @@ void scene::tick() {
     }
     if (steps == game_clock::max_physics_steps_per_tick) clock_.physics_accumulator = 0;
 
-    run_starts();
     run_updates();
     for (auto& hook : late_hooks_) hook();
     run_sequences();

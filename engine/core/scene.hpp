@@ -57,8 +57,8 @@ public:
     /// is created in that tick: sequences its objects start resume on the tick after).
     void load(std::function<void()> builder) { loads_.push_back(std::move(builder)); }
 
-    /// Runs one tick: loads → physics steps due → start → update → sequences and timers → host messages
-    /// → destruction.
+    /// Runs one tick: loads → start of new components → physics steps due (contacts delivered)
+    /// → update → sequences and timers → host messages → destruction.
     void tick();
 
     game_clock& clock() { return clock_; }
