@@ -47,6 +47,7 @@ std::string help_text() {
            "  --quick-play ROLE    start a match with role 1..4 at once\n"
            "  --board FILE         (development) open the match on the blocks laid out in FILE\n"
            "  --gallery            show every sprite, animation, banner, widget and text sample\n"
+           "  --gallery-page N     open the gallery on page N (0-based; arrows turn pages)\n"
            "  --bot NAME           an automated player:\n" + bots +
            "  --record FILE        write every input of the run to FILE (an input script)\n"
            "  --replay FILE        play the input script FILE instead of the devices\n"
@@ -112,6 +113,15 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
                 return std::nullopt;
             }
             o.fps = int(fps);
+        } else if (a == "--gallery-page") {
+            if (!(v = value(i, a))) return std::nullopt;
+            std::uint64_t page = 0;
+            if (!parse_u64(*v, page) || page > 1000) {
+                error = "--gallery-page needs a page number 0 or more, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.gallery = true;
+            o.gallery_page = int(page);
         } else if (a == "--quick-play") {
             if (!(v = value(i, a))) return std::nullopt;
             std::uint64_t role = 0;

@@ -12,6 +12,7 @@ struct options {
     bool help = false;
     bool dev = false;
     bool gallery = false;
+    int gallery_page = 0;  // the gallery's first page, 0-based
     std::uint64_t seed = 0;
     bool seed_given = false;
     std::optional<double> seconds;

@@ -78,7 +78,7 @@ struct session {
     void load() {
         scene.load([this] {
             if (opt.gallery) {
-                build_gallery(scene);
+                build_gallery(scene, opt.gallery_page);
                 return;
             }
             content::build_main_scene(scene);
