@@ -1,6 +1,7 @@
 #include "progress/popups.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/scene_object.hpp"
@@ -65,7 +66,11 @@ void grade::on_enable() {
 
 void grade::show(float score) {
     if (!_textmesh) _textmesh = engine::handle_of(object().get_component<engine::text_mesh>());
-    if (auto* t = _textmesh.get()) t->text = "+" + std::to_string(long(std::lround(double(score))));
+    if (auto* t = _textmesh.get()) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "+%ld", long(std::lround(double(score))));
+        t->text = buf;
+    }
 }
 
 void grade::show_over(float time) { start_sequence(fade(time), "show_over"); }
