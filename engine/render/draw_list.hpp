@@ -16,6 +16,7 @@ struct draw_item {
     const sprite_asset* sprite = nullptr;  // kind::sprite
     std::string text;                      // kind::text, UTF-8
     float font_px = 24;                    // kind::text: glyph height in target pixels
+    float text_stretch = 1;                // kind::text: width over height relative to the font (a widened text)
     int align = 0;                         // kind::text: -1 left edge at x, 0 centred on x, 1 right edge at x
     float x = 0, y = 0;                    // centre (text: anchor point, vertically centred) in target pixels, top-left origin
     float w = 0, h = 0;                    // size in target pixels (sprite, rect)

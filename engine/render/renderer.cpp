@@ -213,7 +213,8 @@ struct renderer::impl {
                 const text_texture* t = text_tex(it.text, raster, it.align);
                 if (!t->texture) return;
                 const float k = it.font_px / float(t->raster_px);
-                const float w = float(t->w) * k, h = float(t->h) * k;
+                const float stretch = it.text_stretch > 0 ? it.text_stretch : 1.f;
+                const float w = float(t->w) * k * stretch, h = float(t->h) * k;
                 const float ax = it.align < 0 ? 0 : it.align > 0 ? w : w * 0.5f;
                 const SDL_FRect dst{it.x - ax, it.y - h * 0.5f, w, h};
                 const SDL_FPoint centre{ax, h * 0.5f};

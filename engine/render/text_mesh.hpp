@@ -8,7 +8,8 @@
 namespace engine {
 
 /// A line (or lines, split at '\n') of UTF-8 text anchored at its object's world position,
-/// vertically centred there. Follows the object's angle about z and its y scale; never mirrored.
+/// vertically centred there. Follows the object's angle about z; its y scale sets the height and
+/// its x scale, relative to that, stretches the text sideways; never mirrored.
 class text_mesh : public world_drawable {
 public:
     text_mesh() = default;

@@ -104,6 +104,8 @@ bool text_item(const entry& e, const text_mesh& tm, const view_fit& fit, draw_it
     it.what = draw_item::kind::text;
     it.text = tm.text;
     it.font_px = px;
+    // Text follows its object's height; a different width stretches it sideways.
+    it.text_stretch = std::abs(e.scale.x) / std::abs(e.scale.y);
     it.align = tm.align;
     it.x = p.x;
     it.y = p.y;
