@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "app/gallery_pages.hpp"
@@ -48,9 +49,9 @@ public:
                                            key::num6, key::num7, key::num8, key::num9};
         for (std::size_t i = 0; i < digits.size() && int(i) < gallery_page_count(); ++i)
             if (in.key_down(digits[i])) pending_ = int(i);
-        if (pending_ >= 0) {
-            const int to = pending_;
-            pending_ = -1;
+        if (pending_) {
+            const int to = *pending_;
+            pending_.reset();
             show(to);
         }
     }
@@ -64,7 +65,9 @@ private:
         const std::string title = "Gallery " + std::to_string(current_ + 1) + "/" +
                                   std::to_string(gallery_page_count()) + ": " + entry.title +
                                   " \xe2\x80\x94 \xe2\x86\x90/\xe2\x86\x92 to turn pages";  // " — ←/→"
-        p.text(title, {640, 698}, 22, engine::color{1, 1, 1, 1}, 0);
+        auto& caption = bar.add_child("title");
+        caption.add_component<engine::ui_rect>().stretch();
+        caption.add_component<engine::ui_text>(title, 22, engine::color{1, 1, 1, 1});
         arrow_button(bar, "previous", {0, 0.5f}, {12, 0}, "<", -1);
         arrow_button(bar, "next", {1, 0.5f}, {-12, 0}, ">", +1);
     }
@@ -85,7 +88,7 @@ private:
 
     engine::handle<engine::scene_object> root_;
     int current_ = 0;
-    int pending_ = -1;
+    std::optional<int> pending_;  // may be out of range: show() wraps it
 };
 
 }  // namespace
