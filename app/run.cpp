@@ -17,6 +17,8 @@
 #include "app/state_dump.hpp"
 #include "content/main_scene.hpp"
 #include "director/board.hpp"
+#include "director/game_controller.hpp"
+#include "progress/data_controller.hpp"
 #include "director/screen_fit.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/log.hpp"
@@ -72,6 +74,9 @@ struct session {
     std::unique_ptr<script_recorder> recorder;
     std::unique_ptr<bot> player_bot;
     bool screenshot_taken = false;
+    // Without the front end's screens, a plain windowed run plays role 1 match after match.
+    bool endless = false;
+    double stopped_for = 0;
 
     explicit session(const options& o) : opt(o) {}
 
@@ -83,6 +88,7 @@ struct session {
             }
             content::build_main_scene(scene);
             if (opt.quick_play) content::quick_play(scene, opt.quick_play, board ? &*board : nullptr);
+            if (endless) content::quick_play(scene, 1);
         });
     }
 
@@ -95,6 +101,26 @@ struct session {
         if (recorder) recorder->observe(scene, in);
         scene.tick();
         in.begin_tick();
+        if (endless) restart_when_over();
+    }
+
+    /// A few seconds after a match has ended, a new one begins.
+    void restart_when_over() {
+        auto* game_obj = scene.find("Game");
+        auto* director = game_obj ? game_obj->get_component<game::game_controller>() : nullptr;
+        if (!director || !director->stopped()) {
+            stopped_for = 0;
+            return;
+        }
+        stopped_for += engine::game_clock::tick_seconds;
+        if (stopped_for < 4) return;
+        stopped_for = 0;
+        game_obj->destroy();
+        if (auto* pad = scene.find("FingerpadControlsCanvas")) pad->destroy();
+        if (auto* keeper = scene.find("data_controller"))
+            if (auto* progress = keeper->get_component<game::data_controller>()) progress->add_score(0, true, false);
+        game_obj->set_name("Game (ended)");  // the new match is found by name before this one goes
+        content::quick_play(scene, 1);
     }
 
     void draw(engine::renderer& r) {
@@ -260,6 +286,7 @@ int run(const options& opt) {
     engine::input() = engine::input_state{};
 
     engine::set_host_inbox(&st.scene.host());
+    st.endless = !opt.headless && !opt.gallery && !opt.quick_play && opt.replay.empty();
     int code = 0;
     if (opt.headless) {
         engine::audio::open_silent();
