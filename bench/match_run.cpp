@@ -1,5 +1,6 @@
-// A headless match of 10 minutes of game time through the real content: CPU seconds, ticks per
-// second and the heaviest tick seen.
+// A headless match of 10 minutes of game time through the real content, played by the smart bot
+// (kept alive, so the whole run is a busy match): CPU seconds, ticks per second and the heaviest
+// tick seen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/bot.hpp"
 #include "content/main_scene.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -17,6 +20,7 @@
 #include "engine/input/input_state.hpp"
 #include "engine/store/settings_store.hpp"
 #include "player/player_move.hpp"
+#include "progress/data_controller.hpp"
 
 namespace {
 
@@ -39,10 +43,14 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         s.tick();
         // The character is kept alive so the whole 10 minutes are a running match.
         if (auto* p = s.find("player")) p->get_component<game::player_move>()->GOD_bool = true;
+        auto player_bot = app::make_bot("smart");
+        engine::ui_system ui;
         double heaviest = 0;
         const double cpu0 = cpu_seconds();
         for (int i = 0; i < ticks; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
+            player_bot->think(s, engine::input());
+            ui.process_input(s);
             s.tick();
             engine::input().begin_tick();
             heaviest = std::max(heaviest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -52,6 +60,8 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         state.counters["ticks_per_s"] = ticks / cpu;
         state.counters["heaviest_tick_us"] = heaviest * 1e6;
         state.counters["objects_at_end"] = double(s.object_count());
+        auto* keeper = s.find("data_controller");
+        state.counters["score"] = keeper ? double(keeper->get_component<game::data_controller>()->score) : 0;
     }
     engine::audio::close();
 }
