@@ -33,9 +33,9 @@ void build_blocks_and_items(page& p) {
     }
     y = section(p, "Blocks (cube_\xe2\x80\xa6): the four colours, whole and cracked", sprites(colours, "cube_"),
                 {left, y, 155, 5});
-    const auto specials = sprites({"cube_gold", "cube_gold_cracked", "cube_iron", "cube_artillery", "cube_bomb"}, "cube_") +
+    const auto kinds = sprites({"cube_gold", "cube_gold_cracked", "cube_iron", "cube_artillery", "cube_bomb"}, "cube_") +
                           sprites(numbered("cube_bomb", 3), "cube_") + animations({"cube_bomb_fuse"}, "cube_");
-    y = section(p, "Gold, iron, artillery and the bomb with its fuse", specials, {left, y, 137, 5});
+    y = section(p, "Gold, iron, artillery and the bomb with its fuse", kinds, {left, y, 137, 5});
 
     const auto shots = sprites({"arms_bolt", "arms_star"}, "arms_") + sprites(numbered("arms_star", 4), "arms_") +
                        animations({"arms_star_spin"}, "arms_") + sprites({"arms_orb"}, "arms_") +
