@@ -120,6 +120,32 @@ void script_player::apply(std::uint64_t tick, engine::input_state& in) {
     }
 }
 
+script_recorder::~script_recorder() { forget_pad(); }
+
+void script_recorder::forget_pad() {
+    for (auto& l : listeners_)
+        if (auto* b = static_cast<engine::button*>(l.button.get())) {
+            b->on_press.remove_listener(l.press_id);
+            b->on_release.remove_listener(l.release_id);
+        }
+    listeners_.clear();
+    pad_.reset();
+}
+
+void script_recorder::listen_to(engine::scene_object& pad) {
+    forget_pad();
+    pad_ = pad.self();
+    for (const auto& c : controls) {
+        auto* o = pad.find_child(c.object);
+        auto* b = o ? o->get_component<engine::button>() : nullptr;
+        if (!b) continue;
+        const std::string name = c.name;
+        const auto on = b->on_press.add_listener([this, name] { pending_.emplace_back(name, true); });
+        const auto off = b->on_release.add_listener([this, name] { pending_.emplace_back(name, false); });
+        listeners_.push_back({b->self(), on, off});
+    }
+}
+
 void script_recorder::observe(engine::scene& s, const engine::input_state& in) {
     const std::uint64_t tick = s.clock().tick;
     for (std::size_t i = 1; i < engine::key_count; ++i) {
@@ -137,16 +163,13 @@ void script_recorder::observe(engine::scene& s, const engine::input_state& in) {
         lines_.push_back({tick, script_line::kind::run, {}, false, axis});
         axis_ = axis;
     }
-    for (int i = 0; i < 3; ++i) {
-        bool held = false;
-        if (pad)
-            if (auto* o = pad->find_child(controls[i].object))
-                if (auto* b = o->get_component<engine::button>()) held = b->held();
-        if (held != held_[i]) {
-            lines_.push_back({tick, script_line::kind::button, controls[i].name, held, 0});
-            held_[i] = held;
-        }
-    }
+    for (auto& [name, press] : pending_) lines_.push_back({tick, script_line::kind::button, name, press, 0});
+    pending_.clear();
+}
+
+void script_recorder::prepare(engine::scene& s) {
+    engine::scene_object* pad = s.find("FingerpadControlsCanvas");
+    if (pad && pad_.get() != pad) listen_to(*pad);
 }
 
 std::string script_recorder::text() const {

@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.hpp"
+
 namespace engine {
+class scene_object;
+class component;
 class scene;
 class input_state;
 }  // namespace engine
@@ -45,18 +49,36 @@ private:
     std::size_t next_ = 0;
 };
 
-/// Watches what the controls did each tick (after the input was routed) and writes it down.
+/// Watches what the controls did each tick (after the input was routed) and writes it down:
+/// the joystick's value, every press and release of the on-screen buttons (a tap within one
+/// tick included), and every other key.
 class script_recorder {
 public:
+    script_recorder() = default;
+    ~script_recorder();
+    script_recorder(const script_recorder&) = delete;
+    script_recorder& operator=(const script_recorder&) = delete;
+
+    /// Call before the UI takes this tick's input (it starts listening to a new controls layout).
+    void prepare(engine::scene& s);
     /// Call after the UI has taken this tick's input and before the tick runs.
     void observe(engine::scene& s, const engine::input_state& in);
     const std::vector<script_line>& lines() const { return lines_; }
     std::string text() const;
 
 private:
+    void listen_to(engine::scene_object& pad);
+    void forget_pad();
+
     std::vector<script_line> lines_;
+    std::vector<std::pair<std::string, bool>> pending_;  // button events of this tick, in order
     float axis_ = 0;
-    bool held_[3] = {false, false, false};
+    engine::handle<engine::scene_object> pad_;
+    struct listening {
+        engine::handle<engine::component> button;
+        std::uint32_t press_id, release_id;
+    };
+    std::vector<listening> listeners_;
 };
 
 }  // namespace app

@@ -97,6 +97,7 @@ struct session {
         auto& in = engine::input();
         if (replay) replay->apply(scene.clock().tick, in);
         if (player_bot) player_bot->think(scene, in);
+        if (recorder) recorder->prepare(scene);
         ui.process_input(scene);
         if (recorder) recorder->observe(scene, in);
         scene.tick();

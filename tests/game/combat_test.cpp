@@ -16,22 +16,10 @@ namespace {
 class Combat : public game_fixture {
 protected:
     void play_on(const std::string& board, int role = 1) {
-        std::string error;
-        layout = game::parse_board("spawning off\n" + board, error);
-        ASSERT_TRUE(layout) << error;
-        s.load([this, role] {
-            content::build_main_scene(s);
-            content::quick_play(s, role, &*layout);
-        });
-        s.tick();
-        ticks(40);  // blocks settled, the character created and dropped in
+        start_on_board(board, role, 40);
         player()->GOD_bool = true;  // keep it out of harm unless a test says otherwise
         player()->_rigidbody2d->set_gravity_scale(0);
         s.find("player")->set_position({0, 3, 0});
-    }
-    void TearDown() override {
-        game_fixture::TearDown();
-        engine::messenger::clear();
     }
     /// The block at (column, row) of the board, or nullptr.
     game::cube* at(int column, int row) {
@@ -50,7 +38,6 @@ protected:
         return n;
     }
     int props() { return int(s.find_all_with_tag("prop").size()); }
-    std::optional<game::board_layout> layout;
 };
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "blocks/cube.hpp"
 #include "content/main_scene.hpp"
+#include "director/board.hpp"
 #include "content/templates.hpp"
 #include "director/game_controller.hpp"
 #include "engine/audio/audio.hpp"
@@ -17,6 +19,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input_state.hpp"
+#include "engine/messenger/messenger.hpp"
 #include "engine/store/settings_store.hpp"
 #include "player/player_move.hpp"
 #include "progress/data_controller.hpp"
@@ -56,6 +59,7 @@ protected:
     }
     void TearDown() override {
         s.clear();
+        engine::messenger::clear();
         engine::audio::close();
         engine::log::to_stderr(true);
     }
@@ -77,6 +81,21 @@ protected:
         for (int i = 0; i < n; ++i) s.tick();
     }
     void seconds(double t) { ticks(int(t * 60 + 0.5)); }
+    /// A match with `role` on a hand-made board (a floor-up text as in --board files) and no
+    /// spawns, then `settle` ticks.
+    void start_on_board(const std::string& board, int role, int settle) {
+        std::string error;
+        layout = game::parse_board("spawning off\n" + board, error);
+        ASSERT_TRUE(layout) << error;
+        s.load([this, role] {
+            content::build_main_scene(s);
+            content::quick_play(s, role, &*layout);
+        });
+        s.tick();
+        ticks(settle);
+    }
+    std::optional<game::board_layout> layout;
+
     /// Ticks until `done` holds, at most `limit` ticks; false if it never did.
     bool until(const std::function<bool()>& done, int limit = 600) {
         for (int i = 0; i < limit; ++i) {

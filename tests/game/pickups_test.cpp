@@ -18,19 +18,7 @@ namespace {
 class Pickups : public game_fixture {
 protected:
     void play_on(const std::string& board, int role = 1) {
-        std::string error;
-        layout = game::parse_board("spawning off\n" + board, error);
-        ASSERT_TRUE(layout) << error;
-        s.load([this, role] {
-            content::build_main_scene(s);
-            content::quick_play(s, role, &*layout);
-        });
-        s.tick();
-        ticks(40);
-    }
-    void TearDown() override {
-        game_fixture::TearDown();
-        engine::messenger::clear();
+        start_on_board(board, role, 40);
     }
     engine::scene_object& drop_coin(engine::vec3 at) {
         auto& c = s.instantiate(content::templates::coin(), at, engine::quat::identity());
@@ -55,7 +43,6 @@ protected:
         pl->get_component<engine::rigid_body>()->set_velocity({0, 0});
         pl->set_position(prop.object().position());
     }
-    std::optional<game::board_layout> layout;
 };
 
 }  // namespace

@@ -14,17 +14,8 @@ namespace {
 
 class Player : public game_fixture {
 protected:
-    /// A match with `role` on a hand-made board and no spawns.
     void play_on(const std::string& board, int role = 1) {
-        std::string error;
-        layout = game::parse_board("spawning off\n" + board, error);
-        ASSERT_TRUE(layout) << error;
-        s.load([this, role] {
-            content::build_main_scene(s);
-            content::quick_play(s, role, &*layout);
-        });
-        s.tick();
-        ticks(1);  // the character's own creation step
+        start_on_board(board, role, 1);
     }
     game::player_move& p() { return *player(); }
     engine::rigid_body& body() { return *s.find("player")->get_component<engine::rigid_body>(); }
@@ -40,11 +31,6 @@ protected:
     int effects_playing() {
         return game::Managers::_Audio->_audio_source->one_shots_playing();
     }
-    void TearDown() override {
-        game_fixture::TearDown();
-        engine::messenger::clear();
-    }
-    std::optional<game::board_layout> layout;
 };
 
 }  // namespace
