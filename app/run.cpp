@@ -77,6 +77,7 @@ struct session {
     // Without the front end's screens, a plain windowed run plays role 1 match after match.
     bool endless = false;
     double stopped_for = 0;
+    bool new_match_due = false;
 
     explicit session(const options& o) : opt(o) {}
 
@@ -105,8 +106,13 @@ struct session {
         if (endless) restart_when_over();
     }
 
-    /// A few seconds after a match has ended, a new one begins.
+    /// A few seconds after a match has ended, a new one begins (once the old one is gone).
     void restart_when_over() {
+        if (new_match_due) {
+            new_match_due = false;
+            content::quick_play(scene, 1);
+            return;
+        }
         auto* game_obj = scene.find("Game");
         auto* director = game_obj ? game_obj->get_component<game::game_controller>() : nullptr;
         if (!director || !director->stopped()) {
@@ -120,8 +126,7 @@ struct session {
         if (auto* pad = scene.find("FingerpadControlsCanvas")) pad->destroy();
         if (auto* keeper = scene.find("data_controller"))
             if (auto* progress = keeper->get_component<game::data_controller>()) progress->add_score(0, true, false);
-        game_obj->set_name("Game (ended)");  // the new match is found by name before this one goes
-        content::quick_play(scene, 1);
+        new_match_due = true;
     }
 
     void draw(engine::renderer& r) {
@@ -287,7 +292,8 @@ int run(const options& opt) {
     engine::input() = engine::input_state{};
 
     engine::set_host_inbox(&st.scene.host());
-    st.endless = !opt.headless && !opt.gallery && !opt.quick_play && opt.replay.empty();
+    st.endless = opt.endless || (!opt.headless && !opt.gallery && !opt.quick_play && opt.replay.empty());
+    if (st.endless && opt.quick_play) st.endless = false;
     int code = 0;
     if (opt.headless) {
         engine::audio::open_silent();
