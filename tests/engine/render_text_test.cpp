@@ -209,7 +209,9 @@ TEST_F(RenderText, CacheKeepsTheRecentlyDrawnWithinItsLimit) {
     };
     for (int i = 0; i < 10; ++i) {
         draw("kept");
-        draw("n" + std::to_string(i));
+        std::string name = std::to_string(i);
+        name.insert(name.begin(), 'n');
+        draw(name);
     }
     EXPECT_EQ(r->stats().text_cache_entries, 4u);
     const auto renders = r->stats().text_renders;
