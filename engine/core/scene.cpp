@@ -52,22 +52,42 @@ void scene::on_built(scene_object& root) {
 }
 
 
+namespace {
+/// Depth first through the active part of a tree; `pick` decides.
+template <class F>
+scene_object* first_active(const scene_object& o, F&& pick) {
+    if (!o.active_self()) return nullptr;
+    if (pick(o)) return const_cast<scene_object*>(&o);
+    for (std::size_t i = 0; i < o.child_count(); ++i)
+        if (auto* found = first_active(o.child(i), pick)) return found;
+    return nullptr;
+}
+template <class F>
+void all_active(const scene_object& o, F&& pick, std::vector<scene_object*>& out) {
+    if (!o.active_self()) return;
+    if (pick(o)) out.push_back(const_cast<scene_object*>(&o));
+    for (std::size_t i = 0; i < o.child_count(); ++i) all_active(o.child(i), pick, out);
+}
+}  // namespace
+
 scene_object* scene::find(std::string_view name) const {
-    for (auto* o : all_objects())
-        if (o->name() == name && o->active_in_scene()) return o;
+    auto pick = [&](const scene_object& o) { return o.name() == name; };
+    for (auto& r : roots_)
+        if (auto* found = first_active(*r, pick)) return found;
     return nullptr;
 }
 
 scene_object* scene::find_with_tag(std::string_view tag) const {
-    for (auto* o : all_objects())
-        if (o->tag() == tag && o->active_in_scene()) return o;
+    auto pick = [&](const scene_object& o) { return o.tag() == tag; };
+    for (auto& r : roots_)
+        if (auto* found = first_active(*r, pick)) return found;
     return nullptr;
 }
 
 std::vector<scene_object*> scene::find_all_with_tag(std::string_view tag) const {
     std::vector<scene_object*> out;
-    for (auto* o : all_objects())
-        if (o->tag() == tag && o->active_in_scene()) out.push_back(o);
+    auto pick = [&](const scene_object& o) { return o.tag() == tag; };
+    for (auto& r : roots_) all_active(*r, pick, out);
     return out;
 }
 
