@@ -1,6 +1,12 @@
 #include "content/controls.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/input/input_state.hpp"
+#include "engine/ui/group_opacity.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -30,11 +36,37 @@ engine::scene_object& round_button(engine::scene_object& parent, const char* nam
     return o;
 }
 
+/// Dims the on-screen controls while the player uses a keyboard or a controller, and brings them
+/// back at the first touch or click, so they never hide the playfield for nothing.
+class controls_fade : public engine::component {
+public:
+    void update() override {
+        const auto& in = engine::input();
+        for (const auto& p : in.pointers())
+            if (p.pressed) target = 1;
+        for (std::size_t i = 1; i < engine::key_count; ++i)
+            if (in.key_down(engine::key(i))) target = 0.3f;
+        for (std::size_t i = 0; i < engine::pad_button_count; ++i)
+            if (in.pad_down(engine::pad_button(i))) target = 0.3f;
+        if (std::abs(in.pad_axis_x()) > 0.3f) target = 0.3f;
+        auto* g = object().get_component<engine::group_opacity>();
+        if (!g) return;
+        const float step = float(engine::game_clock::tick_seconds) * 3;  // about a third of a second
+        g->alpha += std::clamp(target - g->alpha, -step, step);
+    }
+
+private:
+    float target = 1;
+};
+
 }  // namespace
 
 const engine::prefab& controls_layout() {
     static const engine::prefab p{"FingerpadControlsCanvas", [](engine::scene_object& root) {
         root.add_component<engine::canvas>().sort_order = 20;
+        auto& fade = root.add_component<engine::group_opacity>();
+        fade.blocks_input = true;
+        root.add_component<controls_fade>();
 
         // The joystick: a dynamic base in the lower-left quarter of the screen.
         auto& zone = root.add_child("joystick_zone");
