@@ -22,9 +22,7 @@ vec2 from_b2(b2Vec2 v) { return {v.x, v.y}; }
 struct pair_key {
     std::uint64_t a, b;
     bool operator==(const pair_key&) const = default;
-};
-struct pair_hash {
-    std::size_t operator()(const pair_key& k) const { return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+    bool operator<(const pair_key& o) const { return a != o.a ? a < o.a : b < o.b; }
 };
 }  // namespace
 
@@ -41,8 +39,10 @@ struct physics_world::impl : b2ContactFilter {
         vec2 normal;  // from a towards b
         vec2 point;
     };
-    std::vector<event> events;
-    std::unordered_set<pair_key, pair_hash> touching, touching_next;
+    std::vector<event> events;      // of the last step
+    std::vector<event> delivering;  // being handed out (delivery may start no new step)
+    // Pairs touching after the last step, sorted; kept as vectors so a steady step allocates nothing.
+    std::vector<pair_key> touching, touching_next;
 
     explicit impl(scene& s) : owner(s) {
         matrix.fill(all_layers);
@@ -70,10 +70,10 @@ struct physics_world::impl : b2ContactFilter {
             collider* b = collider_of(fb);
             if (!a || !b) continue;
             pair_key key{std::min(a->serial(), b->serial()), std::max(a->serial(), b->serial())};
-            touching_next.insert(key);
+            touching_next.push_back(key);
             event e;
             e.trigger = fa->IsSensor() || fb->IsSensor();
-            e.began = !touching.count(key);
+            e.began = !std::binary_search(touching.begin(), touching.end(), key);
             e.a = handle_of(a);
             e.b = handle_of(b);
             e.normal = {};
@@ -86,6 +86,7 @@ struct physics_world::impl : b2ContactFilter {
             }
             events.push_back(e);
         }
+        std::sort(touching_next.begin(), touching_next.end());
         touching.swap(touching_next);
     }
 };
@@ -110,9 +111,9 @@ void physics_world::deliver_contacts() {
         return c && c->is_active_and_enabled() && !c->object().destroy_pending();
     };
     auto& s = impl_->owner;
-    // Delivery may add or remove colliders, so work on a copy of this step's events.
-    const auto events = impl_->events;
-    for (const auto& e : events) {
+    // Delivery may add or remove colliders: hand out this step's events from a buffer of their own.
+    impl_->delivering.swap(impl_->events);
+    for (const auto& e : impl_->delivering) {
         for (int side = 0; side < 2; ++side) {
             collider* self = side == 0 ? e.a.get() : e.b.get();
             collider* other = side == 0 ? e.b.get() : e.a.get();
