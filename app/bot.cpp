@@ -187,12 +187,16 @@ struct board {
     }
 };
 
+/// Whether a block of kind `to` beside one of kind `from` belongs to its chain. Gold and iron
+/// join any chain; a bomb would too, but the side probes that look for neighbours start inside
+/// the bomb's sensor, which is not a block, so in play a bomb never joins.
 bool joins_chain(Cube_ID from, Cube_ID to) {
-    return to == from || to == Cube_ID::gold || to == Cube_ID::bomb || to == Cube_ID::iron;
+    if (to == Cube_ID::bomb) return false;
+    return to == from || to == Cube_ID::gold || to == Cube_ID::iron;
 }
 
 /// The blocks a hit on (c, r) would break, struck block first: the game's chain rule on the
-/// bot's grid (same kind, with gold, bombs and iron joining).
+/// bot's grid.
 std::vector<cell_ref> chain_of(const board& b, cell_ref struck) {
     std::vector<cell_ref> out;
     if (!b.at(struck)) return out;
@@ -608,7 +612,7 @@ private:
 
     /// The highest step up a jump (and role 2's second jump) can take.
     int climb_limit() const {
-        const float reach = me.role == game::player_ID::player2 ? 1.8f * me.rise : me.rise;
+        const float reach = me.role == game::player_ID::player2 ? 1.3f * me.rise : me.rise;
         return std::max(1, int(std::floor(reach - 0.35f)));
     }
 
@@ -644,11 +648,12 @@ private:
                     const int rise = field.h(n) - field.h(c);
                     if (rise <= 0) {
                         cost = step;
-                    } else if (rise <= climb_limit()) {
+                    } else if (rise <= climb_limit() && (rise == 1 || hop_lands(c, n))) {
                         cost = step + 0.25f * float(rise);
                         hop = true;
                     }
-                } else if (standable(n + d) && field.top(n) <= field.top(c) && field.h(n + d) <= field.h(c)) {
+                } else if (standable(n + d) && field.top(n) <= field.top(c) && field.h(n + d) <= field.h(c) + 1 &&
+                           hop_lands(c, n + d)) {
                     to = n + d;
                     cost = 2 * step + 0.6f;  // a running jump over the gap, the iron or the bomb
                     hop = true;
@@ -672,6 +677,21 @@ private:
                 }
             }
         }
+    }
+
+    /// Whether a jump from column c's edge towards `to` comes down on it.
+    bool hop_lands(int c, int to) const {
+        const float dir = to > c ? 1.f : -1.f;
+        const float x = column_x(c) + dir * (std::abs(to - c) == 2 ? 0.3f : 0.17f);
+        const float y = field.top(c) + body_height / 2 + 0.02f;
+        const float g = std::max(1.f, me.gravity_scale);
+        const bool twice = me.role == game::player_ID::player2;
+        for (bool again : {false, true}) {
+            if (again && !twice) break;
+            const touchdown t = landing(x, y, me.jump_speed, column_x(to), g, again);
+            if (t.col == to && t.firm) return true;
+        }
+        return false;
     }
 
     // --- what to break ----------------------------------------------------------------------
@@ -892,11 +912,17 @@ private:
     };
 
     /// The character steers for goal_x and stops over it, as steer_in_air does.
-    touchdown landing(float x, float y, float vy, float goal_x, float gscale) const {
+    /// With `again`, role 2 jumps a second time at the top of the first.
+    touchdown landing(float x, float y, float vy, float goal_x, float gscale, bool again = false) const {
         constexpr float dt = 1.f / 60.f;
         const float g = gravity * gscale;
         const float full = me.speed * dt;
         for (int i = 1; i <= 240; ++i) {
+            if (again && vy <= 1.f) {
+                vy = me.jump_speed;
+                again = false;
+            }
+            const float was = y - body_height / 2;
             vy -= g * dt;
             y += vy * dt;
             const float feet = y - body_height / 2;
@@ -916,7 +942,7 @@ private:
             int col = -1;
             for (int c = 0; c < columns; ++c)
                 if (field.h(c) > 0 && std::abs(x - column_x(c)) < 0.5f + half_width - 0.02f && field.top(c) > support &&
-                    field.top(c) <= feet + 0.3f) {
+                    field.top(c) <= std::max(was, feet) + 0.3f) {
                     support = field.top(c);
                     col = c;
                 }
@@ -963,10 +989,16 @@ private:
 
     /// Jumps towards `dir` if the jump comes down somewhere safe; true when it did.
     bool try_jump(engine::input_state& in, int to) {
-        const touchdown t = landing(me.x, me.y, me.jump_speed, column_x(to), me.gravity_scale);
-        if (!good_landing(t) || t.col != to) return false;
-        jump_now(in);
-        return true;
+        const bool twice = me.role == game::player_ID::player2;
+        for (bool again : {false, true}) {
+            if (again && !twice) break;
+            const touchdown t = landing(me.x, me.y, me.jump_speed, column_x(to), me.gravity_scale, again);
+            if (good_landing(t) && t.col == to) {
+                jump_now(in);
+                return true;
+            }
+        }
+        return false;
     }
 
     /// In the air: carry on to the column aimed at, or to wherever else is safe to come down
@@ -988,6 +1020,14 @@ private:
                 air_target = under;
                 return;
             }
+        }
+        // Role 2 on the way up to a step the first jump does not reach: jump again at the top.
+        if (me.second_jump && air_target >= 0 &&
+            !good_landing(landing(me.x, me.y, me.vy, column_x(goal), me.gravity_scale)) &&
+            good_landing(landing(me.x, me.y, me.vy, column_x(goal), me.gravity_scale, true))) {
+            in.set_script_axis(column_x(goal) > me.x ? 1.f : -1.f);
+            if (me.vy <= 1.f) jump_now(in);
+            return;
         }
         // The column aimed at, else the nearest other that is safe to come down on.
         int land = -1;
