@@ -47,15 +47,20 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         engine::ui_system ui;
         double heaviest = 0;
         const double cpu0 = cpu_seconds();
+        double bot_seconds = 0;
         for (int i = 0; i < ticks; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
+            // The bot's thinking is timed apart: it is not part of the game's tick.
+            const auto b0 = std::chrono::steady_clock::now();
             player_bot->think(s, engine::input());
+            const auto t0 = std::chrono::steady_clock::now();
+            bot_seconds += std::chrono::duration<double>(t0 - b0).count();
             ui.process_input(s);
             s.tick();
             engine::input().begin_tick();
             heaviest = std::max(heaviest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
         const double cpu = cpu_seconds() - cpu0;
+        state.counters["bot_s"] = bot_seconds;
         state.counters["cpu_s"] = cpu;
         state.counters["ticks_per_s"] = ticks / cpu;
         state.counters["heaviest_tick_us"] = heaviest * 1e6;
