@@ -1,13 +1,13 @@
 // One physics tick with 100 resting blocks and one moving body: through the engine (scene tick,
 // contact collection and delivery) and through bare Box2D, side by side, with their ratio.
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 
 #include "engine/core/scene.hpp"
+#include "engine/physics/reference_world.hpp"
 #include "engine/physics/world.hpp"
 
 namespace {
@@ -27,7 +27,7 @@ void build_engine_scene(engine::scene& s, engine::rigid_body*& mover) {
             b.add_component<engine::box_collider>();
         }
     auto& m = s.create("player");
-    m.set_position({-8, 12, 0});
+    m.set_position({-8, float(rows) + 2, 0});
     mover = &m.add_component<engine::rigid_body>();
     mover->set_gravity_scale(0);
     mover->set_sleeping_allowed(false);
@@ -49,38 +49,10 @@ void BM_EngineTick(benchmark::State& state) {
 }
 
 void BM_BareBox2DTick(benchmark::State& state) {
-    b2World world(b2Vec2(0, -9.81f));
-    b2BodyDef fd;
-    fd.position.Set(0, -0.5f);
-    b2PolygonShape floor_shape;
-    floor_shape.SetAsBox(15, 0.5f);
-    world.CreateBody(&fd)->CreateFixture(&floor_shape, 0);
-    b2PolygonShape box;
-    box.SetAsBox(0.5f, 0.5f);
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r) {
-            b2BodyDef d;
-            d.type = b2_dynamicBody;
-            d.position.Set(float(c) * 1.07f - 5.f, 0.5f + float(r) * 1.0f);
-            world.CreateBody(&d)->CreateFixture(&box, 1);
-        }
-    b2BodyDef md;
-    md.type = b2_dynamicBody;
-    md.position.Set(-8, 12);
-    md.gravityScale = 0;
-    md.allowSleep = false;
-    b2Body* mover = world.CreateBody(&md);
-    b2PolygonShape ms;
-    ms.SetAsBox(0.3f, 0.55f);
-    mover->CreateFixture(&ms, 1);
-    for (int i = 0; i < 1200; ++i) world.Step(1.f / 60, 8, 3);
-    float dir = 1;
+    engine::reference_world world(columns, rows);
     for (auto _ : state) {
-        if (mover->GetPosition().x > 8) dir = -1;
-        if (mover->GetPosition().x < -8) dir = 1;
-        mover->SetLinearVelocity({dir * 4, 0});
-        world.Step(1.f / 60, 8, 3);
-        benchmark::DoNotOptimize(world.GetContactCount());
+        world.step();
+        benchmark::DoNotOptimize(world.contact_count());
     }
 }
 
