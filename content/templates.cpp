@@ -1,5 +1,6 @@
 #include "content/templates.hpp"
 
+#include <functional>
 #include <string>
 
 #include "blocks/cube.hpp"
@@ -103,11 +104,14 @@ engine::prefab make_block(Cube_ID id) {
             }};
 }
 
-engine::prefab make_effect(std::string name, std::string animation, float life_scale_z) {
-    return {name, [animation, life_scale_z](engine::scene_object& o) {
-                o.set_local_position({0, 0, life_scale_z});
+/// An effect: an animation on a sprite at depth `z`, and whatever `more` adds.
+engine::prefab make_effect(std::string name, std::string animation, float z,
+                           std::function<void(engine::scene_object&)> more) {
+    return {name, [animation, z, more](engine::scene_object& o) {
+                o.set_local_position({0, 0, z});
                 o.add_component<engine::sprite_renderer>().order = 5;
                 o.add_component<engine::animator>(engine::animator_controller{{}, animation});
+                more(o);
             }};
 }
 
@@ -211,54 +215,35 @@ const engine::prefab& block(Cube_ID id) {
 }
 
 const engine::prefab& smoke() {
-    static const engine::prefab p = [] {
-        engine::prefab e = make_effect("smoke", "smoke", -0.5f);
-        auto base = e.build;
-        e.build = [base](engine::scene_object& o) {
-            base(o);
-            o.add_component<game::Smoke>();
-        };
-        return e;
-    }();
+    static const engine::prefab p =
+        make_effect("smoke", "smoke", -0.5f, [](engine::scene_object& o) { o.add_component<game::Smoke>(); });
     return p;
 }
 
 const engine::prefab& blast() {
-    static const engine::prefab p = [] {
-        engine::prefab e = make_effect("blast", "explosion", -0.6f);
-        auto base = e.build;
-        e.build = [base](engine::scene_object& o) {
-            base(o);
-            o.set_local_scale({1.6f, 1.6f, 1});  // the 32 px fireball covers about three blocks
-            o.add_component<game::blast>();
-            // The area lives 0.1 s on a child of its own, while the fireball plays on. Radius
-            // 0.56 at this scale and the bomb's ×1.4: 1.25 units, into the eight blocks around
-            // (the nearest corner of a diagonal one is 0.77 away) but short of the blocks two
-            // columns off (1.64), so a bomb breaks its surroundings and sets off its neighbours.
-            auto& area = o.add_child("area");
-            area.set_layer(layer::explosion);
-            auto& col = area.add_component<engine::circle_collider>();
-            col.set_radius(0.56f);
-            col.set_trigger(true);
-            area.add_component<game::blast_trigger>()._audio_bomb = "bomb";
-        };
-        return e;
-    }();
+    static const engine::prefab p = make_effect("blast", "explosion", -0.6f, [](engine::scene_object& o) {
+        o.set_local_scale({1.6f, 1.6f, 1});  // the 32 px fireball covers about three blocks
+        o.add_component<game::blast>();
+        // The area lives 0.1 s on a child of its own, while the fireball plays on. Radius 0.56 at
+        // this scale and the bomb's ×1.4: 1.25 units, into the eight blocks around (the nearest
+        // corner of a diagonal one is 0.77 away) but short of the blocks two columns off (1.64),
+        // so a bomb breaks its surroundings and sets off its neighbours.
+        auto& area = o.add_child("area");
+        area.set_layer(layer::explosion);
+        auto& col = area.add_component<engine::circle_collider>();
+        col.set_radius(0.56f);
+        col.set_trigger(true);
+        area.add_component<game::blast_trigger>()._audio_bomb = "bomb";
+    });
     return p;
 }
 
 const engine::prefab& blast_effect() {
-    static const engine::prefab p = [] {
-        engine::prefab e = make_effect("blast_effect", "shell_impact", -0.6f);
-        auto base = e.build;
-        e.build = [base](engine::scene_object& o) {
-            base(o);
-            o.set_local_scale({2.5f, 2.5f, 1});  // the shell scales it by 0.4 again
-            o.add_component<game::blast>();
-            o.add_component<game::blast_little>()._audio_bomb_little = "bomb_little";
-        };
-        return e;
-    }();
+    static const engine::prefab p = make_effect("blast_effect", "shell_impact", -0.6f, [](engine::scene_object& o) {
+        o.set_local_scale({2.5f, 2.5f, 1});  // the shell scales it by 0.4 again
+        o.add_component<game::blast>();
+        o.add_component<game::blast_little>()._audio_bomb_little = "bomb_little";
+    });
     return p;
 }
 
