@@ -17,6 +17,7 @@
 #include "engine/graph/state_graph.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/physics/world.hpp"
+#include "player/chain.hpp"
 #include "player/player_move.hpp"
 
 namespace app {
@@ -139,6 +140,15 @@ struct board {
         return &stacked[std::size_t(cell[std::size_t(c)][std::size_t(r)])];
     }
     const block_view* at(cell_ref m) const { return at(m.first, m.second); }
+    /// Chains already looked up this tick, by the block struck.
+    mutable std::vector<std::pair<cell_ref, std::vector<cell_ref>>> chains;
+    /// The cell of a block of `stacked`.
+    cell_ref cell_of(const block_view& v) const {
+        const auto i = int(&v - stacked.data());
+        for (int r = 0; r < h(v.col); ++r)
+            if (cell[std::size_t(v.col)][std::size_t(r)] == i) return {v.col, r};
+        return {v.col, -1};
+    }
     /// Blocks standing in column c.
     int h(int c) const { return height[std::size_t(c)]; }
     /// Blocks that will still stand once the shells have gone through.
@@ -148,6 +158,7 @@ struct board {
     const block_view* top_block(int c) const { return h(c) > 0 ? at(c, h(c) - 1) : nullptr; }
 
     void read(engine::scene& s) {
+        chains.clear();
         stacked.clear();
         falling.clear();
         shells.clear();
@@ -187,30 +198,25 @@ struct board {
     }
 };
 
-/// Whether a block of kind `to` beside one of kind `from` belongs to its chain. Gold and iron
-/// join any chain; a bomb would too, but the side probes that look for neighbours start inside
-/// the bomb's sensor, which is not a block, so in play a bomb never joins.
-bool joins_chain(Cube_ID from, Cube_ID to) {
-    if (to == Cube_ID::bomb) return false;
-    return to == from || to == Cube_ID::gold || to == Cube_ID::iron;
-}
-
-/// The blocks a hit on (c, r) would break, struck block first: the game's chain rule on the
-/// bot's grid.
+/// The blocks a hit on `struck` would break, struck block first, found by the game's own chain
+/// search (its probes have quirks a grid model gets wrong: a bomb's sensor hides it from the
+/// side probes of its neighbours, not from those above and below).
 std::vector<cell_ref> chain_of(const board& b, cell_ref struck) {
+    for (const auto& [from, chain] : b.chains)
+        if (from == struck) return chain;
     std::vector<cell_ref> out;
-    if (!b.at(struck)) return out;
-    out.push_back(struck);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto [x, y] = out[i];
-        const Cube_ID k = b.at(x, y)->kind;
-        const cell_ref around[4] = {{x, y + 1}, {x, y - 1}, {x - 1, y}, {x + 1, y}};
-        for (auto n : around) {
-            const block_view* nb = b.at(n);
-            if (nb && joins_chain(k, nb->kind) && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    const block_view* s = b.at(struck);
+    if (s && s->c->collider()) {
+        for (game::cube* m : game::blow(*s->c->collider())) {
+            for (const auto& v : b.stacked)
+                if (v.c == m) {
+                    if (const cell_ref at = b.cell_of(v); at.second >= 0) out.push_back(at);
+                    break;
+                }
         }
     }
-    return out;
+    b.chains.emplace_back(struck, std::move(out));
+    return b.chains.back().second;
 }
 
 /// The cells the explosions of `bombs` clear (the eight around each), bombs setting off their
@@ -240,7 +246,9 @@ struct character_view {
     int col = 0;
     game::player_ID role = game::player_ID::player1;
     float power = 1;
-    float speed = 3;
+    float speed = 3;          // now (tripled while role 4 blinks)
+    float base_speed = 3;     // without the blink
+    bool blinking = false;
     float rise = 2.5f;        // height of a jump
     float jump_speed = 14;    // upward speed a jump gives
     float gravity_scale = 4;  // of the body right now
@@ -342,6 +350,8 @@ private:
         me.role = mover.Player_ID;
         me.power = mover.arms_power;
         me.speed = mover.move_speed;
+        me.blinking = mover.blinking();
+        me.base_speed = me.blinking ? me.speed / 3 : me.speed;
         me.jump_speed = mover.leap_size * float(engine::game_clock::physics_step) / (body ? body->mass() : 1.f);
         me.gravity_scale = body ? body->gravity_scale() : 1.f;
         // Gliding (role 4 holding the jump key on the way down) is let go before a landing,
@@ -354,13 +364,20 @@ private:
         // Invulnerability runs out on a timer the bot keeps itself: from the floor role 3 gets
         // three seconds, from iron or the green prop twelve and a half; role 4 gets two, the
         // others eight.
+        // Role 3 touching the floor while armed starts a three-second count of its own, and
+        // whichever count ends first ends the invulnerability.
+        const bool on_ground_floor = p.y - body_height / 2 < floor_top + 0.3f;
+        const bool armed_used = me.melee() && was_armed && mover.god_num != 1;
         if (mover.GOD_bool && !was_god) {
             float lasts = 8;
             if (me.role == game::player_ID::player4) lasts = 2;
-            if (me.melee()) lasts = p.y - body_height / 2 < floor_top + 0.3f ? 3.f : 12.5f;
+            if (me.melee()) lasts = on_ground_floor ? 3.f : 12.5f;
             god_until = now + long(lasts * 60);
+        } else if (mover.GOD_bool && armed_used) {
+            god_until = on_ground_floor ? std::min(god_until, now + 180) : now + 750;
         }
         was_god = mover.GOD_bool;
+        was_armed = mover.god_num == 1;
         me.god_left = mover.GOD_bool ? float(god_until - now) / 60.f : 0.f;
         me.god = me.god_left > 0.8f;
         me.god_ready = mover.god_num == 1;
@@ -595,7 +612,7 @@ private:
         if (!me.god) {
             for (int n = c - 1; n <= c + 1; ++n)
                 for (int r = h - 1; r <= h + 1; ++r)
-                    if (const block_view* b = field.at(n, r); b && b->kind == Cube_ID::bomb) d += n == c ? 1 : 3;
+                    if (const block_view* b = field.at(n, r); b && b->kind == Cube_ID::bomb) d += n == c ? 1 : 5;
             for (const auto& b : field.falling)
                 if (b.kind == Cube_ID::bomb && std::abs(b.col - c) == 1 && field.h(b.col) >= h - 1 && field.h(b.col) <= h + 1)
                     d += 2;
@@ -652,11 +669,21 @@ private:
                         cost = step + 0.25f * float(rise);
                         hop = true;
                     }
-                } else if (standable(n + d) && field.top(n) <= field.top(c) && field.h(n + d) <= field.h(c) + 1 &&
-                           hop_lands(c, n + d)) {
-                    to = n + d;
-                    cost = 2 * step + 0.6f;  // a running jump over the gap, the iron or the bomb
-                    hop = true;
+                } else {
+                    // A running jump over the gap, the iron or the bomb; roles 2 and 4 can clear
+                    // a few columns with a second jump or a blink.
+                    const int longest = me.role == game::player_ID::player2 || me.role == game::player_ID::player4 ? 4 : 2;
+                    for (int k = 2; k <= longest && cost < 0; ++k) {
+                        const int m = c + d * k;
+                        if (!on_board(m) || field.top(c + d * (k - 1)) > field.top(c)) break;
+                        if (standable(m) && field.h(m) <= field.h(c) + 1 && hop_lands(c, m)) {
+                            to = m;
+                            cost = float(k) * step + 0.6f;
+                            hop = true;
+                        } else if (standable(m)) {
+                            break;
+                        }
+                    }
                 }
                 if (cost < 0) continue;
                 const float start = c == here ? 0.f : travel[std::size_t(c)];
@@ -682,16 +709,22 @@ private:
     /// Whether a jump from column c's edge towards `to` comes down on it.
     bool hop_lands(int c, int to) const {
         const float dir = to > c ? 1.f : -1.f;
-        const float x = column_x(c) + dir * (std::abs(to - c) == 2 ? 0.3f : 0.17f);
+        const float x = column_x(c) + dir * (std::abs(to - c) >= 2 ? 0.3f : 0.17f);
         const float y = field.top(c) + body_height / 2 + 0.02f;
         const float g = std::max(1.f, me.gravity_scale);
-        const bool twice = me.role == game::player_ID::player2;
-        for (bool again : {false, true}) {
-            if (again && !twice) break;
-            const touchdown t = landing(x, y, me.jump_speed, column_x(to), g, again);
+        for (int kind = 0; kind < 3; ++kind) {
+            if (!jump_kind_ok(kind)) continue;
+            const touchdown t = landing(x, y, me.jump_speed, column_x(to), g, kind == 1, kind == 2);
             if (t.col == to && t.firm) return true;
         }
         return false;
+    }
+
+    /// Jumps the role can make: 0 plain, 1 twice (role 2), 2 with a blink (role 4).
+    bool jump_kind_ok(int kind) const {
+        if (kind == 1) return me.role == game::player_ID::player2;
+        if (kind == 2) return me.role == game::player_ID::player4 && !me.blinking;
+        return true;
     }
 
     // --- what to break ----------------------------------------------------------------------
@@ -822,7 +855,7 @@ private:
             if (land < t + 0.05f) continue;  // it gets there first
             // Low stacks may grow (they give role 3 something to strike and bridge gaps);
             // tall ones must not.
-            float value = 1.5f * (urgency(c) - 1) + 0.3f;
+            float value = field.h(c) <= 2 ? 0.f : 1.5f * (urgency(c) - 1) + 0.3f;
             // Hemmed in: the stacks around must grow for it to climb out, so let them.
             if (reachable <= 3 && field.h(c) <= 2) value = -1;
             if (b.kind == Cube_ID::iron) value += 4;  // invulnerable for a while
@@ -869,26 +902,34 @@ private:
         choose_dive();
     }
 
-    /// Role 3 hemmed in (by a bomb, iron or gaps) while tall stacks grow out of reach: it drops
-    /// into a gap beside it, where the floor makes it invulnerable for three seconds, long
-    /// enough to climb out on the other side or set off the bomb in the way.
+    /// Role 3 with nothing better to do: it drops into a gap beside a tall stack, where the
+    /// floor makes it invulnerable for three seconds, strikes the stack at the bottom row and
+    /// climbs out again (or gets past the bomb or the gap that kept it away).
     void choose_dive() {
         dive = -1;
-        if (!me.melee() || !me.god_ready || me.god_left > 0 || current.score > 0.5f) return;
-        bool out_of_reach = false;
-        for (int c = 0; c < columns; ++c)
-            if (travel[std::size_t(c)] >= never && field.h(c) >= 4) out_of_reach = true;
-        if (!out_of_reach) return;
-        float best = never;
-        for (int c = 0; c < columns; ++c) {
-            if (travel[std::size_t(c)] >= never || !standable(c)) continue;
-            for (int n : {c - 1, c + 1})
-                if (on_board(n) && field.h(n) == 0 && !field.doomed[std::size_t(n)] && travel[std::size_t(c)] < best) {
-                    best = travel[std::size_t(c)];
-                    dive = n;
-                    dive_from = c;
-                }
+        if (!me.melee() || !me.god_ready || me.god_left > 0 || current.score > 1.0f) return;
+        float best = 0;
+        for (int n = 0; n < columns; ++n) {
+            if (field.h(n) != 0 || field.doomed[std::size_t(n)]) continue;
+            int entry = -1, exit = -1;
+            float worth = 0;
+            for (int c : {n - 1, n + 1}) {
+                if (!on_board(c)) continue;
+                if (standable(c) && travel[std::size_t(c)] < never &&
+                    (entry < 0 || travel[std::size_t(c)] < travel[std::size_t(entry)]))
+                    entry = c;
+                if (standable(c) && field.h(c) <= climb_limit()) exit = c;
+                if (field.h(c) >= 3) worth += urgency(c) * float(std::min(field.h(c), 4) - 2);
+            }
+            if (entry < 0 || exit < 0) continue;
+            const float score = worth / (travel[std::size_t(entry)] + 1.5f);
+            if (score > best) {
+                best = score;
+                dive = n;
+                dive_from = entry;
+            }
         }
+        if (best < 1.0f) dive = -1;
     }
 
     /// Invulnerable, walking into a bomb sets it off harmlessly: worth the blocks it breaks.
@@ -913,11 +954,14 @@ private:
 
     /// The character steers for goal_x and stops over it, as steer_in_air does.
     /// With `again`, role 2 jumps a second time at the top of the first.
-    touchdown landing(float x, float y, float vy, float goal_x, float gscale, bool again = false) const {
+    /// With `again`, role 2 jumps a second time at the top of the first; with `dash`, role 4
+    /// blinks as it jumps (three times the speed for 0.4 s).
+    touchdown landing(float x, float y, float vy, float goal_x, float gscale, bool again = false,
+                      bool dash = false) const {
         constexpr float dt = 1.f / 60.f;
         const float g = gravity * gscale;
-        const float full = me.speed * dt;
         for (int i = 1; i <= 240; ++i) {
+            const float full = (dash && i <= 24 ? 3 * me.base_speed : me.speed) * dt;
             if (again && vy <= 1.f) {
                 vy = me.jump_speed;
                 again = false;
@@ -989,11 +1033,11 @@ private:
 
     /// Jumps towards `dir` if the jump comes down somewhere safe; true when it did.
     bool try_jump(engine::input_state& in, int to) {
-        const bool twice = me.role == game::player_ID::player2;
-        for (bool again : {false, true}) {
-            if (again && !twice) break;
-            const touchdown t = landing(me.x, me.y, me.jump_speed, column_x(to), me.gravity_scale, again);
+        for (int kind = 0; kind < 3; ++kind) {
+            if (!jump_kind_ok(kind)) continue;
+            const touchdown t = landing(me.x, me.y, me.jump_speed, column_x(to), me.gravity_scale, kind == 1, kind == 2);
             if (good_landing(t) && t.col == to) {
+                if (kind == 2) click(in, engine::key::k);
                 jump_now(in);
                 return true;
             }
@@ -1004,6 +1048,7 @@ private:
     /// In the air: carry on to the column aimed at, or to wherever else is safe to come down
     /// on; role 2 jumps again and role 4 glides when nothing is.
     void steer_in_air(engine::input_state& in) {
+        air_attack(in);
         if (const int perch = perched_on(); perch >= 0) {
             // On the corner of a block: step off towards where it was going, else back onto it.
             const int to = air_target >= 0 && air_target != perch ? air_target : perch;
@@ -1065,6 +1110,34 @@ private:
         } else if (gliding && !high) {
             release_glide(in);
         }
+    }
+
+    /// In the air: a shot (or strike) at the block level with the character now, when worth it.
+    void air_attack(engine::input_state& in) {
+        if (!attack_ready() || me.melee()) return;
+        const int dir = me.left ? -1 : 1;
+        const float drop = me.melee() ? 0.f : me.role == game::player_ID::player4 ? 0.18f : 0.1f;
+        const float level = me.y - drop - floor_top;
+        const int r = int(std::floor(level));
+        const float within = level - float(r);
+        if (r < 0 || within < 0.2f || within > 0.8f) return;  // near a seam it might meet either row
+        int target = -1;
+        if (me.melee()) {
+            const int n = column_of(me.x + 0.95f * float(dir));
+            const float gap = float(dir) * (column_x(n) - 0.5f * float(dir) - me.x) - 0.3f;
+            if (n != column_of(me.x) && gap >= 0 && gap <= 0.28f && field.at(n, r)) target = n;
+        } else {
+            for (int c = column_of(me.x) + dir; on_board(c); c += dir)
+                if (field.at(c, r)) {
+                    target = c;
+                    break;
+                }
+            if (target >= 0 && bomb_in_line(column_of(me.x), dir, target)) return;
+        }
+        if (target < 0) return;
+        const int below = air_target >= 0 ? air_target : column_of(me.x);
+        if (!on_board(below) || field.h(below) == 0) return;
+        if (hit_rate(below, {target, r}, 0) > 1.0f) attack(in);
     }
 
     void release_glide(engine::input_state& in) {
@@ -1155,7 +1228,9 @@ private:
         // Keep under it within the column, clear of whatever is beside.
         const float want = std::clamp(q.x, column_x(me.col) - 0.3f, column_x(me.col) + 0.3f) - me.x;
         const float step = want > 0 ? 0.05f : -0.05f;
-        const bool ok = clear_at(me.x + 2 * step, field.top(me.col));
+        const float to = me.x + 2 * step;
+        const float feet = field.top(me.col);
+        const bool ok = clear_at(to, feet) && meets(to, to, 0, 0, 1.2f, feet, feet + body_height, true) >= never;
         in.set_script_axis(std::abs(want) < 0.06f || !ok ? 0.f : (want > 0 ? 0.45f : -0.45f));
     }
 
@@ -1166,6 +1241,27 @@ private:
     /// side of the well to bring it within reach.
     void climb_out(engine::input_state& in) {
         const int here = column_of(me.x);
+        // Role 3, invulnerable for a while yet: strike the taller side at the bottom row.
+        if (me.melee() && me.god_left > 1.4f) {
+            int tall = -1;
+            for (int c : {here - 1, here + 1})
+                if (on_board(c) && field.h(c) >= 2 && can_climb_out_after(here, c) &&
+                    (tall < 0 || field.h(c) > field.h(tall)))
+                    tall = c;
+            if (tall >= 0) {
+                const int dir = tall > here ? 1 : -1;
+                const float face = column_x(here) + 0.17f * float(dir);
+                if (std::abs(me.x - face) > 0.1f) {
+                    in.set_script_axis(face > me.x ? 0.45f : -0.45f);
+                } else if ((dir < 0) != me.left) {
+                    in.set_script_axis(0.05f * float(dir));
+                } else {
+                    in.set_script_axis(0);
+                    attack(in);
+                }
+                return;
+            }
+        }
         // Out on the far side from where it came down, if it can.
         const int away = dive_from >= 0 && dive_from < here ? 1 : -1;
         int best = -1;
@@ -1192,13 +1288,32 @@ private:
         }
     }
 
+    /// Whether, after the strike on the bottom row of column `target`, a column beside the gap
+    /// `here` is still low enough (and high enough) to jump out onto.
+    bool can_climb_out_after(int here, int target) const {
+        const auto broken = chain_of(field, {target, 0});
+        for (int c : {here - 1, here + 1}) {
+            if (!on_board(c) || !standable(c)) continue;
+            int left = field.h(c);
+            for (auto m : broken)
+                if (m.first == c) --left;
+            if (left >= 1 && left <= climb_limit()) return true;
+        }
+        return false;
+    }
+
     /// Where on column c the character stands to do the plan.
     float spot_x(int c) const {
         if (me.melee() && current.dir != 0) return column_x(c) + 0.17f * float(current.dir);
         return column_x(c);
     }
 
-    bool at_spot(int c) const { return std::abs(me.x - spot_x(c)) < 0.12f; }
+    /// Close enough to the spot; right on it when a bomb or iron is beside, so as not to lean
+    /// into it.
+    bool at_spot(int c) const {
+        const bool tight = !clear_at(spot_x(c) - 0.12f, field.top(c)) || !clear_at(spot_x(c) + 0.12f, field.top(c));
+        return std::abs(me.x - spot_x(c)) < (tight ? 0.04f : 0.12f);
+    }
 
     void walk_towards(engine::input_state& in, int next) {
         air_target = next;
@@ -1213,7 +1328,7 @@ private:
         in.set_script_axis(float(dir));
         const float edge = float(dir) * (me.x - column_x(me.col));  // how far towards the next column
         const int rise = field.h(next) - field.h(me.col);
-        if (std::abs(next - me.col) == 2) {
+        if (std::abs(next - me.col) >= 2) {
             // Over the gap: jump from the edge, and never walk off it.
             if (edge > 0.15f && !try_jump(in, next) && edge > 0.35f) in.set_script_axis(0);
         } else if (rise > 0 && edge > 0.05f) {
@@ -1249,6 +1364,7 @@ private:
     bool chasing_prop = false;
     int reachable = 0;  // columns the character can get to
     bool was_god = false;
+    bool was_armed = false;
     long god_until = 0;
     int dive = -1;  // role 3: the gap it drops into to turn invulnerable on the floor
     int dive_from = -1;
