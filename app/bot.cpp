@@ -361,11 +361,10 @@ private:
         me.rise = me.jump_speed * me.jump_speed / (2 * g);
         me.second_jump = me.role == game::player_ID::player2 && mover.even_jump();
         me.health = mover.life_time;
-        // Invulnerability runs out on a timer the bot keeps itself: from the floor role 3 gets
+        // Invulnerability runs out on a count the bot keeps itself: from the floor role 3 gets
         // three seconds, from iron or the green prop twelve and a half; role 4 gets two, the
-        // others eight.
-        // Role 3 touching the floor while armed starts a three-second count of its own, and
-        // whichever count ends first ends the invulnerability.
+        // others eight. Role 3 touching the floor while armed starts a three-second count of
+        // its own, and whichever count ends first ends the invulnerability.
         const bool on_ground_floor = p.y - body_height / 2 < floor_top + 0.3f;
         const bool armed_used = me.melee() && was_armed && mover.god_num != 1;
         if (mover.GOD_bool && !was_god) {
@@ -387,7 +386,8 @@ private:
         float nearest = never;
         for (int c = 0; c < columns; ++c) {
             const float off = std::abs(me.x - column_x(c));
-            if (field.h(c) > 0 && off < 0.5f + half_width && std::abs(field.top(c) - me.feet()) < 0.1f && off < nearest) {
+            const bool under = field.h(c) > 0 && off < 0.5f + half_width && std::abs(field.top(c) - me.feet()) < 0.1f;
+            if (under && off < nearest) {
                 nearest = off;
                 me.col = c;
             }
@@ -463,7 +463,8 @@ private:
         const float head = feet + body_height;
         for (float t = from; t < from + 4.f; t += 0.1f) {
             const engine::vec2 q = p.at(t);
-            if (std::abs(q.x - column_x(c)) < 0.45f && q.y > feet - 0.3f && q.y - 0.5f < head + me.rise - 0.25f) return t;
+            const bool above = std::abs(q.x - column_x(c)) < 0.45f;
+            if (above && q.y > feet - 0.3f && q.y - 0.5f < head + me.rise - 0.25f) return t;
         }
         return never;
     }
@@ -614,8 +615,7 @@ private:
                 for (int r = h - 1; r <= h + 1; ++r)
                     if (const block_view* b = field.at(n, r); b && b->kind == Cube_ID::bomb) d += n == c ? 1 : 5;
             for (const auto& b : field.falling)
-                if (b.kind == Cube_ID::bomb && std::abs(b.col - c) == 1 && field.h(b.col) >= h - 1 && field.h(b.col) <= h + 1)
-                    d += 2;
+                if (b.kind == Cube_ID::bomb && std::abs(b.col - c) == 1 && std::abs(field.h(b.col) - h) <= 1) d += 2;
         }
         // Nowhere to step to: a shell or a bomb there later would leave no way out.
         bool way_out = false;
@@ -672,7 +672,8 @@ private:
                 } else {
                     // A running jump over the gap, the iron or the bomb; roles 2 and 4 can clear
                     // a few columns with a second jump or a blink.
-                    const int longest = me.role == game::player_ID::player2 || me.role == game::player_ID::player4 ? 4 : 2;
+                    const bool far = me.role == game::player_ID::player2 || me.role == game::player_ID::player4;
+                    const int longest = far ? 4 : 2;
                     for (int k = 2; k <= longest && cost < 0; ++k) {
                         const int m = c + d * k;
                         if (!on_board(m) || field.top(c + d * (k - 1)) > field.top(c)) break;
@@ -772,7 +773,7 @@ private:
             const int n = int(broken.size());
             const float dmg = n == 1 ? me.power : 2 * me.power / float(n);
             hits = std::max(1, int(std::ceil(t->life / dmg - 1e-4f)));
-            bonus = float(n * n) * 0.04f;  // the score: n × 100 × n / 10
+            bonus = float(n * n) * 0.08f;  // the score: n × 100 × n / 10
             if (n >= 9 && me.health < 10) bonus += 1.5f * float(10 - me.health);
             if (n >= 5 && n < 9) bonus += 1;  // a prop
             for (auto m : broken)
@@ -985,8 +986,8 @@ private:
             float support = -never;
             int col = -1;
             for (int c = 0; c < columns; ++c)
-                if (field.h(c) > 0 && std::abs(x - column_x(c)) < 0.5f + half_width - 0.02f && field.top(c) > support &&
-                    field.top(c) <= std::max(was, feet) + 0.3f) {
+                if (field.h(c) > 0 && std::abs(x - column_x(c)) < 0.5f + half_width - 0.02f &&
+                    field.top(c) > support && field.top(c) <= std::max(was, feet) + 0.3f) {
                     support = field.top(c);
                     col = c;
                 }
@@ -1033,9 +1034,17 @@ private:
 
     /// Jumps towards `dir` if the jump comes down somewhere safe; true when it did.
     bool try_jump(engine::input_state& in, int to) {
+        if (!me.melee() && std::abs(to - me.col) >= 2) {
+            // Over a gap, a falling block across the way would stop the character above it.
+            const float across = std::abs(column_x(to) - me.x) / me.speed;
+            const float feet = field.top(me.col);
+            if (meets(me.x, column_x(to), 0, across, across + 0.2f, feet, feet + body_height, false, true) < never)
+                return false;
+        }
         for (int kind = 0; kind < 3; ++kind) {
             if (!jump_kind_ok(kind)) continue;
-            const touchdown t = landing(me.x, me.y, me.jump_speed, column_x(to), me.gravity_scale, kind == 1, kind == 2);
+            const touchdown t =
+                landing(me.x, me.y, me.jump_speed, column_x(to), me.gravity_scale, kind == 1, kind == 2);
             if (good_landing(t) && t.col == to) {
                 if (kind == 2) click(in, engine::key::k);
                 jump_now(in);
@@ -1078,7 +1087,8 @@ private:
         int land = -1;
         for (int d = 0; d < columns && land < 0; ++d)
             for (int c : {goal - d, goal + d})
-                if (land < 0 && on_board(c) && good_landing(landing(me.x, me.y, me.vy, column_x(c), me.gravity_scale)))
+                if (land < 0 && on_board(c) &&
+                    good_landing(landing(me.x, me.y, me.vy, column_x(c), me.gravity_scale)))
                     land = c;
         if (land >= 0) {
             const float dx = column_x(land) - me.x;
@@ -1091,7 +1101,8 @@ private:
         if (me.second_jump) {
             for (int d = 0; d < columns; ++d)
                 for (int c : {goal - d, goal + d})
-                    if (on_board(c) && good_landing(landing(me.x, me.y, me.jump_speed, column_x(c), me.gravity_scale))) {
+                    if (on_board(c) &&
+                        good_landing(landing(me.x, me.y, me.jump_speed, column_x(c), me.gravity_scale))) {
                         in.set_script_axis(column_x(c) > me.x ? 1.f : -1.f);
                         air_target = c;
                         jump_now(in);
@@ -1112,29 +1123,20 @@ private:
         }
     }
 
-    /// In the air: a shot (or strike) at the block level with the character now, when worth it.
+    /// In the air: a shot at the block level with the character now, when worth it (role 3's
+    /// strikes in the air did it no good).
     void air_attack(engine::input_state& in) {
         if (!attack_ready() || me.melee()) return;
         const int dir = me.left ? -1 : 1;
-        const float drop = me.melee() ? 0.f : me.role == game::player_ID::player4 ? 0.18f : 0.1f;
+        const float drop = me.role == game::player_ID::player4 ? 0.18f : 0.1f;
         const float level = me.y - drop - floor_top;
         const int r = int(std::floor(level));
         const float within = level - float(r);
         if (r < 0 || within < 0.2f || within > 0.8f) return;  // near a seam it might meet either row
         int target = -1;
-        if (me.melee()) {
-            const int n = column_of(me.x + 0.95f * float(dir));
-            const float gap = float(dir) * (column_x(n) - 0.5f * float(dir) - me.x) - 0.3f;
-            if (n != column_of(me.x) && gap >= 0 && gap <= 0.28f && field.at(n, r)) target = n;
-        } else {
-            for (int c = column_of(me.x) + dir; on_board(c); c += dir)
-                if (field.at(c, r)) {
-                    target = c;
-                    break;
-                }
-            if (target >= 0 && bomb_in_line(column_of(me.x), dir, target)) return;
-        }
-        if (target < 0) return;
+        for (int c = column_of(me.x) + dir; on_board(c) && target < 0; c += dir)
+            if (field.at(c, r)) target = c;
+        if (target < 0 || bomb_in_line(column_of(me.x), dir, target)) return;
         const int below = air_target >= 0 ? air_target : column_of(me.x);
         if (!on_board(below) || field.h(below) == 0) return;
         if (hit_rate(below, {target, r}, 0) > 1.0f) attack(in);
@@ -1221,7 +1223,8 @@ private:
         const engine::vec2 q = p.at(t_up + 1.f / 60.f);
         const float dx = q.x - me.x;
         chasing_prop = true;
-        if (std::abs(dx) < 0.5f && good_landing(landing(me.x, me.y, me.jump_speed, column_x(me.col), me.gravity_scale))) {
+        const touchdown back = landing(me.x, me.y, me.jump_speed, column_x(me.col), me.gravity_scale);
+        if (std::abs(dx) < 0.5f && good_landing(back)) {
             air_target = me.col;
             jump_now(in);
         }
