@@ -9,6 +9,7 @@
 
 #include "blocks/cube.hpp"
 #include "blocks/effects.hpp"
+#include "blocks/gold.hpp"
 #include "blocks/prop.hpp"
 #include "director/game_controller.hpp"
 #include "engine/core/random.hpp"
@@ -281,6 +282,12 @@ struct prop_view {
     }
 };
 
+/// A gold coin lying on top of a stack, where standing on the stack picks it up.
+struct coin_view {
+    int col = 0;
+    float x = 0, y = 0;
+};
+
 /// A place to stand and what to do there.
 struct plan {
     int stand = -1;
@@ -293,7 +300,8 @@ struct plan {
 
 /// Keeps the stacks low by breaking the chains worth the most per second of work, walks and
 /// hops to where a shot (or role 3's strike) reaches them, steps out from under falling blocks
-/// and shells, keeps away from bombs and the floor; role 3 also catches falling blocks, which
+/// and shells, keeps away from bombs and the floor, jumps for power-ups and picks up the coins
+/// lying on the stacks when nothing there is dangerous; role 3 also catches falling blocks, which
 /// break on touching it.
 class smart_bot : public bot {
 public:
@@ -316,6 +324,7 @@ public:
             }
         field.read(s);
         read_props(s);
+        read_coins(s);
         read_blasts(s);
         read_character(s, *player, *mover);
         hazards_now = hazards();
@@ -441,6 +450,28 @@ private:
             const engine::vec3 at = o->position();
             props.push_back({p->prop_ID, at.x, at.y, g->get_float("_x_speed"), g->get_float("_y_speed")});
         }
+    }
+
+    /// Coins that have come to rest on a stack (those still flying, or on the deadly floor, are
+    /// left alone).
+    void read_coins(engine::scene& s) {
+        coins.clear();
+        for (auto* o : s.find_all_with_tag("gold")) {
+            if (o->destroy_pending() || !o->get_component<game::Gold>()) continue;
+            auto* body = o->get_component<engine::rigid_body>();
+            if (body && body->velocity().length() > 0.3f) continue;
+            const engine::vec3 at = o->position();
+            const int c = column_of(at.x);
+            if (field.h(c) == 0 || std::abs(at.y - (field.top(c) + 0.22f)) > 0.3f) continue;
+            coins.push_back({c, at.x, at.y});
+        }
+    }
+
+    /// Value per second of the coins picked up by standing on column c, reached t s from now.
+    float coin_rate(int c, float t) const {
+        int n = 0;
+        for (const auto& k : coins) n += k.col == c;
+        return 5.f * float(n) / (t + 0.5f);
     }
 
     /// What a prop is worth to the bot.
@@ -875,9 +906,11 @@ private:
             if (when >= never) return -never;
             return prop_value(props[std::size_t(p.prop)]) / (when + 0.5f) - risk;
         }
-        if (p.dir == 0) return -risk - 0.3f * t + catch_rate(p.stand, t) + bomb_touch_rate(p.stand, t);
+        // Coins only where nothing threatens: a coin is never worth a hit.
+        const float gold = risk < 1.f ? coin_rate(p.stand, t) : 0.f;
+        if (p.dir == 0) return gold - risk - 0.3f * t + catch_rate(p.stand, t) + bomb_touch_rate(p.stand, t);
         const float r = shot_rate(p.stand, p.dir, t);
-        return r <= -never ? -never : r - risk;
+        return r <= -never ? -never : gold + r - risk;
     }
 
     void choose_plan() {
@@ -1356,6 +1389,7 @@ private:
     character_view me;
     std::vector<hazard> hazards_now;
     std::vector<prop_view> props;
+    std::vector<coin_view> coins;
     std::vector<engine::vec2> blasts;
     struct spawner_view {
         bool active = false;
