@@ -1426,7 +1426,7 @@ private:
 
 const std::vector<std::pair<std::string, std::string>>& bot_names() {
     static const std::vector<std::pair<std::string, std::string>> names = {
-        {"smart", "breaks the chains worth most, keeps the stacks low, dodges falling blocks and shells"},
+        {"smart", "breaks the chains worth most, keeps the stacks low, dodges falling blocks and shells, picks up coins and power-ups"},
         {"random", "runs and jumps at random (a soak test of the controls)"},
         {"idle", "touches nothing"},
     };
