@@ -1,13 +1,15 @@
 // A headless match of 10 minutes of game time through the real content, played by the smart bot
 // (kept alive, so the whole run is a busy match): CPU seconds, ticks per second and the heaviest
-// tick seen.
+// tick seen (wall clock, with the median and the 99th percentile, and in CPU time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <time.h>
 #include <filesystem>
+#include <vector>
 
 #include "app/bot.hpp"
 #include "content/main_scene.hpp"
@@ -25,6 +27,13 @@
 namespace {
 
 double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
+/// CPU time of this thread: a tick waiting on the disk (a saved value) costs no CPU.
+double thread_cpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 void BM_TenMinuteMatch(benchmark::State& state) {
     engine::log::to_stderr(false);
@@ -45,7 +54,9 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         if (auto* p = s.find("player")) p->get_component<game::player_move>()->GOD_bool = true;
         auto player_bot = app::make_bot("smart");
         engine::ui_system ui;
-        double heaviest = 0;
+        std::vector<double> tick_us, tick_cpu_us;
+        tick_us.reserve(ticks);
+        tick_cpu_us.reserve(ticks);
         const double cpu0 = cpu_seconds();
         double bot_seconds = 0;
         for (int i = 0; i < ticks; ++i) {
@@ -53,17 +64,24 @@ void BM_TenMinuteMatch(benchmark::State& state) {
             const auto b0 = std::chrono::steady_clock::now();
             player_bot->think(s, engine::input());
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = thread_cpu_us();
             bot_seconds += std::chrono::duration<double>(t0 - b0).count();
             ui.process_input(s);
             s.tick();
             engine::input().begin_tick();
-            heaviest = std::max(heaviest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            tick_cpu_us.push_back(thread_cpu_us() - c0);
+            tick_us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         }
         const double cpu = cpu_seconds() - cpu0;
         state.counters["bot_s"] = bot_seconds;
         state.counters["cpu_s"] = cpu;
         state.counters["ticks_per_s"] = ticks / cpu;
-        state.counters["heaviest_tick_us"] = heaviest * 1e6;
+        std::sort(tick_us.begin(), tick_us.end());
+        state.counters["median_tick_us"] = tick_us[tick_us.size() / 2];
+        state.counters["p99_tick_us"] = tick_us[tick_us.size() * 99 / 100];
+        state.counters["heaviest_tick_us"] = tick_us.back();
+        std::sort(tick_cpu_us.begin(), tick_cpu_us.end());
+        state.counters["heaviest_tick_cpu_us"] = tick_cpu_us.back();
         state.counters["objects_at_end"] = double(s.object_count());
         auto* keeper = s.find("data_controller");
         state.counters["score"] = keeper ? double(keeper->get_component<game::data_controller>()->score) : 0;

@@ -8,6 +8,11 @@ namespace engine {
 
 component::~component() { life_->alive = false; }
 
+int detail::new_component_type() {
+    static int count = 0;
+    return count++;
+}
+
 scene& component::owner_scene() const { return object_->owner_scene(); }
 
 void component::set_enabled(bool on) {

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/handle.hpp"
 
@@ -101,7 +103,54 @@ private:
     bool watch_transform_ = false;
     bool destroyed_ = false;
     std::size_t registry_index_ = 0;
+    int type_id_ = -1;  // the concrete class, numbered by add_component (-1: not known)
+
+    template <class T>
+    friend T* component_cast(component* c);
 };
+
+namespace detail {
+/// A new number for a concrete component class.
+int new_component_type();
+template <class T>
+int component_type() {
+    static const int id = new_component_type();
+    return id;
+}
+/// For the target class T: whether each concrete class (by its number) is a T, once it has been
+/// asked (0: not asked yet, 1: it is, 2: it is not).
+template <class T>
+std::vector<unsigned char>& cast_answers() {
+    static std::vector<unsigned char> answers;
+    return answers;
+}
+}  // namespace detail
+
+/// `dynamic_cast<T*>(c)` for components, with the answer for each concrete class remembered:
+/// component look-ups run every tick, and a type check walking the class tree (comparing the
+/// type names on the way) is the costly part of them. The scene is single-threaded.
+template <class T>
+T* component_cast(component* c) {
+    using target = std::remove_const_t<T>;
+    if constexpr (std::is_same_v<target, component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<component, target>) {
+        return dynamic_cast<T*>(c);  // an interface beside the component class
+    } else {
+        if (!c) return nullptr;
+        if (c->type_id_ < 0) return dynamic_cast<T*>(c);
+        auto& answers = detail::cast_answers<target>();
+        const auto id = std::size_t(c->type_id_);
+        if (id >= answers.size()) answers.resize(id + 1, 0);
+        unsigned char& a = answers[id];
+        if (a == 0) a = dynamic_cast<T*>(c) ? 1 : 2;
+        return a == 1 ? static_cast<T*>(c) : nullptr;
+    }
+}
+template <class T>
+const T* component_cast(const component* c) {
+    return component_cast<const T>(const_cast<component*>(c));
+}
 
 template <class T>
 handle<T> handle_of(T* c) {

@@ -72,6 +72,7 @@ public:
     T& add_component(Args&&... args) {
         static_assert(std::is_base_of_v<component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->type_id_ = detail::component_type<T>();
         T& ref = *c;
         attach(std::move(c));
         return ref;
@@ -80,7 +81,7 @@ public:
     T* get_component() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = component_cast<T>(c.get())) return t;
         return nullptr;
     }
     /// This object first, then its descendants depth-first; inactive ones only if asked.
@@ -97,7 +98,7 @@ public:
         if (!include_inactive && !active_in_scene()) return;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = component_cast<T>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->get_components_in_children<T>(out, include_inactive);
     }
     std::size_t component_count() const { return components_.size(); }

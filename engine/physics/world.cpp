@@ -202,15 +202,37 @@ struct closest_ray : b2RayCastCallback {
     }
 };
 
+/// The colliders containing a point: every one into `all`, or only the first when `all` is null.
 struct point_query : b2QueryCallback {
     layer_mask mask;
     b2Vec2 p;
-    std::vector<b2Fixture*> found;
+    std::vector<b2Fixture*>* all = nullptr;
+    b2Fixture* first = nullptr;
     bool ReportFixture(b2Fixture* f) override {
-        if (in_mask(collider_of(f), mask) && f->TestPoint(p)) found.push_back(f);
-        return true;
+        if (!in_mask(collider_of(f), mask) || !f->TestPoint(p)) return true;
+        if (!first) first = f;
+        if (all) all->push_back(f);
+        return all != nullptr;
     }
 };
+
+struct box_query : b2QueryCallback {
+    layer_mask mask;
+    b2AABB box;
+    bool any = false;
+    bool ReportFixture(b2Fixture* f) override {
+        // The tree holds enlarged boxes: compare the fixture's own.
+        any = b2TestOverlap(f->GetAABB(0), box) && in_mask(collider_of(f), mask);
+        return !any;
+    }
+};
+
+b2AABB tiny_box(b2Vec2 p) {
+    b2AABB box;
+    box.lowerBound = p - b2Vec2(0.001f, 0.001f);
+    box.upperBound = p + b2Vec2(0.001f, 0.001f);
+    return box;
+}
 }  // namespace
 
 ray_hit physics_world::raycast(vec2 origin, vec2 direction, float distance, layer_mask mask) const {
@@ -221,12 +243,9 @@ ray_hit physics_world::raycast(vec2 origin, vec2 direction, float distance, laye
     point_query q;
     q.mask = mask;
     q.p = to_b2(origin);
-    b2AABB box;
-    box.lowerBound = q.p - b2Vec2(0.001f, 0.001f);
-    box.upperBound = q.p + b2Vec2(0.001f, 0.001f);
-    impl_->world.QueryAABB(&q, box);
-    if (!q.found.empty()) {
-        hit.col = collider_of(q.found.front());
+    impl_->world.QueryAABB(&q, tiny_box(q.p));
+    if (q.first) {
+        hit.col = collider_of(q.first);
         hit.point = origin;
         hit.distance = 0;
         return hit;
@@ -251,13 +270,21 @@ std::vector<collider*> physics_world::overlap_point(vec2 p, layer_mask mask) con
     point_query q;
     q.mask = mask;
     q.p = to_b2(p);
-    b2AABB box;
-    box.lowerBound = q.p - b2Vec2(0.001f, 0.001f);
-    box.upperBound = q.p + b2Vec2(0.001f, 0.001f);
-    impl_->world.QueryAABB(&q, box);
+    std::vector<b2Fixture*> found;
+    q.all = &found;
+    impl_->world.QueryAABB(&q, tiny_box(q.p));
     std::vector<collider*> out;
-    for (auto* f : q.found) out.push_back(collider_of(f));
+    for (auto* f : found) out.push_back(collider_of(f));
     return out;
+}
+
+bool physics_world::any_in_box(vec2 lo, vec2 hi, layer_mask mask) const {
+    box_query q;
+    q.mask = mask;
+    q.box.lowerBound = to_b2(lo);
+    q.box.upperBound = to_b2(hi);
+    impl_->world.QueryAABB(&q, q.box);
+    return q.any;
 }
 
 int physics_world::body_count() const { return impl_->world.GetBodyCount(); }
@@ -273,7 +300,7 @@ std::size_t physics_world::touching_pairs() const { return impl_->touching.size(
 
 void physics_world::refilter(scene_object& obj) {
     for (std::size_t i = 0; i < obj.component_count(); ++i)
-        if (auto* c = dynamic_cast<collider*>(&obj.component_at(i)))
+        if (auto* c = component_cast<collider>(&obj.component_at(i)))
             if (c->native()) static_cast<b2Fixture*>(c->native())->Refilter();
 }
 

@@ -70,6 +70,9 @@ public:
     ray_hit raycast(vec2 origin, vec2 direction, float distance, layer_mask mask = default_ray_mask) const;
     /// Every collider containing the point.
     std::vector<collider*> overlap_point(vec2 p, layer_mask mask = default_ray_mask) const;
+    /// Whether any collider's bounding box overlaps the box from `lo` to `hi`: a cheap test
+    /// before casting several short rays in one place, which can only hit inside their box.
+    bool any_in_box(vec2 lo, vec2 hi, layer_mask mask = default_ray_mask) const;
 
     /// Bodies and fixtures currently in the Box2D world (for tests and benchmarks).
     int body_count() const;

@@ -8,7 +8,7 @@ namespace {
 camera* find_in(const scene_object& obj) {
     if (!obj.active_self()) return nullptr;
     for (std::size_t i = 0; i < obj.component_count(); ++i)
-        if (auto* c = dynamic_cast<camera*>(&obj.component_at(i)); c && c->is_active_and_enabled()) return c;
+        if (auto* c = component_cast<camera>(&obj.component_at(i)); c && c->is_active_and_enabled()) return c;
     for (std::size_t i = 0; i < obj.child_count(); ++i)
         if (auto* c = find_in(obj.child(i))) return c;
     return nullptr;

@@ -27,7 +27,7 @@ struct entry {
 void gather(const scene_object& obj, std::vector<entry>& out) {
     if (!obj.active_self()) return;
     for (std::size_t i = 0; i < obj.component_count(); ++i) {
-        auto* d = dynamic_cast<const world_drawable*>(&obj.component_at(i));
+        auto* d = component_cast<const world_drawable>(&obj.component_at(i));
         if (!d || !d->visible || !d->enabled()) continue;
         if (!d->is_active_and_enabled()) continue;  // also skips components being destroyed
         const vec3 p = obj.position();
@@ -130,10 +130,10 @@ world_draw_counts collect_world_draws(const scene& s, const view_fit& fit, draw_
     for (const entry& e : entries) {
         draw_item it;
         bool keep = false;
-        if (auto* sr = dynamic_cast<const sprite_renderer*>(e.what)) {
+        if (auto* sr = component_cast<const sprite_renderer>(e.what)) {
             keep = sprite_item(e, *sr, fit, it);
             n.sprites += keep;
-        } else if (auto* tm = dynamic_cast<const text_mesh*>(e.what)) {
+        } else if (auto* tm = component_cast<const text_mesh>(e.what)) {
             keep = text_item(e, *tm, fit, it);
             n.texts += keep;
         }

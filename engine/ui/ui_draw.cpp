@@ -91,8 +91,8 @@ void ui_system::build_draw_list(scene& s, int target_w, int target_h, draw_list&
         for (std::size_t i = 0; i < obj.component_count(); ++i) {
             component& c = obj.component_at(i);
             if (!c.enabled()) continue;
-            if (auto* img = dynamic_cast<ui_image*>(&c)) emit(*img, vp, ctx, out);
-            else if (auto* txt = dynamic_cast<ui_text*>(&c)) emit(*txt, vp, ctx, out);
+            if (auto* img = component_cast<ui_image>(&c)) emit(*img, vp, ctx, out);
+            else if (auto* txt = component_cast<ui_text>(&c)) emit(*txt, vp, ctx, out);
         }
     };
     for (canvas* c : canvases_) ui_walk::walk(c->object(), {}, true, ui_walk::purpose::draw, visit);

@@ -47,15 +47,15 @@ void ui_system::rebuild(scene& s) {
         for (std::size_t i = 0; i < obj.component_count(); ++i) {
             component& c = obj.component_at(i);
             if (!c.enabled()) continue;
-            if (auto* b = dynamic_cast<button*>(&c)) buttons_.push_back({b->self_as<button>(), ctx.reachable});
-            if (auto* j = dynamic_cast<virtual_joystick*>(&c)) joysticks_.push_back(j->self_as<virtual_joystick>());
+            if (auto* b = component_cast<button>(&c)) buttons_.push_back({b->self_as<button>(), ctx.reachable});
+            if (auto* j = component_cast<virtual_joystick>(&c)) joysticks_.push_back(j->self_as<virtual_joystick>());
             if (!ctx.reachable) continue;
-            if (auto* w = dynamic_cast<pointer_widget*>(&c)) {
+            if (auto* w = component_cast<pointer_widget>(&c)) {
                 canvas_rect area;
                 if (w->hit_area(ctx.frame, area)) add_hit(area, ctx, w);
-            } else if (auto* img = dynamic_cast<ui_image*>(&c)) {
+            } else if (auto* img = component_cast<ui_image>(&c)) {
                 if (img->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
-            } else if (auto* txt = dynamic_cast<ui_text*>(&c)) {
+            } else if (auto* txt = component_cast<ui_text>(&c)) {
                 if (txt->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
             }
         }

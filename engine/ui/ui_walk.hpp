@@ -39,16 +39,16 @@ void walk(scene_object& obj, context ctx, bool root, purpose why, Visit& visit) 
     for (std::size_t i = 0; i < obj.component_count(); ++i) {
         component& c = obj.component_at(i);
         if (!c.enabled()) continue;
-        if (auto* g = dynamic_cast<group_opacity*>(&c)) {
+        if (auto* g = component_cast<group_opacity>(&c)) {
             ctx.alpha *= g->alpha;
             ctx.reachable = ctx.reachable && g->blocks_input && g->interactable;
-        } else if (auto* w = dynamic_cast<pointer_widget*>(&c)) {
+        } else if (auto* w = component_cast<pointer_widget>(&c)) {
             if (!own_widget) own_widget = w;
             if (w->hides_subtree()) {
                 if (why == purpose::draw) return;
                 ctx.reachable = false;
             }
-        } else if (dynamic_cast<ui_mask*>(&c)) {
+        } else if (component_cast<ui_mask>(&c)) {
             mask = true;
         }
     }
