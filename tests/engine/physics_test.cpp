@@ -147,6 +147,23 @@ TEST(Physics, RaysSeeTriggersReportAnOriginInsideAndTakeTheFirstHit) {
     EXPECT_TRUE(s.physics().raycast({0, 0}, {0, -1}, 10));
 }
 
+TEST(Physics, BoxTestSeesOnlyRealOverlapsOnTheMaskedLayers) {
+    scene s;
+    make_box(s, "block", {0, 0}, body_type::fixed);                                  // spans -0.5..0.5
+    make_box(s, "coin", {3, 0}, body_type::fixed, false, {0.5f, 0.5f}, 10);
+    struct probe {
+        vec2 lo, hi;
+        layer_mask mask;
+        bool seen;
+    };
+    for (const probe& p : {probe{{0.4f, 0.4f}, {0.6f, 0.6f}, default_ray_mask, true},
+                           probe{{0.55f, -0.1f}, {0.7f, 0.1f}, default_ray_mask, false},  // inside Box2D's margin only
+                           probe{{2.9f, -0.1f}, {3.1f, 0.1f}, default_ray_mask, true},
+                           probe{{2.9f, -0.1f}, {3.1f, 0.1f}, ~layer_bit(10), false},
+                           probe{{-5, 4}, {5, 5}, default_ray_mask, false}})
+        EXPECT_EQ(s.physics().any_in_box(p.lo, p.hi, p.mask), p.seen) << p.lo.x << "," << p.lo.y;
+}
+
 TEST(Physics, BodyFollowsTransformWritesAndCollidersFollowScale) {
     scene s;
     s.physics().set_gravity({0, 0});

@@ -188,6 +188,36 @@ TEST(SceneFind, ComponentLookupOnObjectAndChildren) {
     EXPECT_EQ(root.get_component_in_children<counter>(true), &c);
 }
 
+namespace {
+struct shape : component {};
+struct round_shape : shape {};
+struct square_shape : shape {};
+struct tagged {
+    virtual ~tagged() = default;
+};
+struct tagged_shape : shape, tagged {};
+}  // namespace
+
+TEST(SceneFind, LookupsByBaseClassGiveTheSameAnswersEveryTime) {
+    scene s;
+    auto& a = s.create("a");
+    auto& sq = a.add_component<square_shape>();
+    auto& b = s.create("b");
+    auto& rd = b.add_component<round_shape>();
+    auto& tg = b.add_component<tagged_shape>();
+    for (int again = 0; again < 2; ++again) {  // the second round uses the remembered answers
+        EXPECT_EQ(a.get_component<shape>(), &sq);
+        EXPECT_EQ(a.get_component<round_shape>(), nullptr);
+        EXPECT_EQ(b.get_component<shape>(), &rd);  // the first that is one
+        EXPECT_EQ(b.get_component<square_shape>(), nullptr);
+        EXPECT_EQ(b.get_component<tagged>(), static_cast<tagged*>(&tg));  // an interface beside
+        EXPECT_EQ(b.get_component<tagged_shape>(), &tg);
+        std::vector<shape*> all;
+        b.get_components_in_children(all);
+        EXPECT_EQ(all.size(), 2u);
+    }
+}
+
 TEST(SceneErrors, ExceptionInAHookIsLoggedWithTheObjectNameAndTheTickGoesOn) {
     scene s;
     s.create("bad").add_component<thrower>();
