@@ -68,12 +68,12 @@ void component::expose(std::string name, std::function<void(const std::string&)>
 }
 
 bool component::call_method(std::string_view name, const std::string* arg) {
-    auto it = methods_.find(std::string(name));
+    auto it = methods_.find(name);
     if (it == methods_.end()) return false;
     it->second(arg);
     return true;
 }
 
-bool component::has_method(std::string_view name) const { return methods_.count(std::string(name)) != 0; }
+bool component::has_method(std::string_view name) const { return methods_.count(name) != 0; }
 
 }  // namespace engine

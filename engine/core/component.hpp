@@ -95,7 +95,12 @@ private:
     friend class scene_object;
     scene_object* object_ = nullptr;
     std::shared_ptr<lifetime> life_ = std::make_shared<lifetime>();
-    std::unordered_map<std::string, method_fn> methods_;
+    /// Looked up by name without making a string of it (timers call methods every few ticks).
+    struct name_hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view n) const { return std::hash<std::string_view>{}(n); }
+    };
+    std::unordered_map<std::string, method_fn, name_hash, std::equal_to<>> methods_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -241,21 +241,22 @@ void scene::tick() {
 }
 
 void scene::run_starts() {
+    // Compacted in place (most ticks start nothing and keep the waiting inactive ones).
     const std::size_t n = pending_start_.size();
-    std::vector<handle<component>> keep;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
         component* c = pending_start_[i].get();
         if (!c || c->started_) continue;
         if (!c->is_active_and_enabled()) {
-            keep.push_back(pending_start_[i]);
+            if (kept != i) pending_start_[kept] = std::move(pending_start_[i]);
+            ++kept;
             continue;
         }
         c->started_ = true;
         guarded(*c, "start", [&] { c->start(); });
     }
-    // Components created by the starts above wait for the next tick.
-    for (std::size_t i = n; i < pending_start_.size(); ++i) keep.push_back(pending_start_[i]);
-    pending_start_.swap(keep);
+    // Components created by the starts above (after n) wait for the next tick.
+    pending_start_.erase(pending_start_.begin() + std::ptrdiff_t(kept), pending_start_.begin() + std::ptrdiff_t(n));
 }
 
 void scene::run_updates() {
@@ -365,13 +366,13 @@ void scene::run_timers() {
     const double dt = clock_.frame_time();
     const std::size_t n = timers_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // Copy out: a called method may add timers and move the vector.
+        // A called method may add timers (at the end: this one stays where it is).
         if (timers_[i].cancelled) continue;
         timers_[i].remaining -= dt;
         int fired = 0;
         while (!timers_[i].cancelled && timers_[i].remaining <= wait_epsilon && fired < 8) {
             component* owner = timers_[i].owner;
-            const std::string method = timers_[i].method;
+            const std::string& method = timers_[i].method;
             if (timers_[i].repeat && timers_[i].rate > 0) {
                 timers_[i].remaining += timers_[i].rate;
             } else {

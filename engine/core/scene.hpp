@@ -1,6 +1,7 @@
 #pragma once
 // The scene: owns every scene object, runs the fixed tick, and keeps the timed sequences,
 // repeating timers and delayed destructions.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -132,7 +133,7 @@ private:
     std::vector<component*> components_;  // creation order; null where destroyed
     std::vector<handle<component>> pending_start_;
     std::vector<std::unique_ptr<running_sequence>> sequences_;
-    std::vector<timer> timers_;
+    std::deque<timer> timers_;  // a deque: timers added by a called method leave the others in place
     std::vector<delayed_destroy> delayed_;
     std::vector<handle<scene_object>> to_destroy_;
     std::vector<std::function<void()>> late_hooks_;
