@@ -27,9 +27,11 @@ void Gold::update() {
     if (god_time >= 0) return;  // nothing can crush it yet
     const engine::vec3 p = object().position();
     auto& physics = owner_scene().physics();
-    // Crush test: three short rays up; the first of them that meets anything decides.
-    // Most coins have nothing above them: one look at the rays' box settles those.
-    if (!physics.any_in_box({p.x - 0.392f, p.y + 0.41f}, {p.x + 0.392f, p.y + 0.51f})) return;
+    // Crush test: three short rays up; the first of them that meets anything decides, and only
+    // a block crushes. With no block anywhere in the rays' box (most coins) none can: one look
+    // at the box settles those.
+    constexpr engine::layer_mask blocks = engine::layer_bit(8) | engine::layer_bit(11);
+    if (!physics.any_in_box({p.x - 0.392f, p.y + 0.41f}, {p.x + 0.392f, p.y + 0.51f}, blocks)) return;
     for (float dx : {-0.392f, 0.392f, 0.f}) {
         const auto hit = physics.raycast({p.x + dx, p.y + 0.41f}, {0, 1}, 0.1f);
         if (!hit) continue;

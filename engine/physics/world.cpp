@@ -584,7 +584,10 @@ void collider::on_transform_changed() {
     if (static_body_ && scale == built_scale_) {
         b2Body* b = as_body(static_body_);
         const vec3 p = object().position();
-        b->SetTransform({p.x, p.y}, object().rotation().to_euler().z * rad_per_deg);
+        const float angle = object().rotation().to_euler().z * rad_per_deg;
+        // Written back unchanged (a pick-up area following a coin at rest): nothing moves.
+        if (b->GetPosition() == b2Vec2(p.x, p.y) && b->GetAngle() == angle) return;
+        b->SetTransform({p.x, p.y}, angle);
         // Sleeping bodies touching a moved static collider must notice it.
         for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) e->other->SetAwake(true);
         return;
