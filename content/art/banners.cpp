@@ -146,10 +146,15 @@ image make() {
 
 image tierce() {
     image img = banner_base({rgb(140, 208, 255), rgb(56, 120, 230), rgb(30, 60, 160), rgb(16, 28, 84)});
+    // Mixed colours turning into one: every block that falls now has the same colour.
     image pic(bw, bh);
-    arrow(pic, 30.f, 12.f, 64.f, 6.f, pal::yellow_light);
-    arrow(pic, 26.f, 17.f, 70.f, 17.f, pal::bright);
-    arrow(pic, 30.f, 22.f, 64.f, 28.f, pal::yellow_light);
+    mini_block(pic, 14, 6, red);
+    mini_block(pic, 14, 18, yellow);
+    mini_block(pic, 26, 12, green);
+    arrow(pic, 41.f, 17.f, 57.f, 17.f, pal::bright);
+    mini_block(pic, 63, 6, blue);
+    mini_block(pic, 63, 18, blue);
+    mini_block(pic, 75, 12, blue);
     stamp(img, pic);
     return img;
 }

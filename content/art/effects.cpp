@@ -91,8 +91,10 @@ image explosion(int frame) {
             else if (h > 0.38f) c = pal::orange;
             else if (h > 0.24f) c = pal::red;
             else if (frame < 3) c = pal::red_dark;
-            else c = depth_at(fire, x - 1, y - 1) <= 0.f ? pal::grey : pal::slate;  // smoke at the rim
-            if (frame >= 4 && h < 0.38f) c = with_alpha(c, frame == 5 ? 150 : 210);
+            else if (frame == 3) c = depth_at(fire, x - 1, y - 1) <= 0.f ? pal::grey : pal::slate;  // smoke at the rim
+            else c = depth_at(fire, x - 1, y - 1) <= 0.f ? pal::silver : pal::grey;  // pale smoke, lit up-left
+            // The smoke thins out: pale and see-through, so it reads as smoke on the night sky.
+            if (frame >= 4 && h < 0.38f) c = with_alpha(c, frame == 5 ? 110 : 190);
             img.at(x, y) = c;
         }
     if (frame <= 3) outline(img, with_alpha(pal::red_dark, 200));
