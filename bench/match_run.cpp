@@ -50,8 +50,10 @@ void BM_TenMinuteMatch(benchmark::State& state) {
             content::quick_play(s, 1);
         });
         s.tick();
-        // The character is kept alive so the whole 10 minutes are a running match.
-        if (auto* p = s.find("player")) p->get_component<game::player_move>()->GOD_bool = true;
+        // The character is kept alive so the whole 10 minutes are a running match (a power-up's
+        // invulnerability ending would clear the flag: it is set again every tick).
+        auto* player = s.find("player");
+        auto keep_alive = engine::handle_of(player ? player->get_component<game::player_move>() : nullptr);
         auto player_bot = app::make_bot("smart");
         engine::ui_system ui;
         std::vector<double> tick_us, tick_cpu_us;
@@ -62,6 +64,7 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         for (int i = 0; i < ticks; ++i) {
             // The bot's thinking is timed apart: it is not part of the game's tick.
             const auto b0 = std::chrono::steady_clock::now();
+            if (auto* p = keep_alive.get()) p->GOD_bool = true;
             player_bot->think(s, engine::input());
             const auto t0 = std::chrono::steady_clock::now();
             const double c0 = thread_cpu_us();
@@ -83,6 +86,8 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         std::sort(tick_cpu_us.begin(), tick_cpu_us.end());
         state.counters["heaviest_tick_cpu_us"] = tick_cpu_us.back();
         state.counters["objects_at_end"] = double(s.object_count());
+        auto* mover = s.find("player") ? s.find("player")->get_component<game::player_move>() : nullptr;
+        state.counters["alive_at_end"] = mover && mover->is_live ? 1 : 0;
         auto* keeper = s.find("data_controller");
         state.counters["score"] = keeper ? double(keeper->get_component<game::data_controller>()->score) : 0;
     }

@@ -18,8 +18,8 @@ void apply_layer_matrix(engine::physics_world& w) {
         {soft_landing, soft_landing}, {soft_landing, floor}, {soft_landing, character},
         // The character stands on blocks, dies on the floor, is kept in by the walls.
         {character, floor}, {character, boundary}, {character, passable_blocks},
-        // Coins fall onto blocks and the floor.
-        {coins, floor}, {coins, passable_blocks},
+        // Coins fall onto blocks and the floor, and the walls keep them in the playfield.
+        {coins, floor}, {coins, passable_blocks}, {coins, boundary},
         // Artillery shells meet everything they break or end on.
         {passable_blocks, floor}, {passable_blocks, boundary}, {passable_blocks, passable_blocks},
         // Projectiles, props and pick-up areas share the layer rays ignore: projectiles meet

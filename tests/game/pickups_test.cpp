@@ -119,6 +119,23 @@ TEST_F(Pickups, FiveCoinsGiveAtMostTenGold) {
     EXPECT_GE(progress()->money, gold + 2);
 }
 
+TEST_F(Pickups, CoinsThrownAtTheWallsStayInThePlayfield) {
+    play_on("GGGGGGGGGGGG\n");
+    const int gold = progress()->money;
+    for (float dir : {-1.f, 1.f}) {
+        auto& c = drop_coin({dir * 5.3f, 1.f, 0});
+        c.get_component<engine::rigid_body>()->set_velocity({dir * 25.f, 8.f});
+    }
+    seconds(3);
+    ASSERT_TRUE(player()->is_live);
+    // Each coin is either picked up (it may roll back to the character) or lies on the blocks.
+    EXPECT_EQ(progress()->money - gold + 2 * coins(), 4);
+    for (auto* c : s.find_all_with_tag("gold")) {
+        EXPECT_LT(std::abs(c->position().x), 6.45f);
+        EXPECT_GT(c->position().y, -2.f);
+    }
+}
+
 TEST_F(Pickups, PropPlacementLifeAndFade) {
     play_on("GGGGGGGGGGGG\n");
     for (int i = 0; i < 10; ++i) {
