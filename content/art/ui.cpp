@@ -67,12 +67,16 @@ image slider_track(int w, int h) {
 }
 
 image scroll_thumb() {
-    image img(4, 12, pal::ink);
-    for (int y = 1; y < 11; ++y) {
-        img.at(1, y) = pal::white;
-        img.at(2, y) = pal::silver;
+    // A little wider than its track, so it reads as a handle: lit left edge, three grip lines.
+    constexpr int w = 6, h = 14;
+    image img(w, h, pal::ink);
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x) img.at(x, y) = x == 1 ? pal::white : x == w - 2 ? pal::grey : pal::silver;
+    for (int y : {5, 7, 9}) {
+        img.at(2, y) = pal::grey;
+        img.at(3, y) = pal::grey;
     }
-    for (auto [x, y] : {std::pair{0, 0}, {3, 0}, {0, 11}, {3, 11}}) img.at(x, y) = pal::clear;
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) img.at(x, y) = pal::clear;
     return img;
 }
 

@@ -66,7 +66,7 @@ std::vector<size_range> expected_sprites() {
     exact("ui_slider_track", 32, 4);
     exact("ui_slider_knob", 8, 8);
     exact("ui_scroll_track", 4, 32);
-    exact("ui_scroll_thumb", 4, 12);
+    exact("ui_scroll_thumb", 6, 14);
     exact("ui_highlight", 36, 36);
     exact("joystick_base", 32, 32);
     exact("joystick_knob", 16, 16);
