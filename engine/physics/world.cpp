@@ -132,8 +132,11 @@ void physics_world::deliver_contacts() {
                 rigid_body* theirs = other->attached_body();
                 c.relative_velocity = (mine ? mine->velocity() : vec2{}) - (theirs ? theirs->velocity() : vec2{});
             }
+            // Every component of the object hears this contact, also when one of them destroys
+            // or disables something on the way (objects last to the end of the tick); the later
+            // contacts of an object destroyed here are not delivered.
             for (std::size_t i = 0; i < obj.component_count(); ++i) {
-                if (!deliverable(self) || !deliverable(other)) break;
+                if (!e.a.get() || !e.b.get()) break;  // a collider removed outright
                 component& target = obj.component_at(i);
                 if (!target.is_active_and_enabled()) continue;
                 if (e.trigger) {

@@ -217,6 +217,30 @@ TEST(Physics, SleepingPairsStillPersist) {
     EXPECT_EQ(log->count("solid_stay:floor"), before + 10);
 }
 
+TEST(Physics, EveryComponentHearsAContactThatDestroysItsObject) {
+    struct self_destroyer : component {
+        void on_trigger_enter(collider&) override { object().destroy(); }
+    };
+    struct listener : component {
+        int* heard = nullptr;
+        void on_trigger_enter(collider&) override { ++*heard; }
+    };
+    scene s;
+    s.physics().set_gravity({0, 0});
+    auto& a = make_box(s, "a", {0, 0}, body_type::dynamic, true);
+    auto& b = make_box(s, "b", {0.2f, 0}, body_type::fixed);
+    b.add_component<self_destroyer>();
+    int heard = 0;
+    b.add_component<listener>().heard = &heard;
+    auto hb = b.self();
+    run(s, 1);
+    EXPECT_EQ(heard, 1);  // after the destroyer, and still told
+    EXPECT_FALSE(hb);     // gone at the end of the tick
+    run(s, 1);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(a.get_component<contact_log>()->count("trigger_stay:b"), 0);
+}
+
 TEST(Physics, DestroyedDuringDeliveryReceivesNothingMore) {
     struct killer : component {
         void on_trigger_enter(collider& o) override { o.object().destroy(); }
