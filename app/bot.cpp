@@ -200,8 +200,7 @@ struct board {
 };
 
 /// The blocks a hit on `struck` would break, struck block first, found by the game's own chain
-/// search (its probes have quirks a grid model gets wrong: a bomb's sensor hides it from the
-/// side probes of its neighbours, not from those above and below).
+/// search (a grid model gets its probes' reach and one-way rules subtly wrong).
 std::vector<cell_ref> chain_of(const board& b, cell_ref struck) {
     for (const auto& [from, chain] : b.chains)
         if (from == struck) return chain;

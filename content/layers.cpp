@@ -32,6 +32,9 @@ void apply_layer_matrix(engine::physics_world& w) {
         {explosion, character}, {explosion, blocks}, {explosion, coins}, {explosion, landing_blocks},
         {explosion, passable_blocks}, {explosion, soft_landing},
     });
+    // Bomb sensors and explosion areas only sense: the probes that look for blocks (chains, the
+    // spawn test, the character's and the coins' probes) see through them to the blocks.
+    w.set_ray_hidden_layers(engine::layer_bit(bomb_sensor) | engine::layer_bit(explosion));
 }
 
 }  // namespace content

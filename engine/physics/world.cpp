@@ -242,6 +242,7 @@ b2AABB tiny_box(b2Vec2 p) {
 }  // namespace
 
 ray_hit physics_world::raycast(vec2 origin, vec2 direction, float distance, layer_mask mask) const {
+    mask &= ~ray_hidden_;
     ray_hit hit;
     const float len = direction.length();
     if (len <= 0 || !(distance >= 0) || !std::isfinite(distance)) return hit;
@@ -273,6 +274,7 @@ ray_hit physics_world::raycast(vec2 origin, vec2 direction, float distance, laye
 }
 
 std::vector<collider*> physics_world::overlap_point(vec2 p, layer_mask mask) const {
+    mask &= ~ray_hidden_;
     point_query q;
     q.mask = mask;
     q.p = to_b2(p);
@@ -285,6 +287,7 @@ std::vector<collider*> physics_world::overlap_point(vec2 p, layer_mask mask) con
 }
 
 bool physics_world::any_in_box(vec2 lo, vec2 hi, layer_mask mask) const {
+    mask &= ~ray_hidden_;
     box_query q;
     q.mask = mask;
     q.box.lowerBound = to_b2(lo);

@@ -65,6 +65,11 @@ public:
     /// Every layer pair off, then the listed pairs on.
     void set_matrix(const std::vector<std::pair<int, int>>& touching_pairs);
 
+    /// Layers no ray, box test or point test ever finds (areas that only sense, such as a
+    /// bomb's fuse zone), whatever mask a query gives. None by default.
+    void set_ray_hidden_layers(layer_mask hidden) { ray_hidden_ = hidden; }
+    layer_mask ray_hidden_layers() const { return ray_hidden_; }
+
     /// The first collider along the ray (triggers included; a collider containing the origin is
     /// reported at distance 0). Objects outside `mask` are ignored.
     ray_hit raycast(vec2 origin, vec2 direction, float distance, layer_mask mask = default_ray_mask) const;
@@ -85,6 +90,7 @@ public:
 
 private:
     std::unique_ptr<impl> impl_;
+    layer_mask ray_hidden_ = 0;
 };
 
 enum class body_type { dynamic, kinematic, fixed };

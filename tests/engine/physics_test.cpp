@@ -164,6 +164,20 @@ TEST(Physics, BoxTestSeesOnlyRealOverlapsOnTheMaskedLayers) {
         EXPECT_EQ(s.physics().any_in_box(p.lo, p.hi, p.mask), p.seen) << p.lo.x << "," << p.lo.y;
 }
 
+TEST(Physics, HiddenLayersAreSeenThroughByEveryQuery) {
+    scene s;
+    s.physics().set_ray_hidden_layers(layer_bit(20));
+    make_box(s, "sensor", {0, 0}, body_type::fixed, true, {1.2f, 1.2f}, 20);
+    make_box(s, "block", {0, 0}, body_type::fixed, false, {1, 1}, 8);
+    // From inside the sensor, outside the block: the ray goes on to the block.
+    const auto hit = s.physics().raycast({0.55f, 0}, {-1, 0}, 0.1f, ~0u);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.col->object().name(), "block");
+    EXPECT_NEAR(hit.distance, 0.05f, 1e-3f);
+    EXPECT_FALSE(s.physics().any_in_box({0.52f, -0.1f}, {0.58f, 0.1f}, ~0u));
+    EXPECT_TRUE(s.physics().overlap_point({0.55f, 0}, ~0u).empty());
+}
+
 TEST(Physics, BodyFollowsTransformWritesAndCollidersFollowScale) {
     scene s;
     s.physics().set_gravity({0, 0});

@@ -129,6 +129,25 @@ TEST_F(Combat, GoldJoinsARedChainButPassesNothingOn) {
     EXPECT_EQ(game::blow(*at(1, 1)->collider()).size(), 1u);
 }
 
+TEST_F(Combat, BombsJoinTheChainsBesideAboveAndBelowThem) {
+    struct case_ {
+        const char* board;
+        int col, row;  // the red block struck
+    };
+    for (const case_& l : {case_{"R*R.........\nGGGGGGGGGGGG\n", 0, 1},   // bomb on the right
+                           case_{"R*R.........\nGGGGGGGGGGGG\n", 2, 1},   // bomb on the left
+                           case_{".*..........\n.R..........\nGGGGGGGGGGGG\n", 1, 1},  // bomb above
+                           case_{".R..........\n.*..........\nGGGGGGGGGGGG\n", 1, 2}}) {  // bomb below
+        s.clear();
+        engine::messenger::clear();
+        play_on(l.board);
+        ASSERT_NE(at(l.col, l.row), nullptr) << l.board;
+        const auto chain = game::blow(*at(l.col, l.row)->collider());
+        ASSERT_EQ(chain.size(), 2u) << l.board;
+        EXPECT_EQ(chain[1]->cube_ID, Cube_ID::bomb) << l.board;
+    }
+}
+
 TEST_F(Combat, CrackedLookOnceBelowHalf) {
     play_on("RGBYRGBYRGBY\n");
     auto* b = at(0, 0);

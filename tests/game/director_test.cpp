@@ -162,17 +162,22 @@ TEST_F(Director, OddsNotSummingToOneGiveYellowAndALogLine) {
 }
 
 TEST_F(Director, BlockedSpawnCellHurtsInsteadOfSpawning) {
-    start_match();
-    auto* d = director();
-    d->Scene_stop();  // no timers in the way
-    const int health = player()->life_time;
-    // A block already standing in the cell of column 3 at the spawn height.
-    place_block(Cube_ID::red, column_x(3), d->cube_position_y, false);
-    ticks(1);
-    const auto before = blocks().size();
-    d->Create_cube_row1(d->cube_position_y);
-    EXPECT_EQ(blocks().size(), before + 11);  // every other column got its block
-    EXPECT_EQ(player()->life_time, health - 2);
+    // A bomb blocks the cell like any block (its sensor is not what the test finds).
+    for (const Cube_ID kind : {Cube_ID::red, Cube_ID::bomb}) {
+        s.clear();
+        engine::messenger::clear();
+        start_match();
+        auto* d = director();
+        d->Scene_stop();  // no timers in the way
+        const int health = player()->life_time;
+        // A block already standing in the cell of column 3 at the spawn height.
+        place_block(kind, column_x(3), d->cube_position_y, false);
+        ticks(1);
+        const auto before = blocks().size();
+        d->Create_cube_row1(d->cube_position_y);
+        EXPECT_EQ(blocks().size(), before + 11) << int(kind);  // every other column got its block
+        EXPECT_EQ(player()->life_time, health - 2) << int(kind);
+    }
 }
 
 TEST_F(Director, RowSparesTheCharactersColumn) {

@@ -262,16 +262,16 @@ TEST_F(Player, IronBlocksKillByTriggerAndBySolidContact) {
 }
 
 TEST_F(Player, Role3CatchingFallingIronBreaksItAndUsesTheSaveOrDies) {
-    for (const int save : {1, 2}) {
+    for (const int saves : {1, 2}) {
         s.clear();
         engine::messenger::clear();
         play_on("RRRRRRRRRRRR\n", 3);
         stand_on(4, 0);
-        p().god_num = save;
+        p().god_num = saves;
         auto& iron = place_block(game::Cube_ID::iron, column_x(4), 1.0f, true);
-        ASSERT_TRUE(until([&] { return iron.dead(); }, 200)) << "save " << save;
+        ASSERT_TRUE(until([&] { return iron.dead(); }, 200)) << "god_num " << saves;
         ticks(1);
-        if (save == 1) {  // the block breaks on its head, and its touch makes it invulnerable
+        if (saves == 1) {  // the block breaks on its head, and its touch makes it invulnerable
             EXPECT_TRUE(p().is_live);
             EXPECT_TRUE(p().GOD_bool);
             EXPECT_EQ(p().god_num, 2);
