@@ -268,8 +268,8 @@ TEST_F(Player, Role3CatchingFallingIronBreaksItAndUsesTheSaveOrDies) {
         play_on("RRRRRRRRRRRR\n", 3);
         stand_on(4, 0);
         p().god_num = saves;
-        auto& iron = place_block(game::Cube_ID::iron, column_x(4), 1.0f, true);
-        ASSERT_TRUE(until([&] { return iron.dead(); }, 200)) << "god_num " << saves;
+        auto iron = engine::handle_of(&place_block(game::Cube_ID::iron, column_x(4), 1.0f, true));
+        ASSERT_TRUE(until([&] { return !iron || iron->dead(); }, 200)) << "god_num " << saves;
         ticks(1);
         if (saves == 1) {  // the block breaks on its head, and its touch makes it invulnerable
             EXPECT_TRUE(p().is_live);
