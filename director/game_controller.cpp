@@ -328,7 +328,9 @@ void game_controller::Create_cube_row(float position_y) {
     for (int i = 0; i < 12; ++i) {
         const float x = float(i) * 1.07f - 5.885f;
         if (spawn_cell_blocked(x, position_y)) continue;
-        if (std::abs(x - px) <= 0.535f) continue;
+        // Half a column; the columns' float positions are not evenly spaced to the last bit, so a
+        // little slack keeps "exactly between two columns spares both" true at every midpoint.
+        if (std::abs(x - px) <= 0.535f + 1e-4f) continue;
         const engine::prefab* t = Random_cube_sure(red_odds, green_odds, blue_odds, yellow_odds);
         if (!t) continue;
         auto& block = owner_scene().instantiate(*t, {x, position_y, 0}, engine::quat::identity(), &object());

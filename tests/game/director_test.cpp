@@ -180,6 +180,24 @@ TEST_F(Director, BlockedSpawnCellHurtsInsteadOfSpawning) {
     }
 }
 
+TEST_F(Director, RowSparesBothColumnsAtEveryMidpoint) {
+    start_match();
+    auto* d = director();
+    d->Scene_stop();
+    auto* p = s.find("player");
+    p->get_component<engine::rigid_body>()->set_gravity_scale(0);
+    for (int i = 0; i + 1 < 12; ++i) {
+        for (auto* b : blocks())
+            if (b->object().position().y > 1) b->object().destroy();
+        p->set_position({(column_x(i) + column_x(i + 1)) / 2, -1, 0});
+        ticks(1);
+        d->Create_cube_row(1.5f);
+        int in_row = 0;
+        for (auto* b : blocks()) in_row += std::abs(b->object().position().y - 1.5f) < 0.01f;
+        EXPECT_EQ(in_row, 10) << "between columns " << i << " and " << i + 1;
+    }
+}
+
 TEST_F(Director, RowSparesTheCharactersColumn) {
     start_match();
     auto* d = director();
