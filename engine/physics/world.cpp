@@ -110,9 +110,10 @@ void physics_world::step(float dt) {
 }
 
 void physics_world::deliver_contacts() {
-    auto deliverable = [](collider* c) {
-        return c && c->is_active_and_enabled() && !c->object().destroy_pending();
-    };
+    // An object destroyed during delivery still exists to the end of the tick: the rest of this
+    // step's contacts reach it (an explosion that ends itself on the character still breaks the
+    // blocks it touched in the same step). A disabled collider or object hears nothing more.
+    auto deliverable = [](collider* c) { return c && c->is_active_and_enabled(); };
     auto& s = impl_->owner;
     // Delivery may add or remove colliders: hand out this step's events from a buffer of their own.
     impl_->delivering.swap(impl_->events);
@@ -133,8 +134,7 @@ void physics_world::deliver_contacts() {
                 c.relative_velocity = (mine ? mine->velocity() : vec2{}) - (theirs ? theirs->velocity() : vec2{});
             }
             // Every component of the object hears this contact, also when one of them destroys
-            // or disables something on the way (objects last to the end of the tick); the later
-            // contacts of an object destroyed here are not delivered.
+            // or disables something on the way.
             for (std::size_t i = 0; i < obj.component_count(); ++i) {
                 if (!e.a.get() || !e.b.get()) break;  // a collider removed outright
                 component& target = obj.component_at(i);

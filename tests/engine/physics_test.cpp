@@ -255,17 +255,30 @@ TEST(Physics, EveryComponentHearsAContactThatDestroysItsObject) {
     EXPECT_EQ(a.get_component<contact_log>()->count("trigger_stay:b"), 0);
 }
 
-TEST(Physics, DestroyedDuringDeliveryReceivesNothingMore) {
+TEST(Physics, DestroyedDuringDeliveryHearsThisStepThenNothing) {
     struct killer : component {
         void on_trigger_enter(collider& o) override { o.object().destroy(); }
+    };
+    struct listener : component {
+        int* heard = nullptr;
+        void on_trigger_enter(collider&) override { ++*heard; }
+        void on_trigger_stay(collider&) override { ++*heard; }
     };
     scene s;
     s.physics().set_gravity({0, 0});
     auto& a = make_box(s, "a", {0, 0}, body_type::dynamic, true);
     a.add_component<killer>();
+    // Two overlapping boxes: "a" destroys each as it is told of it.
+    int heard = 0;
     auto& b = make_box(s, "b", {0.2f, 0}, body_type::fixed);
-    auto hb = b.self();
+    b.add_component<listener>().heard = &heard;
+    auto& c = make_box(s, "c", {-0.2f, 0}, body_type::fixed);
+    c.add_component<listener>().heard = &heard;
+    auto hb = b.self(), hc = c.self();
     run(s, 1);
+    EXPECT_EQ(heard, 2);  // both heard the step in which they were destroyed
     EXPECT_FALSE(hb);
+    EXPECT_FALSE(hc);
     run(s, 1);
+    EXPECT_EQ(heard, 2);
 }

@@ -289,6 +289,31 @@ TEST_F(Combat, BombsSetEachOtherOff) {
     EXPECT_EQ(at(0, 0), nullptr);  // the blocks under the bombs broke too
 }
 
+TEST_F(Combat, ExplosionHittingTheCharacterStillBreaksWhatItTouchedInThatStep) {
+    // A bomb with its eight neighbours, less the cell the character hovers in; the last place
+    // is out of reach, and every block around the bomb breaks in all three.
+    struct place {
+        int col, row;
+    };
+    for (const place pl : {place{3, 1}, place{5, 1}, place{9, 3}}) {
+        const bool reached = pl.col != 9;
+        s.clear();
+        engine::messenger::clear();
+        std::string r2 = "...RRR......", r1 = "...R*R......";
+        if (reached) r1[std::size_t(pl.col)] = '.';
+        start_on_board(r2 + "\n" + r1 + "\nRRRRRRRRRRRR\n", 1, 1);
+        s.find("player")->set_position({column_x(pl.col), -2.5f + float(pl.row) + 0.04f, 0});
+        player()->_rigidbody2d->set_velocity({0, 0});
+        player()->_rigidbody2d->set_gravity_scale(0);
+        ticks(1);
+        at(4, 1)->Die();
+        ticks(3);
+        EXPECT_EQ(player()->is_live, !reached) << pl.col;
+        for (int row = 0; row < 3; ++row)
+            for (int c = 3; c <= 5; ++c) EXPECT_EQ(at(c, row), nullptr) << "character at " << pl.col << ": " << c << "," << row;
+    }
+}
+
 TEST_F(Combat, ExplosionHittingTheCharacterIsRemovedAtOnce) {
     play_on("....*.......\nRRRRRRRRRRRR\n");
     auto* p = player();
