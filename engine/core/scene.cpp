@@ -28,16 +28,26 @@ scene_object& scene::create(std::string name, scene_object* parent) {
 
 scene_object& scene::instantiate(const prefab& p, scene_object* parent) {
     scene_object& root = create(p.name, parent);
-    root.building_ = true;
-    if (p.build) p.build(root);
+    build(p, root);
     on_built(root);
     return root;
 }
 
+void scene::build(const prefab& p, scene_object& root) {
+    root.building_ = true;
+    if (!p.build) return;
+    try {
+        p.build(root);
+    } catch (...) {
+        // No half-built object is left behind: it goes at once, and the error goes on up.
+        destroy_now(root);
+        throw;
+    }
+}
+
 scene_object& scene::instantiate(const prefab& p, vec3 world_position, quat world_rotation, scene_object* parent) {
     scene_object& root = create(p.name, parent);
-    root.building_ = true;
-    if (p.build) p.build(root);
+    build(p, root);
     root.set_rotation(world_rotation);
     root.set_position(world_position);
     on_built(root);
@@ -165,31 +175,46 @@ void scene::destroy(scene_object& obj, double delay) {
 }
 
 void scene::destroy_now(scene_object& obj) {
-    std::vector<scene_object*> tree;
-    obj.collect_subtree(tree);
-    for (auto* o : tree) {
-        for (auto& cp : o->components_) {
-            component& c = *cp;
-            if (c.destroyed_) continue;
-            stop_all_sequences(c);
-            cancel_timers(c, {});
-            if (c.enable_called_) disable_component(c);
+    // The hooks run below may start sequences, set timers, add components or create children
+    // under the dying tree: go round until nothing new is left, so nothing outlives the tree.
+    std::vector<scene_object*> done;
+    for (;;) {
+        std::vector<scene_object*> tree, fresh;
+        obj.collect_subtree(tree);
+        for (auto* o : tree)
+            if (std::find(done.begin(), done.end(), o) == done.end()) fresh.push_back(o);
+        bool live_component = false;
+        for (auto* o : tree)
+            for (auto& cp : o->components_) live_component |= !cp->destroyed_;
+        if (fresh.empty() && !live_component) break;
+        for (auto* o : tree) o->destroy_pending_ = true;  // bodies going away rebuild nothing
+        for (auto* o : tree)
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                component& c = *o->components_[i];
+                if (c.destroyed_) continue;
+                stop_all_sequences(c);
+                cancel_timers(c, {});
+                if (c.enable_called_) disable_component(c);
+            }
+        for (auto* o : tree) {
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                component& c = *o->components_[i];
+                if (c.destroyed_) continue;
+                if (c.awoken_) guarded(c, "on_destroy", [&] { c.on_destroy(); });
+                // Whatever the hooks started dies with the component.
+                stop_all_sequences(c);
+                cancel_timers(c, {});
+                c.destroyed_ = true;
+                c.life_->alive = false;
+                components_[c.registry_index_] = nullptr;
+            }
+            o->life_->alive = false;
         }
-    }
-    for (auto* o : tree) {
-        for (auto& cp : o->components_) {
-            component& c = *cp;
-            if (c.destroyed_) continue;
-            if (c.awoken_) guarded(c, "on_destroy", [&] { c.on_destroy(); });
-            c.destroyed_ = true;
-            c.life_->alive = false;
-            components_[c.registry_index_] = nullptr;
-        }
-        o->life_->alive = false;
+        done = std::move(tree);
     }
     auto& list = obj.parent_ ? obj.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &obj; });
-    object_count_ -= tree.size();
+    object_count_ -= done.size();
     if (it != list.end()) list.erase(it);  // frees the subtree
 }
 

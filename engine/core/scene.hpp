@@ -64,7 +64,8 @@ public:
 
     game_clock& clock() { return clock_; }
     const game_clock& clock() const { return clock_; }
-    void set_time_scale(double s) { clock_.time_scale = s < 0 ? 0 : s; }
+    /// Negative or not a number: 0.
+    void set_time_scale(double s) { clock_.time_scale = s >= 0 ? s : 0; }
 
     physics_world& physics() { return *physics_; }
     host_queue& host() { return *host_; }
@@ -114,6 +115,7 @@ private:
 
     void register_component(component& c);
     void bring_up(component& c);
+    void build(const prefab& p, scene_object& root);
     void on_built(scene_object& root);
     void activate_tree(scene_object& obj);
     void deactivate_tree(scene_object& obj);

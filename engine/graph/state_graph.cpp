@@ -13,7 +13,7 @@ void graph_behaviour::on_start(state_graph&) {}
 void state_graph::set_behaviour(std::unique_ptr<graph_behaviour> b) {
     // Sequences of the old behaviour may point into it.
     if (behaviour_) stop_all_sequences();
-    retired_ = std::move(behaviour_);
+    if (behaviour_) retired_.push_back(std::move(behaviour_));
     behaviour_ = std::move(b);
     if (behaviour_ && started_) behaviour_->on_start(*this);
 }
@@ -39,7 +39,7 @@ void state_graph::start() {
 
 void state_graph::update() {
     if (behaviour_) behaviour_->on_update(*this, frame_time());
-    retired_.reset();
+    retired_.clear();
 }
 
 template <class T>

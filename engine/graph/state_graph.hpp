@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 #include <set>
 #include <string>
 #include <string_view>
@@ -98,7 +99,7 @@ private:
     bool first_note(int kind, std::string_view name) const;
 
     std::unique_ptr<graph_behaviour> behaviour_;
-    std::unique_ptr<graph_behaviour> retired_;  // replaced, maybe still running a hook
+    std::vector<std::unique_ptr<graph_behaviour>> retired_;  // replaced, maybe still running a hook
     table<float> floats_;
     table<bool> bools_;
     table<int> ints_;

@@ -245,7 +245,8 @@ ray_hit physics_world::raycast(vec2 origin, vec2 direction, float distance, laye
     mask &= ~ray_hidden_;
     ray_hit hit;
     const float len = direction.length();
-    if (len <= 0 || !(distance >= 0) || !std::isfinite(distance)) return hit;
+    if (!(len > 0) || !std::isfinite(len) || !(distance >= 0) || !std::isfinite(distance)) return hit;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) return hit;  // Box2D asserts on these
     // A collider containing the origin is the first hit, at distance 0.
     point_query q;
     q.mask = mask;
@@ -275,6 +276,7 @@ ray_hit physics_world::raycast(vec2 origin, vec2 direction, float distance, laye
 
 std::vector<collider*> physics_world::overlap_point(vec2 p, layer_mask mask) const {
     mask &= ~ray_hidden_;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
     point_query q;
     q.mask = mask;
     q.p = to_b2(p);
@@ -288,6 +290,7 @@ std::vector<collider*> physics_world::overlap_point(vec2 p, layer_mask mask) con
 
 bool physics_world::any_in_box(vec2 lo, vec2 hi, layer_mask mask) const {
     mask &= ~ray_hidden_;
+    if (!(lo.x <= hi.x) || !(lo.y <= hi.y) || !std::isfinite(lo.x + lo.y + hi.x + hi.y)) return false;
     box_query q;
     q.mask = mask;
     q.box.lowerBound = to_b2(lo);

@@ -98,7 +98,10 @@ std::uint32_t crc32(std::string_view bytes) {
 }
 
 bool valid_key(std::string_view key) {
-    if (key.empty() || key.size() > 200 || key == "end" || key.front() == '#' || key.front() == ' ') return false;
+    // "end" and "end ..." would read back as the file's end line.
+    if (key.empty() || key.size() > 200 || key == "end" || key.rfind("end ", 0) == 0 || key.front() == '#' ||
+        key.front() == ' ')
+        return false;
     for (char c : key)
         if (c == '=' || c == '\n' || c == '\r' || c == '\0') return false;
     return valid_utf8(key);
