@@ -90,16 +90,17 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
         } else if (a == "--seconds") {
             if (!(v = value(i, a))) return std::nullopt;
             double s = 0;
-            if (!parse_seconds(*v, s)) {
-                error = "--seconds needs a number of seconds 0 or more, not '" + *v + "'";
+            // At least one tick of 1/60 s: shorter would run nothing.
+            if (!parse_seconds(*v, s) || s < 0.5 / 60) {
+                error = "--seconds needs a number of seconds, at least 1/60, not '" + *v + "'";
                 return std::nullopt;
             }
             o.seconds = s;
         } else if (a == "--ticks" || a == "--at-tick") {
             if (!(v = value(i, a))) return std::nullopt;
             std::uint64_t n = 0;
-            if (!parse_u64(*v, n)) {
-                error = a + " needs a whole number 0 or more, not '" + *v + "'";
+            if (!parse_u64(*v, n) || (a == "--ticks" && n == 0)) {
+                error = a + (a == "--ticks" ? " needs a whole number 1 or more, not '" : " needs a whole number 0 or more, not '") + *v + "'";
                 return std::nullopt;
             }
             if (a == "--ticks") {

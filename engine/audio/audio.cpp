@@ -79,7 +79,17 @@ int free_channel() {
         if (!device().busy(ch)) return ch;
         if (fallback < 0) fallback = ch;
     }
-    return fallback;
+    if (fallback >= 0) return fallback;
+    // Every channel held: give up the oldest effect still waiting out a pause (never heard yet,
+    // and stale by now), so new sounds and the music find a channel.
+    int oldest = -1;
+    for (int ch = 0; ch < channel_count; ++ch) {
+        const voice& v = voices[std::size_t(ch)];
+        if (v.loop || v.in_mixer) continue;
+        if (oldest < 0 || v.serial < voices[std::size_t(oldest)].serial) oldest = ch;
+    }
+    if (oldest >= 0) free_voice(oldest, voices[std::size_t(oldest)], true);
+    return oldest;
 }
 
 void stop_clip_everywhere(std::string_view name) {

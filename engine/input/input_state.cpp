@@ -28,6 +28,7 @@ void input_state::begin_tick() {
     pad_down_.fill(false);
     pad_up_.fill(false);
     back_ = false;
+    forced_ = false;
     std::erase_if(pointers_, [](const pointer& p) { return p.released; });
     for (auto& p : pointers_) p.pressed = false;
 }
@@ -90,7 +91,9 @@ void input_state::release_all() {
         if (p.held) {
             p.held = false;
             p.released = true;
+            p.cancelled = true;
         }
+    forced_ = true;
 }
 
 input_state& input() {

@@ -35,6 +35,7 @@ struct pointer {
     bool pressed = false;    // went down this tick
     bool released = false;   // came up this tick
     bool held = false;       // down now
+    bool cancelled = false;  // its release was forced (focus lost): it ends nothing with a click
 };
 
 class input_state {
@@ -47,6 +48,9 @@ public:
     bool pad_down(pad_button b) const { return pad_down_[std::size_t(b)]; }
     bool pad_up(pad_button b) const { return pad_up_[std::size_t(b)]; }
     bool pad_held(pad_button b) const { return pad_held_[std::size_t(b)]; }
+    /// The keys and buttons that came up this tick were let go by `release_all` (focus lost),
+    /// not by the player: a button they end does not click.
+    bool releases_forced() const { return forced_; }
     /// The left stick's horizontal axis of the first controller, -1..1 (0 without one).
     float pad_axis_x() const { return pad_axis_x_; }
     bool has_controller() const { return controllers_ > 0; }
@@ -73,13 +77,14 @@ public:
     void pointer_move(int id, vec2 pos);
     void pointer_up(int id, vec2 pos);
     void press_back() { back_ = true; }
-    /// Everything up, no pointers (focus lost).
+    /// Everything up, no pointers (focus lost); these releases click nothing.
     void release_all();
 
 private:
     std::array<bool, key_count> down_{}, up_{}, held_{};
     std::array<bool, pad_button_count> pad_down_{}, pad_up_{}, pad_held_{};
     float pad_axis_x_ = 0;
+    bool forced_ = false;
     float script_axis_ = 0;
     int controllers_ = 0;
     std::vector<pointer> pointers_;

@@ -101,8 +101,10 @@ void animator::switch_to(const std::string& name) {
 void animator::apply_frame() {
     if (!current_ || current_->frames.empty()) return;
     const int n = int(current_->frames.size());
-    const int raw = int(std::floor(elapsed_ * current_->fps + 1e-6));
-    frame_ = current_->loop ? raw % n : std::clamp(raw, 0, n - 1);
+    const double at = elapsed_ * current_->fps + 1e-6;
+    // Played backwards (a negative speed) or past any sane length, still one of the frames.
+    const int raw = std::isfinite(at) ? int(std::clamp(std::floor(at), -1e9, 1e9)) : 0;
+    frame_ = current_->loop ? ((raw % n) + n) % n : std::clamp(raw, 0, n - 1);
     if (auto* sr = object().get_component<sprite_renderer>()) sr->set_sprite(current_->frames[std::size_t(frame_)]);
 }
 

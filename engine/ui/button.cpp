@@ -65,10 +65,10 @@ void button::process_keys(const input_state& in, bool reachable) {
     auto release_if_up = [&] {
         if (holder_.what == holder::kind::key) {
             const key k = key(holder_.code);
-            if (!in.key_held(k)) end_hold(in.key_up(k) && reachable);
+            if (!in.key_held(k)) end_hold(in.key_up(k) && !in.releases_forced() && reachable);
         } else if (holder_.what == holder::kind::pad) {
             const pad_button b = pad_button(holder_.code);
-            if (!in.pad_held(b)) end_hold(in.pad_up(b) && reachable);
+            if (!in.pad_held(b)) end_hold(in.pad_up(b) && !in.releases_forced() && reachable);
         }
     };
     release_if_up();

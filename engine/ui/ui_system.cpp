@@ -112,7 +112,7 @@ void ui_system::process_input(scene& s, const input_state& in) {
             }
         }
         if (p.released)
-            if (auto cap = find_capture(p.id); cap != captures_.end()) finish(cap, up, true);
+            if (auto cap = find_capture(p.id); cap != captures_.end()) finish(cap, up, !p.cancelled);
     }
     // A pointer whose release was never seen (a tick without process_input) comes up where it
     // was last seen, without a click, so no button stays held.

@@ -174,3 +174,23 @@ TEST(AudioNeverOpened, BehavesAsSilent) {
 }
 
 }  // namespace
+
+TEST(AudioChannels, MusicStartsAfterManyEffectsPlayedWhileMuted) {
+    audio::open_silent();
+    audio::add_clip("hit", clip_of(0.1));
+    audio::add_clip("song", clip_of(5));
+    scene s;
+    auto& fx = s.create("fx").add_component<audio_source>();
+    auto& music = s.create("music").add_component<audio_source>();
+    music.set_clip("song");
+    audio::set_paused(true, audio::pause_reason::game);
+    for (int i = 0; i < 40; ++i) {
+        fx.play_one_shot("hit");
+        for (int t = 0; t < 30; ++t) s.tick();
+    }
+    music.play();
+    EXPECT_TRUE(music.is_playing()) << "every channel is held by a waiting effect";
+    audio::set_paused(false, audio::pause_reason::game);
+    audio::close();
+}
+

@@ -135,3 +135,27 @@ TEST(RenderAnimatorOneShot, WithoutControllerHoldsTheLastFrame) {
 }
 
 }  // namespace
+
+// Played backwards, a looping animation still shows one of its frames.
+TEST(AnimatorSpeed, NegativeSpeedKeepsTheFrameInRange) {
+    animation_asset a;
+    a.name = "backwards_loop";
+    a.fps = 10;
+    for (int i = 0; i < 3; ++i) {
+        assets::add_sprite("backwards_loop_" + std::to_string(i), image(2, 2, rgba{255, 255, 255, 255}));
+        a.frames.push_back("backwards_loop_" + std::to_string(i));
+    }
+    assets::add_animation(a);
+    scene s;
+    auto& obj = s.create("o");
+    obj.add_component<sprite_renderer>();
+    animator_controller c;
+    c.default_animation = "backwards_loop";
+    auto& anim = obj.add_component<animator>(c);
+    anim.speed = -1;
+    for (int i = 0; i < 10; ++i) {
+        s.tick();
+        EXPECT_GE(anim.frame(), 0);
+        EXPECT_LT(anim.frame(), 3);
+    }
+}

@@ -85,3 +85,20 @@ TEST(Replay, ARecordedBotRunReplaysToTheSameState) {
     EXPECT_EQ(recorded, slurp(dir.path / "replayed.json"));
     EXPECT_NE(slurp(dir.path / "run.txt").find(" run "), std::string::npos);  // the bot did move
 }
+
+TEST(CommandLine, LimitsThatWouldRunNothingAreRefused) {
+    struct case_ {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    for (const case_& c : {case_{{"--ticks", "0"}, false}, case_{{"--seconds", "0"}, false},
+                           case_{{"--seconds", "0.005"}, false}, case_{{"--ticks", "1"}, true},
+                           case_{{"--seconds", "0.02"}, true}}) {
+        std::string error;
+        const auto o = app::parse_options(c.args, error);
+        EXPECT_EQ(o.has_value(), c.ok) << c.args[0] << " " << c.args[1];
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.args[0]), std::string::npos) << error;
+        }
+    }
+}
