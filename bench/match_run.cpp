@@ -8,21 +8,19 @@
 #include <cstdio>
 #include <ctime>
 #include <time.h>
-#include <filesystem>
 #include <vector>
 
 #include "app/bot.hpp"
 #include "content/main_scene.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/audio/audio.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input_state.hpp"
-#include "engine/store/settings_store.hpp"
 #include "player/player_move.hpp"
 #include "progress/data_controller.hpp"
+#include "headless_game.hpp"
 
 namespace {
 
@@ -36,11 +34,7 @@ double thread_cpu_us() {
 }
 
 void BM_TenMinuteMatch(benchmark::State& state) {
-    engine::log::to_stderr(false);
-    const auto dir = std::filesystem::temp_directory_path() / "chromafall-bench-save";
-    std::filesystem::create_directories(dir);
-    engine::settings().open(dir.string());
-    engine::audio::open_silent();
+    open_headless_game("chromafall-bench-save");
     constexpr int ticks = 10 * 60 * 60;
     for (auto _ : state) {
         engine::seed_random(11);

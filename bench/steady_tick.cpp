@@ -5,18 +5,16 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <string>
 
 #include "content/main_scene.hpp"
 #include "director/board.hpp"
 #include "engine/audio/audio.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "headless_game.hpp"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -33,11 +31,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 void BM_SteadyTick(benchmark::State& state) {
-    engine::log::to_stderr(false);
-    const auto dir = std::filesystem::temp_directory_path() / "chromafall-bench-steady";
-    std::filesystem::create_directories(dir);
-    engine::settings().open(dir.string());
-    engine::audio::open_silent();
+    open_headless_game("chromafall-bench-steady");
     std::string error;
     const auto layout = game::parse_board("spawning off\nRGBYRGBYRGBY\nGBYRGBYRGBYR\n", error);
     engine::seed_random(3);

@@ -177,16 +177,17 @@ void scene::destroy(scene_object& obj, double delay) {
 void scene::destroy_now(scene_object& obj) {
     // The hooks run below may start sequences, set timers, add components or create children
     // under the dying tree: go round until nothing new is left, so nothing outlives the tree.
-    std::vector<scene_object*> done;
+    std::vector<scene_object*> tree;
+    auto still_alive = [](const scene_object* o) {
+        if (o->life_->alive) return true;
+        for (auto& cp : o->components_)
+            if (!cp->destroyed_) return true;
+        return false;
+    };
     for (;;) {
-        std::vector<scene_object*> tree, fresh;
+        tree.clear();
         obj.collect_subtree(tree);
-        for (auto* o : tree)
-            if (std::find(done.begin(), done.end(), o) == done.end()) fresh.push_back(o);
-        bool live_component = false;
-        for (auto* o : tree)
-            for (auto& cp : o->components_) live_component |= !cp->destroyed_;
-        if (fresh.empty() && !live_component) break;
+        if (std::none_of(tree.begin(), tree.end(), still_alive)) break;
         for (auto* o : tree) o->destroy_pending_ = true;  // bodies going away rebuild nothing
         for (auto* o : tree)
             for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -210,11 +211,10 @@ void scene::destroy_now(scene_object& obj) {
             }
             o->life_->alive = false;
         }
-        done = std::move(tree);
     }
     auto& list = obj.parent_ ? obj.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &obj; });
-    object_count_ -= done.size();
+    object_count_ -= tree.size();
     if (it != list.end()) list.erase(it);  // frees the subtree
 }
 

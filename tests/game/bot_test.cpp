@@ -13,12 +13,6 @@ protected:
     std::unique_ptr<app::bot> bot = app::make_bot("smart");
     engine::ui_system ui;
 
-    engine::scene_object& drop_coin(engine::vec3 at) {
-        auto& c = s.instantiate(content::templates::coin(), at, engine::quat::identity());
-        c.get_component<game::Gold>()->set_data_controller(progress());
-        return c;
-    }
-    int coins() { return int(s.find_all_with_tag("gold").size()); }
     /// Ticks with the bot at the on-screen controls, as a run does, until `done` holds; false if it never did.
     bool play_until(const std::function<bool()>& done, int limit) {
         for (int i = 0; i < limit && !done(); ++i) {

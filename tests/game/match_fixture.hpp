@@ -9,6 +9,7 @@
 #include <string>
 
 #include "blocks/cube.hpp"
+#include "blocks/gold.hpp"
 #include "content/main_scene.hpp"
 #include "director/board.hpp"
 #include "content/templates.hpp"
@@ -135,6 +136,13 @@ protected:
         c.is_normal = dropped;
         return c;
     }
+    /// A coin placed by hand, paying into the match's gold like one sprayed by a gold block.
+    engine::scene_object& drop_coin(engine::vec3 at) {
+        auto& c = s.instantiate(content::templates::coin(), at, engine::quat::identity());
+        c.get_component<game::Gold>()->set_data_controller(progress());
+        return c;
+    }
+    int coins() { return int(s.find_all_with_tag("gold").size()); }
     static float column_x(int i) { return float(i) * 1.07f - 5.885f; }
 };
 

@@ -20,12 +20,6 @@ protected:
     void play_on(const std::string& board, int role = 1) {
         start_on_board(board, role, 40);
     }
-    engine::scene_object& drop_coin(engine::vec3 at) {
-        auto& c = s.instantiate(content::templates::coin(), at, engine::quat::identity());
-        c.get_component<game::Gold>()->set_data_controller(progress());
-        return c;
-    }
-    int coins() { return int(s.find_all_with_tag("gold").size()); }
     int areas() {
         int n = 0;
         for (auto* o : s.all_objects()) n += o->name() == "gold_trigger";
