@@ -156,7 +156,11 @@ void audio_device::set_master_volume(float volume) {
 }
 
 void audio_device::pause_all() {
-    if (open_) Mix_Pause(-1);
+    if (!open_) return;
+    // SDL_mixer marks a held channel with the tick count of the pause, and a count of 0 reads
+    // as "not held": a pause in SDL's first millisecond would be lost.
+    while (SDL_GetTicks64() == 0) SDL_Delay(1);
+    Mix_Pause(-1);
 }
 
 void audio_device::resume_all() {

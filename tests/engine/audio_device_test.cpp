@@ -24,14 +24,24 @@ pcm_clip flat_clip(std::int16_t level, double seconds) {
     return c;
 }
 
-// Lets the mixer produce at least two more buffers (about 23 ms) and returns what it mixed.
+// Waits until the mixer has finished `frames` more frames, all mixed after this call, and
+// returns what they held. The buffer in flight when the call starts may have been mixed before
+// the change under test, so it is waited out and thrown away first. Only counts of mixed frames
+// end the wait; the long deadline only turns a mixer that stopped into a failure, not a hang.
 audio::probe_reading mix_for(std::uint64_t frames = 1024) {
     using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::seconds(60);
+    const auto wait_for = [&](std::uint64_t n) {
+        while (audio::read_postmix_probe().frames < n && clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
     audio::reset_postmix_probe();
-    const auto deadline = clock::now() + std::chrono::seconds(1);
-    while (audio::read_postmix_probe().frames < frames && clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return audio::read_postmix_probe();
+    wait_for(1);
+    audio::reset_postmix_probe();
+    wait_for(frames);
+    const auto reading = audio::read_postmix_probe();
+    EXPECT_GE(reading.frames, frames) << "the mixer stopped mixing";
+    return reading;
 }
 
 class AudioMixing : public ::testing::Test {
