@@ -5,6 +5,7 @@
 #include "content/art/art.hpp"
 #include "content/audio/sound.hpp"
 #include "content/behaviours.hpp"
+#include "content/front_end.hpp"
 #include "content/layers.hpp"
 #include "content/templates.hpp"
 #include "content/tuning.hpp"
@@ -22,7 +23,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "director/game_controller.hpp"
-#include "frontend/match_factory.hpp"
+#include "frontend/button_controller.hpp"
 #include "blocks/ground.hpp"
 #include "player/life_time.hpp"
 #include "progress/data_controller.hpp"
@@ -56,6 +57,8 @@ void build_audio(engine::scene& s) {
     auto& music = o.add_component<engine::audio_source>();
     music.set_volume(tuning::music_volume);
     music.set_loop(true);
+    music.set_clip("music_menu");  // the menus' music, from the first frame
+    music.play();
     auto& effects = o.add_component<engine::audio_source>();
     effects.set_volume(tuning::effects_volume);
     auto& audio = o.add_component<game::AudioManager>();
@@ -109,7 +112,7 @@ void build_playfield(engine::scene& s) {
     wall("top", {0, 9}, {16, 1});
 }
 
-void build_hud(engine::scene& s, game::data_controller& progress) {
+engine::scene_object& build_hud(engine::scene& s, game::data_controller& progress) {
     auto& hud = s.create("HUD");
     hud.add_component<engine::canvas>().sort_order = 10;
 
@@ -119,11 +122,11 @@ void build_hud(engine::scene& s, game::data_controller& progress) {
     score.align = 0;
 
     auto& gold_box = hud.add_child("gold");
-    gold_box.add_component<engine::ui_rect>().place({1, 1}, {-24, -20}, {200, 48});
+    gold_box.add_component<engine::ui_rect>().place({1, 1}, {-230, -20}, {200, 48});
     auto& gold = gold_box.add_component<engine::ui_text>("0", 36, engine::color{1, 0.85f, 0.25f, 1});
     gold.align = -1;
     auto& coin = hud.add_child("gold_icon");
-    coin.add_component<engine::ui_rect>().place({1, 1}, {-232, -24}, {40, 40});
+    coin.add_component<engine::ui_rect>().place({1, 1}, {-438, -24}, {40, 40});
     coin.add_component<engine::ui_image>("icon_gold");
 
     // The health bar: a trailing bar behind the bar itself, both shrinking towards the left.
@@ -152,7 +155,8 @@ void build_hud(engine::scene& s, game::data_controller& progress) {
     life._Red = engine::handle_of(&red);
 
     progress._score_text = engine::handle_of(&score);
-    progress._money_text = engine::handle_of(&gold);
+    progress._money_text_hud = engine::handle_of(&gold);
+    return hud;
 }
 
 }  // namespace
@@ -169,15 +173,19 @@ void build_main_scene(engine::scene& s) {
     progress.player2_price = tuning::player2_price;
     progress.player3_price = tuning::player3_price;
     progress.player4_price = tuning::player4_price;
-    build_hud(s, progress);
+    build_front_end(s, progress, build_hud(s, progress));
 }
 
 void quick_play(engine::scene& s, int role, const game::board_layout* board) {
-    auto* keeper = s.find("data_controller");
-    auto* progress = keeper ? keeper->get_component<game::data_controller>() : nullptr;
-    if (game::AudioManager* audio = game::Managers::_Audio.get()) audio->Switch_background_sound("music_match");
-    auto m = game::create_match(s, templates::match(), templates::character(role), progress);
-    if (board && m.director) m.director->opening_board = *board;
+    auto* owner = s.find("game_controller");
+    auto* front = owner ? owner->get_component<game::button_controller>() : nullptr;
+    if (!front) return;
+    // As if the start screen had been left for the role screen a moment ago.
+    if (auto* start = front->_start.get()) start->set_active(false);
+    if (auto* roles = front->_selectrole.get()) roles->set_active(true);
+    front->player_selective = role;
+    front->Select_role_start();
+    if (game::game_controller* director = front->__game.get(); director && board) director->opening_board = *board;
 }
 
 }  // namespace content

@@ -10,7 +10,7 @@
 namespace game {
 
 match_parts create_match(engine::scene& s, const engine::prefab& match, const engine::prefab& character,
-                         data_controller* progress) {
+                         data_controller* progress, engine::scene_object* hud) {
     match_parts m;
     m.game = &s.instantiate(match, {0, 0, 0}, engine::quat::identity());
     m.game->set_name("Game");
@@ -27,7 +27,7 @@ match_parts create_match(engine::scene& s, const engine::prefab& match, const en
         mover->player_flush(3, 700, 4, 0.2f, 20, 1);
         mover->set_object_pool(m.game->get_component<object_pool>());
     }
-    if (auto* hud = s.find("HUD"))
+    if (hud)
         if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
     if (progress) progress->add_score(0, false, false);
     return m;

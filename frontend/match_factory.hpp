@@ -14,8 +14,9 @@ struct match_parts {
 };
 
 /// Clones the match and the character and hands them the shared progress keeper, in the order
-/// the match expects (everything is in place before their first tick).
+/// the match expects (everything is in place before their first tick); resets the health bar
+/// found among the active children of `hud` and shows the score.
 match_parts create_match(engine::scene& s, const engine::prefab& match, const engine::prefab& character,
-                         data_controller* progress);
+                         data_controller* progress, engine::scene_object* hud);
 
 }  // namespace game

@@ -30,7 +30,10 @@ void data_controller::players_flush() {
         players[std::size_t(i)] = engine::settings().get_int("player" + std::to_string(i), players[std::size_t(i)]);
 }
 
-void data_controller::show_money() { set_text(_money_text, std::to_string(money)); }
+void data_controller::show_money() {
+    set_text(_money_text, std::to_string(money));
+    set_text(_money_text_hud, std::to_string(money));
+}
 void data_controller::show_score() { set_text(_score_text, std::to_string(score)); }
 void data_controller::save_money() { engine::settings().set_int("money", money); }
 
@@ -55,6 +58,11 @@ void data_controller::SeveMoney(int moneyAdd) {
         money_count_.to += moneyAdd;
     }
     save_money();
+}
+
+void data_controller::save_counted_money() {
+    const double target = money_count_.running ? money_count_.to : double(money);
+    engine::settings().set_int("money", target >= double(money_cap) ? money_cap : int(target));
 }
 
 void data_controller::add_score(int add, bool blush, bool is_lerp) {

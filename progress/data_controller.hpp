@@ -14,6 +14,7 @@ class data_controller : public engine::component {
 public:
     // Set in the scene.
     engine::handle<engine::ui_text> _money_text;
+    engine::handle<engine::ui_text> _money_text_hud;  // the same gold, on the match's HUD
     engine::handle<engine::ui_text> _score_text;
     engine::handle<engine::ui_text> _over_score_main;
     engine::handle<engine::ui_text> _over_score_max;  // its object carries the new-record graph
@@ -34,6 +35,8 @@ public:
     void add_score(int add, bool blush, bool is_lerp);
     void add_money(int add, bool is_lerp);
     void SeveMoney(int moneyAdd);
+    /// Saves the gold a running count-up will end at (the gold itself when none runs).
+    void save_counted_money();
     void game_over_init();
     void game_over_score_show();
     void add_score_show(float main, float target, float time);

@@ -30,5 +30,15 @@ void build_effects(sprite_book& book);
 void build_background(sprite_book& book);
 void build_banners(sprite_book& book);
 void build_ui(sprite_book& book);
+void build_menus(sprite_book& book);  // title, shop packs, offer buttons and cards of the menu screens
+
+// UI kit pieces shared by ui.cpp and menus.cpp.
+struct button_colours {
+    engine::rgba light, face, lip;
+};
+/// A rounded button with a darker lip under its face; pressed, the face sinks onto the lip.
+engine::image ui_button(int w, int h, bool pressed, const button_colours& colours);
+/// A 12 × 12 icon from a 10 × 10 picture with an ink outline round it.
+engine::image ui_icon(std::initializer_list<std::string_view> picture, const draw::legend& colours = {});
 
 }  // namespace content::art

@@ -11,27 +11,13 @@ namespace {
 using namespace draw;
 
 const rgba panel_rim = rgb(188, 182, 234), panel_edge = rgb(108, 100, 170), panel_fill = rgb(24, 20, 48, 228);
-const rgba button_light = pal::blue_light, button_face = pal::blue, button_lip = pal::blue_dark;
+const rgba button_face = pal::blue, button_lip = pal::blue_dark;
 
 image panel() {
     image img(48, 48);
     fill_round_rect(img, 0, 0, 48, 48, 4, panel_rim);
     fill_round_rect(img, 1, 1, 46, 46, 3, panel_edge);
     fill_round_rect(img, 2, 2, 44, 44, 2, panel_fill);
-    return img;
-}
-
-// A rounded button with a darker lip under its face; pressed, the face sinks onto the lip.
-image button(int w, int h, bool pressed) {
-    image img(w, h);
-    const int top = pressed ? 1 : 0;
-    const int radius = std::min(4, h / 2);
-    fill_round_rect(img, 0, top, w, h - top, radius, pal::ink);
-    fill_round_rect(img, 1, top + 1, w - 2, h - top - 2, radius - 1, button_lip);
-    const rgba face = pressed ? mix(button_face, button_lip, 0.4f) : button_face;
-    const int face_h = h - top - 2 - (pressed ? 1 : 2);
-    fill_round_rect(img, 1, top + 1, w - 2, face_h, radius - 1, face);
-    fill_rect(img, radius, top + 2, w - 2 * radius, 1, pressed ? face : mix(face, button_light, 0.6f));
     return img;
 }
 
@@ -46,14 +32,6 @@ image round_button(int size, rgba face, rgba lip, bool translucent, bool shine =
     if (translucent)
         for (rgba& p : img.pixels)
             if (p.a) p.a = 215;
-    return img;
-}
-
-// A 12 × 12 icon from a 10 × 10 picture with an ink outline round it.
-image icon(std::initializer_list<std::string_view> picture, const legend& colours = {}) {
-    image img(12, 12);
-    blit(img, grid(picture, colours), 1, 1);
-    outline(img, pal::ink);
     return img;
 }
 
@@ -177,12 +155,37 @@ image bar_trail() {
     return img;
 }
 
+image icon(std::initializer_list<std::string_view> picture, const legend& colours = {}) {
+    return ui_icon(picture, colours);
+}
+
 }  // namespace
 
+image ui_button(int w, int h, bool pressed, const button_colours& colours) {
+    image img(w, h);
+    const int top = pressed ? 1 : 0;
+    const int radius = std::min(4, h / 2);
+    fill_round_rect(img, 0, top, w, h - top, radius, pal::ink);
+    fill_round_rect(img, 1, top + 1, w - 2, h - top - 2, radius - 1, colours.lip);
+    const rgba face = pressed ? mix(colours.face, colours.lip, 0.4f) : colours.face;
+    const int face_h = h - top - 2 - (pressed ? 1 : 2);
+    fill_round_rect(img, 1, top + 1, w - 2, face_h, radius - 1, face);
+    fill_rect(img, radius, top + 2, w - 2 * radius, 1, pressed ? face : mix(face, colours.light, 0.6f));
+    return img;
+}
+
+image ui_icon(std::initializer_list<std::string_view> picture, const legend& colours) {
+    image img(12, 12);
+    blit(img, grid(picture, colours), 1, 1);
+    outline(img, pal::ink);
+    return img;
+}
+
 void build_ui(sprite_book& book) {
+    const button_colours blue{pal::blue_light, button_face, button_lip};
     book.add("ui_panel", panel());
-    book.add("ui_button", button(48, 16, false));
-    book.add("ui_button_pressed", button(48, 16, true));
+    book.add("ui_button", ui_button(48, 16, false, blue));
+    book.add("ui_button_pressed", ui_button(48, 16, true, blue));
     book.add("ui_button_small", round_button(16, button_face, button_lip, false));
 
     const legend gold = {{'o', rgb(200, 118, 20)}, {'m', rgb(250, 196, 48)}, {'l', pal::yellow_light}};

@@ -47,8 +47,10 @@ std::unique_ptr<host_bridge>& current() {
 
 #ifdef __ANDROID__
 std::unique_ptr<host_bridge> make_android_bridge();
+bool host_activity_present() { return true; }
 std::unique_ptr<host_bridge> make_platform_bridge() { return make_android_bridge(); }
 #else
+bool host_activity_present() { return false; }
 std::unique_ptr<host_bridge> make_platform_bridge() { return std::make_unique<log_bridge>(); }
 #endif
 

@@ -35,6 +35,9 @@ public:
 /// The bridge of this platform: JNI on Android, `log_bridge` elsewhere.
 std::unique_ptr<host_bridge> make_platform_bridge();
 
+/// A host activity is there to call (Android); elsewhere the game makes no host calls at all.
+bool host_activity_present();
+
 /// The process's bridge, made by `make_platform_bridge` on first use. Main thread only.
 host_bridge& host();
 /// Puts `b` in place of the process's bridge (nullptr: a fresh platform bridge) and returns

@@ -67,14 +67,15 @@ TEST_F(InputDevices, KeyRepeatIsNotANewPress) {
     EXPECT_TRUE(state.key_held(key::space));
 }
 
-TEST_F(InputDevices, BackKeyComesFromEscapeAndroidBackAndControllerBack) {
+TEST_F(InputDevices, BackKeyComesFromEscapeAndroidBackAndControllerBackOrB) {
     const struct {
         sdl_event event;
         bool back;
     } cases[] = {{ev::key(true, "Escape"), true},
                  {ev::key(true, "AC Back"), true},
                  {ev::controller_button(true, 3, "back"), true},
-                 {ev::controller_button(true, 3, "b"), false},
+                 {ev::controller_button(true, 3, "b"), true},
+                 {ev::controller_button(true, 3, "a"), false},
                  {ev::key(true, "Backspace"), false},
                  {ev::key(false, "Escape"), false}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -1,0 +1,24 @@
+#pragma once
+// What the state graphs of the screens do with their events.
+#include <memory>
+
+#include "engine/graph/state_graph.hpp"
+
+namespace content {
+
+/// A window: on "open", activates and grows in while fading in; on "close", shrinks and fades
+/// out, then deactivates.
+std::unique_ptr<engine::graph_behaviour> window_behaviour();
+
+/// The start screen: on "play", the child "title" drops in from above with a bounce and the
+/// child "buttons" fades in after it.
+std::unique_ptr<engine::graph_behaviour> start_screen_behaviour();
+
+/// A button that presses in: on "down", shrinks a little; on "up", springs back.
+std::unique_ptr<engine::graph_behaviour> press_behaviour();
+
+/// The game-over panel: on "gameover_anima", grows from scale 0 with an overshoot and then sets
+/// the bool "can_close"; on "game_anima", shrinks away within 0.3 s.
+std::unique_ptr<engine::graph_behaviour> gameover_behaviour();
+
+}  // namespace content

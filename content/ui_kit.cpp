@@ -1,0 +1,52 @@
+#include "content/ui_kit.hpp"
+
+#include "engine/ui/group_opacity.hpp"
+
+namespace content::ui_kit {
+
+engine::scene_object& screen(engine::scene_object& parent, const std::string& name, bool modal_shade) {
+    auto& o = parent.add_child(name);
+    o.add_component<engine::ui_rect>().stretch();
+    o.add_component<engine::group_opacity>();
+    if (modal_shade) o.add_component<engine::ui_image>("", colours::shade);
+    return o;
+}
+
+engine::ui_image& picture(engine::scene_object& parent, const std::string& name, const std::string& sprite,
+                          engine::vec2 anchor, engine::vec2 offset, engine::vec2 size) {
+    auto& o = parent.add_child(name);
+    o.add_component<engine::ui_rect>().place(anchor, offset, size);
+    auto& img = o.add_component<engine::ui_image>(sprite);
+    img.raycast_target = false;
+    return img;
+}
+
+engine::ui_text& label(engine::scene_object& parent, const std::string& name, const std::string& text, float px,
+                       engine::vec2 anchor, engine::vec2 offset, engine::vec2 size, engine::color c, int align) {
+    auto& o = parent.add_child(name);
+    o.add_component<engine::ui_rect>().place(anchor, offset, size);
+    auto& t = o.add_component<engine::ui_text>(text, px, c);
+    t.align = align;
+    return t;
+}
+
+engine::button& push_button(engine::scene_object& parent, const std::string& name, const std::string& sprite,
+                            const std::string& text, engine::vec2 anchor, engine::vec2 offset, engine::vec2 size,
+                            std::function<void()> on_click, float px) {
+    auto& o = parent.add_child(name);
+    o.add_component<engine::ui_rect>().place(anchor, offset, size);
+    o.add_component<engine::ui_image>(sprite);
+    auto& b = o.add_component<engine::button>();
+    if (on_click) b.on_click.add_persistent_listener(std::move(on_click));
+    if (!text.empty()) label(o, "label", text, px, {0.5f, 0.5f}, {0, 4}, {size.x - 16, size.y});
+    return b;
+}
+
+engine::button& icon_button(engine::scene_object& parent, const std::string& name, const std::string& icon,
+                            engine::vec2 anchor, engine::vec2 offset, float size, std::function<void()> on_click) {
+    auto& b = push_button(parent, name, "ui_button_small", "", anchor, offset, {size, size}, std::move(on_click));
+    picture(b.object(), "icon", icon, {0.5f, 0.5f}, {0, 2}, {size * 0.56f, size * 0.56f});
+    return b;
+}
+
+}  // namespace content::ui_kit

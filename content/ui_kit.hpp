@@ -1,0 +1,42 @@
+#pragma once
+// Small builders for the screens: panels, labels, pictures and buttons in canvas units
+// (1280 × 720, y up), placed by an anchor on the parent and an offset from it.
+#include <functional>
+#include <string>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_text.hpp"
+
+namespace content::ui_kit {
+
+/// The colours of the screens.
+namespace colours {
+inline constexpr engine::color text{0.95f, 0.94f, 1, 1};
+inline constexpr engine::color title{1, 0.86f, 0.3f, 1};
+inline constexpr engine::color dim_text{0.72f, 0.7f, 0.86f, 1};
+inline constexpr engine::color gold{1, 0.85f, 0.25f, 1};
+inline constexpr engine::color shade{0.02f, 0.01f, 0.06f, 0.62f};
+}  // namespace colours
+
+/// A screen filling its parent: a group_opacity to fade it, optionally a shade behind it that
+/// catches every press (a modal window).
+engine::scene_object& screen(engine::scene_object& parent, const std::string& name, bool modal_shade);
+/// A picture at an anchor (fractions of the parent) with an offset and size.
+engine::ui_image& picture(engine::scene_object& parent, const std::string& name, const std::string& sprite,
+                          engine::vec2 anchor, engine::vec2 offset, engine::vec2 size);
+/// A line of text (passes pointers through).
+engine::ui_text& label(engine::scene_object& parent, const std::string& name, const std::string& text, float px,
+                       engine::vec2 anchor, engine::vec2 offset, engine::vec2 size, engine::color c = colours::text,
+                       int align = 0);
+/// A button with a sprite and an optional label over it, clicking `on_click`.
+engine::button& push_button(engine::scene_object& parent, const std::string& name, const std::string& sprite,
+                            const std::string& text, engine::vec2 anchor, engine::vec2 offset, engine::vec2 size,
+                            std::function<void()> on_click, float px = 30);
+/// A square icon button (sprite over a round face).
+engine::button& icon_button(engine::scene_object& parent, const std::string& name, const std::string& icon,
+                            engine::vec2 anchor, engine::vec2 offset, float size, std::function<void()> on_click);
+
+}  // namespace content::ui_kit

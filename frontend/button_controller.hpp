@@ -1,0 +1,173 @@
+#pragma once
+// The front end's controller, on the object "game_controller": every screen of the game and the
+// buttons on them. Its shares live in files of their own: menus.cpp (start screen, windows,
+// shop), roles.cpp (role selection and purchase), match_lifecycle.cpp (match start, pause, game
+// over, revive, restart) and sound_switches.cpp.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/graph/state_graph.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+
+namespace game {
+
+class UI_controller;
+class data_controller;
+class game_controller;
+class Advert;
+class MyAPI;
+
+class button_controller : public engine::component {
+public:
+    using object_ref = engine::handle<engine::scene_object>;
+    using graph_ref = engine::handle<engine::state_graph>;
+
+    // --- set in the scene ---
+    std::string _audio_button_down;             // click of the screen buttons
+    std::string _audio_button;                  // click of the press-and-release buttons
+    std::string _audio_button_error;            // a refused choice
+    std::string _audio_game_background;         // match music
+    std::string _audio_game_background1;        // menu music
+    engine::handle<UI_controller> _UI_controller;
+    engine::handle<data_controller> _data_controller;
+    object_ref _canvas;                         // message pop-ups go under it
+    object_ref _start, _shop, _selectrole, _money, _game, _gameover, _state, _video, _window_Quit;
+    object_ref _window_return;                  // the pause window
+    graph_ref _buy_1, _buy_2, _buy_3;           // press animations of the gold packs
+    graph_ref _1, _2, _3, _4;                   // press animations of the role buttons
+    const engine::prefab* _not_have_pop_up = nullptr;
+    const engine::prefab* _not_have = nullptr;
+    const engine::prefab* _Game = nullptr;
+    std::vector<const engine::prefab*> _players;  // entry i - 1 is role i
+    engine::handle<Advert> _advert;
+    engine::handle<MyAPI> m_MyAPI;
+
+    object_ref _Gaoliang_transform;             // the selection highlight
+    std::array<object_ref, 4> _Select_role_transform;  // the four role slots
+    std::array<engine::handle<engine::ui_text>, 4> _player_price_display;
+    std::array<object_ref, 4> _select_role_goumai;     // shown while a role is locked
+    std::array<object_ref, 4> _select_role_goumaiwanbi;  // shown once it is unlocked
+    object_ref _prompt_box;
+    engine::handle<engine::ui_text> _buy_player_prompt;
+    engine::handle<engine::ui_image> Queren_Image;
+    engine::handle<engine::button> _pop_yes;
+    std::string JiXu_Sprite, JiXu_Sprite1;      // confirm looks: advert, gold
+
+    engine::handle<engine::ui_image> JiXu_Image;  // the continue button's look
+    std::string JiXu_Sprite2;                     // its look once the offer has run out
+    engine::handle<engine::slider> m_Slider;      // the revive-offer bar
+
+    engine::handle<engine::ui_image> _button_audioSwitch, _button_game_audioSwitch;
+    std::string _button_audioSwitch_sprite_start, _button_audioSwitch_sprite_close;
+    std::string _button_game_sprite_start, _button_game_sprite_close;
+
+    // --- state ---
+    graph_ref _gameover_fsm;
+    engine::handle<game_controller> __game;
+    bool select_role_finish = false;
+    bool button_restart_bool = false;
+    int player_selective = 1;
+    bool isStart = true;
+    int ADTimer = 5;
+    int totalTime = 5;
+    float volume_copy = 0;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    // Menus and shop.
+    void start_start();
+    void start_shop();
+    void start_Quit();
+    void start_state();
+    void Quit_yes();
+    void Quit_no();
+    void state_close();
+    void video_close();
+    void shop_close();
+    void Select_close();
+    void buy_1();
+    void buy_2();
+    void buy_3();
+    void buy_1_down();
+    void buy_1_top();
+    void buy_2_down();
+    void buy_2_top();
+    void buy_3_down();
+    void buy_3_top();
+    /// A message pop-up under the canvas; an empty text keeps the template's own.
+    void pop_up(const std::string& text = {});
+
+    // Roles.
+    void Select_role_flush();
+    void Select_role_1();
+    void Select_role_2();
+    void Select_role_3();
+    void Select_role_4();
+    void button_player_down(int role);
+    void button_player_up(int role);
+    void wnat_buy_player_2(int playerID);
+    void wnat_buy_player_3(int playerID);
+    void wnat_buy_player_4(int playerID);
+    void buy_promptBox(int playerID);
+    void close_popbox();
+    void buy_player_2();
+    void buy_player_3();
+    void buy_player_4();
+    void SetRole(const std::string& playerID);
+
+    // The match.
+    void Select_role_start();
+    void Revive_role_start();
+    void button_game_pause();
+    void return_yes();
+    void return_no();
+    void button_restart_pause();
+    void game_over();
+    void open_gameover();
+    void close_gameover();
+    void button_restart();
+
+    // Sound switches.
+    void start_video();
+    void button_game_voice();
+
+    /// The screen a player sees now, for logs and state dumps: "start", "shop", "roles",
+    /// "playing", "paused", "dying", "offer", "game over", "restarting".
+    std::string screen() const;
+    /// A match has been lost and neither revived nor left since.
+    bool match_lost() const { return match_lost_; }
+
+private:
+    void play(const std::string& clip) const;
+    bool fading() const;
+    void fade(const object_ref& panel, int direction, float time);
+    void select_role(int role);
+    void open_prompt(int role, const std::string& question, const std::string& look);
+    void create_match();
+    void switch_music(const std::string& clip) const;
+    void stop_director();
+    void back_key();
+    void flip_master_volume(engine::ui_image* look, const std::string& on, const std::string& off);
+    engine::sequence r_game_over();
+    engine::sequence CountDown();
+    engine::sequence gameover_active_false();
+    engine::sequence Button_restart();
+
+    bool match_lost_ = false;
+};
+
+/// The role's saved-settings key: "player0" .. "player3" for roles 1..4.
+std::string role_key(int role);
+/// The role (1..4) a saved-settings key names, or 0 when it names none.
+int role_of_key(const std::string& key);
+
+}  // namespace game

@@ -1,0 +1,160 @@
+// The start screen, its windows, the shop and the changes between these screens.
+#include <string>
+
+#include "engine/core/app_exit.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "frontend/button_controller.hpp"
+#include "frontend/ui_controller.hpp"
+#include "player/life_time.hpp"
+#include "progress/data_controller.hpp"
+#include "shell/advert.hpp"
+#include "shell/managers.hpp"
+
+namespace game {
+
+namespace {
+void send(const button_controller::graph_ref& g, const char* event) {
+    if (auto* graph = g.get()) graph->send(event);
+}
+void send_to(const button_controller::object_ref& obj, const char* event) {
+    if (auto* o = obj.get())
+        if (auto* graph = o->get_component<engine::state_graph>()) graph->send(event);
+}
+}  // namespace
+
+void button_controller::awake() {
+    expose("game_over", [this] { game_over(); });
+}
+
+void button_controller::start() {
+    if (auto* a = _advert.get()) a->ShowBannerAD();
+    if (auto* o = _gameover.get()) _gameover_fsm = engine::handle_of(o->get_component<engine::state_graph>());
+    send_to(_start, "play");
+    // A match made before the first tick (the quick-play shortcut) keeps its flags.
+    if (!__game) {
+        select_role_finish = false;
+        button_restart_bool = false;
+    }
+}
+
+void button_controller::play(const std::string& clip) const {
+    if (clip.empty()) return;
+    if (AudioManager* audio = Managers::_Audio.get()) audio->Play_sound(clip);
+}
+
+void button_controller::switch_music(const std::string& clip) const {
+    if (AudioManager* audio = Managers::_Audio.get()) audio->Switch_background_sound(clip);
+}
+
+bool button_controller::fading() const {
+    const UI_controller* ui = _UI_controller.get();
+    return ui && ui->is_play_animator != 0;
+}
+
+void button_controller::fade(const object_ref& panel, int direction, float time) {
+    if (auto* ui = _UI_controller.get()) ui->color_a(panel.get(), direction, time);
+}
+
+void button_controller::start_start() {
+    play(_audio_button_down);
+    if (fading()) return;
+    fade(_start, 0, 1);
+    fade(_selectrole, 1, 1);
+    fade(_money, 1, 1);
+    Select_role_flush();
+    select_role_finish = false;
+    button_restart_bool = false;
+    if (auto* hud = _game.get())
+        if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
+}
+
+void button_controller::start_shop() {
+    play(_audio_button_down);
+    if (fading()) return;
+    if (auto* money = _money.get(); money && !money->active_in_scene()) fade(_money, 1, 0.8f);
+    fade(_start, 0, 0.8f);
+    fade(_shop, 1, 0.8f);
+}
+
+void button_controller::shop_close() {
+    play(_audio_button_down);
+    if (fading()) return;
+    fade(_money, 0, 0.5f);
+    fade(_shop, 0, 0.5f);
+    fade(_start, 1, 0.5f);
+}
+
+void button_controller::Select_close() {
+    play(_audio_button_down);
+    if (fading()) return;
+    fade(_start, 1, 0.5f);
+    fade(_selectrole, 0, 0.5f);
+    fade(_money, 0, 0.5f);
+}
+
+void button_controller::start_Quit() {
+    play(_audio_button_down);
+    send_to(_window_Quit, "open");
+}
+
+void button_controller::Quit_no() {
+    play(_audio_button_down);
+    send_to(_window_Quit, "close");
+}
+
+void button_controller::start_state() {
+    play(_audio_button_down);
+    send_to(_state, "open");
+}
+
+void button_controller::state_close() {
+    play(_audio_button_down);
+    send_to(_state, "close");
+    if (auto* bar_obj = owner_scene().find("Scrollbar Vertical"))
+        if (auto* bar = bar_obj->get_component<engine::scrollbar>()) bar->set_value(1);
+}
+
+void button_controller::video_close() {
+    play(_audio_button_down);
+    send_to(_video, "close");
+}
+
+void button_controller::Quit_yes() { engine::request_quit(); }
+
+void button_controller::buy_1_down() { play(_audio_button), send(_buy_1, "down"); }
+void button_controller::buy_1_top() { play(_audio_button), send(_buy_1, "up"); }
+void button_controller::buy_2_down() { play(_audio_button), send(_buy_2, "down"); }
+void button_controller::buy_2_top() { play(_audio_button), send(_buy_2, "up"); }
+void button_controller::buy_3_down() { play(_audio_button), send(_buy_3, "down"); }
+void button_controller::buy_3_top() { play(_audio_button), send(_buy_3, "up"); }
+
+// Every pack is saved at the moment of the press (the count-up itself does not save), so that
+// leaving the game during or soon after the count loses none of it.
+void button_controller::buy_1() {
+    pop_up("get 500 gold");
+    if (auto* d = _data_controller.get()) d->add_money(500, true), d->save_counted_money();
+}
+
+void button_controller::buy_2() {
+    pop_up("get 1000 gold");
+    if (auto* d = _data_controller.get()) d->add_money(1000, true), d->save_counted_money();
+}
+
+void button_controller::buy_3() {
+    pop_up("get 3000 gold");
+    if (auto* d = _data_controller.get()) d->add_money(3000, true), d->save_counted_money();
+}
+
+void button_controller::pop_up(const std::string& text) {
+    if (!_not_have_pop_up || !_not_have) return;
+    engine::scene& s = owner_scene();
+    auto& box = s.instantiate(*_not_have_pop_up, _canvas.get());
+    if (auto* r = box.get_component<engine::ui_rect>()) r->set_anchored_position(engine::vec3{0, 80, 0});
+    auto& label = s.instantiate(*_not_have, &box);
+    if (auto* t = label.get_component<engine::ui_text>(); t && !text.empty()) t->set_text(text);
+    if (auto* r = label.get_component<engine::ui_rect>()) r->set_anchored_position(engine::vec3{0, 0, 0});
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "frontend/ui_controller.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/group_opacity.hpp"
+
+namespace game {
+
+namespace {
+void set_alpha(const engine::handle<engine::scene_object>& obj, float a) {
+    if (auto* o = obj.get())
+        if (auto* g = o->get_component<engine::group_opacity>()) g->alpha = a;
+}
+// Elapsed time counted in double with a margin well below a tick, so that a fade of n ticks
+// ends after n steps however the tick's length rounds.
+constexpr double margin = 1e-9;
+}  // namespace
+
+engine::sequence run_fade(engine::component* owner, engine::handle<engine::scene_object> obj, int direction,
+                          float time, fade_end end, int* counter) {
+    if (counter) ++*counter;
+    if (direction != 0 && direction != 1) {
+        engine::log::line("参数错误");
+        if (counter) --*counter;
+        co_return;
+    }
+    const float from = direction == 1 ? 0.f : 1.f, to = 1.f - from;
+    if (direction == 1)
+        if (auto* o = obj.get()) o->set_active(true);
+    set_alpha(obj, from);
+    const double total = time;
+    double elapsed = 0;
+    while (elapsed + margin < total) {
+        elapsed += owner->frame_time();
+        const double k = std::min(1.0, elapsed / total);
+        set_alpha(obj, float(from + (to - from) * k));
+        co_await engine::next_frame();
+    }
+    if (direction == 0) {
+        if (end == fade_end::deactivate) {
+            if (auto* o = obj.get()) o->set_active(false);
+        } else if (end == fade_end::destroy_given) {
+            if (auto* o = obj.get()) o->destroy();
+        } else {
+            owner->object().destroy();
+        }
+    }
+    if (counter) --*counter;
+}
+
+void UI_controller::Color_a(engine::scene_object* obj, int direction, float time) { color_a(obj, direction, time); }
+
+void UI_controller::color_a(engine::scene_object* obj, int direction, float time) {
+    start_sequence(run_fade(this, obj ? obj->self() : engine::handle<engine::scene_object>{}, direction, time,
+                            fade_end::deactivate, &is_play_animator),
+                   "color_a");
+}
+
+void UI_controller::Color_a_destroy(engine::scene_object* obj, int direction, float time) {
+    color_a_destroy(obj, direction, time);
+}
+
+void UI_controller::color_a_destroy(engine::scene_object* obj, int direction, float time) {
+    start_sequence(run_fade(this, obj ? obj->self() : engine::handle<engine::scene_object>{}, direction, time,
+                            fade_end::destroy_given, nullptr),
+                   "color_a_destroy");
+}
+
+void Not_have::start() { start_sequence(life(), "life"); }
+
+engine::sequence Not_have::life() {
+    co_await engine::seconds(0.5);
+    color_a_destroy(&object(), 0, 0.5f);
+}
+
+void Not_have::Color_a_destroy(engine::scene_object* obj, int direction, float time) {
+    color_a_destroy(obj, direction, time);
+}
+
+void Not_have::color_a_destroy(engine::scene_object* obj, int direction, float time) {
+    start_sequence(run_fade(this, obj ? obj->self() : engine::handle<engine::scene_object>{}, direction, time,
+                            fade_end::destroy_owner, nullptr),
+                   "color_a_destroy");
+}
+
+}  // namespace game

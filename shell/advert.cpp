@@ -1,0 +1,62 @@
+#include "shell/advert.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/host/bridge.hpp"
+#include "frontend/button_controller.hpp"
+
+namespace game {
+
+bool AndroidAdmobAPI::activity = false;
+
+void AndroidAdmobAPI::awake() { activity = engine::host_activity_present(); }
+
+void AndroidAdmobAPI::BannerToBottom() { engine::log::line("不知道什么Banner！！！"); }
+
+void AndroidAdmobAPI::InterstitialToPlay() {
+    engine::log::line("谁知道什么插屏！！！");
+    if (activity) engine::host().call("showInterstitialToPlay", {});
+}
+
+void AndroidAdmobAPI::HOST_UnLockRole(int playerID) {
+    engine::log::line("解锁角色！！！");
+    if (activity) engine::host().call("unLockRole", {playerID});
+}
+
+void AndroidAdmobAPI::ReviveRole() {
+    engine::log::line("复活角色！！！");
+    if (activity) engine::host().call("reviveRole", {});
+}
+
+void Advert::ShowBannerAD() {
+    if (auto* api = androidAdmobAPI.get()) api->BannerToBottom();
+}
+
+void Advert::ShowInterstitalAD() {
+    if (auto* api = androidAdmobAPI.get()) api->InterstitialToPlay();
+}
+
+void MyAPI::awake() {
+    expose("SetUnLockRole", [this](const std::string& key) { SetUnLockRole(key); });
+    expose("SetReviveRole", [this] { SetReviveRole(); });
+}
+
+void MyAPI::GetUnLockToRole(int playerID) {
+    if (auto* api = m_AndroidAPI.get()) api->HOST_UnLockRole(playerID);
+    engine::log::print("Role:", playerID);
+}
+
+void MyAPI::GetReviveRole() {
+    if (auto* api = m_AndroidAPI.get()) api->ReviveRole();
+}
+
+void MyAPI::SetUnLockRole(const std::string& playerID) {
+    engine::log::line("解决角色1");
+    if (auto* b = m_button.get()) b->SetRole(playerID);
+}
+
+void MyAPI::SetReviveRole() {
+    engine::log::line("复活角色1");
+    if (auto* b = m_button.get()) b->Revive_role_start();
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+// The game's side of the host activity's adverts: calls out by method name, and the two
+// callbacks that come back through the host inbox.
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
+
+namespace game {
+
+class button_controller;
+
+/// Talks to the host activity. Every call logs its line on every platform; the host method is
+/// called only where a host activity is present.
+class AndroidAdmobAPI : public engine::component {
+public:
+    /// There is a host activity to call; false on desktop.
+    static bool activity;
+
+    void awake() override;
+    void BannerToBottom();
+    void InterstitialToPlay();
+    void HOST_UnLockRole(int playerID);
+    void ReviveRole();
+};
+
+/// The banner and the interstitial.
+class Advert : public engine::component {
+public:
+    engine::handle<AndroidAdmobAPI> androidAdmobAPI;
+
+    void ShowBannerAD();
+    void ShowInterstitalAD();
+};
+
+/// What the front end calls, and the receiver of the host's callbacks (exposed by name on the
+/// object the host addresses).
+class MyAPI : public engine::component {
+public:
+    engine::handle<AndroidAdmobAPI> m_AndroidAPI;
+    engine::handle<button_controller> m_button;
+
+    void awake() override;
+    void GetUnLockToRole(int playerID);
+    void GetReviveRole();
+    void SetUnLockRole(const std::string& playerID);
+    void SetReviveRole();
+};
+
+}  // namespace game
