@@ -44,8 +44,8 @@ std::string help_text() {
            "  --screenshot FILE    save what is drawn as a PNG (with --at-tick N; default tick 0)\n"
            "  --at-tick N          the tick of --screenshot\n"
            "  --dump-state FILE    on exit, write a JSON summary of the game\n"
-           "  --quick-play ROLE    start a match with role 1..4 at once\n"
-           "  --endless            play role 1 match after match (what a plain windowed run does)\n"
+           "  --quick-play ROLE    (development) start a match with role 1..4 at once, as the role\n"
+           "                       screen's start button would; unlocks and saves nothing\n"
            "  --board FILE         (development) open the match on the blocks laid out in FILE\n"
            "  --gallery            show every sprite, animation, banner, widget and text sample\n"
            "  --gallery-page N     open the gallery on page N (0-based; arrows turn pages)\n"
@@ -76,8 +76,6 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
             o.dev = true;
         } else if (a == "--gallery") {
             o.gallery = true;
-        } else if (a == "--endless") {
-            o.endless = true;
         } else if (a == "--log-time") {
             o.log_time = true;
         } else if (a == "--seed") {

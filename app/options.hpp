@@ -28,7 +28,6 @@ struct options {
     std::string board;
     std::string record;
     std::string replay;
-    bool endless = false;  // match after match (a plain windowed run does this anyway)
     int fps = 0;  // windowed: cap on drawn frames per second (0: the display's rate)
 };
 

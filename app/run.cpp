@@ -21,6 +21,7 @@
 #include "progress/data_controller.hpp"
 #include "director/screen_fit.hpp"
 #include "engine/audio/audio.hpp"
+#include "engine/core/app_exit.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
@@ -32,6 +33,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/frame_step.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "shell/dev_mode.hpp"
 
@@ -74,12 +76,18 @@ struct session {
     std::unique_ptr<script_recorder> recorder;
     std::unique_ptr<bot> player_bot;
     bool screenshot_taken = false;
-    // Without the front end's screens, a plain windowed run plays role 1 match after match.
-    bool endless = false;
-    double stopped_for = 0;
-    bool new_match_due = false;
+    engine::tick_hooks hooks;
 
-    explicit session(const options& o) : opt(o) {}
+    explicit session(const options& o) : opt(o) {
+        hooks.feed = [this](engine::input_state& in) {
+            if (replay) replay->apply(scene.clock().tick, in);
+            if (player_bot) player_bot->think(scene, in);
+            if (recorder) recorder->prepare(scene);
+        };
+        hooks.observe = [this](const engine::input_state& in) {
+            if (recorder) recorder->observe(scene, in);
+        };
+    }
 
     void load() {
         scene.load([this] {
@@ -89,45 +97,11 @@ struct session {
             }
             content::build_main_scene(scene);
             if (opt.quick_play) content::quick_play(scene, opt.quick_play, board ? &*board : nullptr);
-            if (endless) content::quick_play(scene, 1);
         });
     }
 
     /// One tick: scripted or automated input, the UI takes it, the recorder notes it, the game runs.
-    void one_tick() {
-        auto& in = engine::input();
-        if (replay) replay->apply(scene.clock().tick, in);
-        if (player_bot) player_bot->think(scene, in);
-        if (recorder) recorder->prepare(scene);
-        ui.process_input(scene);
-        if (recorder) recorder->observe(scene, in);
-        scene.tick();
-        in.begin_tick();
-        if (endless) restart_when_over();
-    }
-
-    /// A few seconds after a match has ended, a new one begins (once the old one is gone).
-    void restart_when_over() {
-        if (new_match_due) {
-            new_match_due = false;
-            content::quick_play(scene, 1);
-            return;
-        }
-        auto* game_obj = scene.find("Game");
-        auto* director = game_obj ? game_obj->get_component<game::game_controller>() : nullptr;
-        if (!director || !director->stopped()) {
-            stopped_for = 0;
-            return;
-        }
-        stopped_for += engine::game_clock::tick_seconds;
-        if (stopped_for < 4) return;
-        stopped_for = 0;
-        game_obj->destroy();
-        if (auto* pad = scene.find("FingerpadControlsCanvas")) pad->destroy();
-        if (auto* keeper = scene.find("data_controller"))
-            if (auto* progress = keeper->get_component<game::data_controller>()) progress->add_score(0, true, false);
-        new_match_due = true;
-    }
+    void one_tick() { engine::step_tick(scene, ui, hooks); }
 
     void draw(engine::renderer& r) {
         ui_items.clear();
@@ -159,7 +133,7 @@ int run_headless(session& st) {
     st.ui.set_target_size(1280, 720);
     // Without a limit a headless run would never end: stop after the screenshot, or at once.
     const std::uint64_t stop = limit ? limit : (st.opt.screenshot.empty() ? 1 : st.opt.screenshot_tick + 1);
-    while (st.scene.clock().tick < stop) {
+    while (st.scene.clock().tick < stop && !engine::quit_requested()) {
         st.one_tick();
         if (offscreen && st.screenshot_due()) st.take_screenshot(*offscreen);
     }
@@ -202,7 +176,7 @@ int run_windowed(session& st) {
         for (int i = 0; i < due && !stop; ++i) {
             st.one_tick();
             if (st.screenshot_due()) st.take_screenshot(r);
-            stop = limit && st.scene.clock().tick >= limit;
+            stop = (limit && st.scene.clock().tick >= limit) || engine::quit_requested();
         }
         if (!win->minimised()) {
             st.draw(r);
@@ -292,8 +266,7 @@ int run(const options& opt) {
     engine::input() = engine::input_state{};
 
     engine::set_host_inbox(&st.scene.host());
-    st.endless = opt.endless || (!opt.headless && !opt.gallery && !opt.quick_play && opt.replay.empty());
-    if (st.endless && opt.quick_play) st.endless = false;
+    engine::clear_quit_request();
     int code = 0;
     if (opt.headless) {
         engine::audio::open_silent();
