@@ -194,7 +194,9 @@ void button_controller::update() {
     if (isStart)
         if (auto* bar = m_Slider.get()) {
             if (bar->value() >= 1) return;  // a full bar ends this frame's step, key included
-            bar->set_value(bar->value() + float(frame_time() / offer_seconds));
+            // Summed in float, 300 steps of 1/300 fall a hair short of 1: a full bar is full.
+            const float next = bar->value() + float(frame_time() / offer_seconds);
+            bar->set_value(next >= 1 - 1e-5f ? 1.f : next);
         }
     if (dev_key_down(engine::key::i)) {
         engine::scene& s = owner_scene();

@@ -13,9 +13,9 @@ void set_alpha(const engine::handle<engine::scene_object>& obj, float a) {
     if (auto* o = obj.get())
         if (auto* g = o->get_component<engine::group_opacity>()) g->alpha = a;
 }
-// Elapsed time counted in double with a margin well below a tick, so that a fade of n ticks
-// ends after n steps however the tick's length rounds.
-constexpr double margin = 1e-9;
+// Elapsed time is counted in double and compared with a margin far below a tick, so that a fade
+// of n ticks (its time given as a float) ends after n steps however the sums round.
+constexpr double margin = 1e-5;
 }  // namespace
 
 engine::sequence run_fade(engine::component* owner, engine::handle<engine::scene_object> obj, int direction,
@@ -34,7 +34,7 @@ engine::sequence run_fade(engine::component* owner, engine::handle<engine::scene
     double elapsed = 0;
     while (elapsed + margin < total) {
         elapsed += owner->frame_time();
-        const double k = std::min(1.0, elapsed / total);
+        const double k = elapsed + margin >= total ? 1.0 : elapsed / total;
         set_alpha(obj, float(from + (to - from) * k));
         co_await engine::next_frame();
     }

@@ -52,7 +52,16 @@ bool audio_source::play_one_shot(std::string_view clip, float volume_scale) {
     const auto id = audio::start_voice(clip, false, level(scale));
     if (!audio::voice_playing(id)) return false;
     one_shots_.push_back({id, scale});
+    auto it = std::find_if(started_.begin(), started_.end(), [&](const auto& e) { return e.first == clip; });
+    if (it == started_.end()) started_.emplace_back(std::string(clip), 1);
+    else ++it->second;
     return true;
+}
+
+int audio_source::one_shots_started(std::string_view clip) const {
+    for (const auto& [name, n] : started_)
+        if (name == clip) return n;
+    return 0;
 }
 
 int audio_source::one_shots_playing() const {

@@ -50,6 +50,8 @@ public:
     bool play_one_shot(std::string_view clip, float volume_scale = 1);
     /// One-shots of this source still playing.
     int one_shots_playing() const;
+    /// One-shots of `clip` this source has started since it was made (heard or not).
+    int one_shots_started(std::string_view clip) const;
 
     /// Moves the voices on by one tick of unscaled game time: the time scale (the game's pause
     /// screen) does not slow sound; `audio::set_paused` stops it.
@@ -67,6 +69,7 @@ private:
     void apply_volume();
 
     std::string clip_;
+    std::vector<std::pair<std::string, int>> started_;  // per clip; a handful of names
     float volume_ = 1;
     bool loop_ = false;
     bool mute_ = false;

@@ -22,6 +22,9 @@
 #include "engine/input/input_state.hpp"
 #include "engine/messenger/messenger.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/frame_step.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "frontend/button_controller.hpp"
 #include "player/player_move.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/dev_mode.hpp"
@@ -48,6 +51,7 @@ class game_fixture : public ::testing::Test {
 protected:
     temp_dir save;
     engine::scene s;
+    engine::ui_system ui;  // 1280 × 720, as a headless run
     engine::log_capture log;
 
     void SetUp() override {
@@ -78,8 +82,9 @@ protected:
         });
         s.tick();
     }
+    /// Ticks as a run steps them: the UI takes the input first.
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) s.tick();
+        for (int i = 0; i < n; ++i) engine::step_tick(s, ui);
     }
     void seconds(double t) { ticks(int(t * 60 + 0.5)); }
     /// A match with `role` on a hand-made board (a floor-up text as in --board files) and no
@@ -101,10 +106,39 @@ protected:
     bool until(const std::function<bool()>& done, int limit = 600) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
-            s.tick();
+            engine::step_tick(s, ui);
         }
         return done();
     }
+
+    /// The front end's controller.
+    game::button_controller& front() {
+        auto* o = s.find("game_controller");
+        EXPECT_NE(o, nullptr);
+        return *o->get_component<game::button_controller>();
+    }
+    /// An object of the screens by its path under "Canvas" (or "HUD/..." for the HUD's).
+    engine::scene_object* widget(const std::string& path) {
+        const bool hud = path.rfind("HUD/", 0) == 0;
+        auto* root = s.find(hud ? "HUD" : "Canvas");
+        return root ? root->find_child(hud ? path.substr(4) : path) : nullptr;
+    }
+    /// A finger taps the widget: down for one tick, up the next, routed by the UI like any touch.
+    /// False if the widget does not exist or is not shown.
+    bool tap(const std::string& path) {
+        auto* o = widget(path);
+        if (!o || !o->active_in_scene()) {
+            ADD_FAILURE() << "no visible " << path;
+            return false;
+        }
+        const engine::vec2 at = ui.pixel_centre(*o);
+        engine::input().pointer_down(7, at);
+        ticks(1);
+        engine::input().pointer_up(7, at);
+        ticks(1);
+        return true;
+    }
+    std::string screen() { return front().screen(); }
 
     game::game_controller* director() {
         auto* g = s.find("Game");

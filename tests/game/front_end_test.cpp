@@ -1,0 +1,378 @@
+// The screens around the match, played through the real scene: taps routed by the UI like a
+// finger's, host callbacks through the host inbox, time stepped tick by tick.
+#include <gtest/gtest.h>
+
+#include "engine/graph/state_graph.hpp"
+#include "engine/host/host_queue.hpp"
+#include "engine/ui/group_opacity.hpp"
+#include "engine/ui/slider.hpp"
+#include "frontend/ui_controller.hpp"
+#include "match_fixture.hpp"
+#include "shell/managers.hpp"
+
+namespace {
+
+using testing_game::game_fixture;
+
+class FrontEnd : public game_fixture {
+protected:
+    /// The main scene as a run opens it, with `gold` saved beforehand.
+    void open(int gold = 10) {
+        engine::settings().set_int("money", gold);
+        load_main_scene();
+        seconds(1);  // the start screen's opening
+    }
+    int fades() { return s.find("game_controller")->get_component<game::UI_controller>()->is_play_animator; }
+    bool settle(int limit = 300) {
+        return until([&] { return fades() == 0; }, limit);
+    }
+    int clicks(const char* clip) { return game::Managers::_Audio->_audio_source->one_shots_started(clip); }
+    bool shown(const std::string& path) {
+        auto* o = widget(path);
+        return o && o->active_in_scene();
+    }
+    /// From the start screen to the role screen.
+    void to_roles() {
+        ASSERT_TRUE(tap("start/buttons/play"));
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(screen(), "roles");
+    }
+    /// From the role screen into a match.
+    void to_match() {
+        ASSERT_TRUE(tap("selectrole/start"));
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(screen(), "playing");
+    }
+    void host_says(const char* method, std::optional<std::string> arg = {}) {
+        s.host().post({"MyAPI", method, std::move(arg)});
+        ticks(2);
+    }
+    int matches() {
+        int n = 0;
+        for (auto* o : s.all_objects()) n += o->name() == "Game" && !o->destroy_pending() ? 1 : 0;
+        return n;
+    }
+    bool unlocked(int role) { return engine::settings().get_int("player" + std::to_string(role - 1), 0) != 0; }
+};
+
+TEST_F(FrontEnd, ScreenChangesWaitForTheirFadesAndEveryPressClicks) {
+    open();
+    EXPECT_EQ(screen(), "start");
+    EXPECT_FALSE(shown("money"));
+
+    ASSERT_TRUE(tap("start/buttons/shop"));
+    EXPECT_EQ(fades(), 3);  // the gold panel in, the start screen out, the shop in
+    ASSERT_TRUE(tap("shop/window/close"));  // still fading: only its click
+    EXPECT_EQ(fades(), 3);
+    EXPECT_EQ(clicks("button_down"), 2);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen(), "shop");
+    EXPECT_TRUE(shown("money"));
+
+    ASSERT_TRUE(tap("shop/window/close"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen(), "start");
+    EXPECT_FALSE(shown("money"));
+
+    // The gold panel already shown is not faded in again.
+    widget("money")->set_active(true);
+    ASSERT_TRUE(tap("start/buttons/shop"));
+    EXPECT_EQ(fades(), 2);
+}
+
+TEST_F(FrontEnd, FadesTakeTheirExactStepsAndRefuseAWrongDirection) {
+    open();
+    auto& fader = *s.find("game_controller")->get_component<game::UI_controller>();
+    auto& panel = *widget("shop");
+    auto& group = *panel.get_component<engine::group_opacity>();
+
+    // No time at all: ends in the step it starts.
+    fader.color_a(&panel, 1, 0);
+    EXPECT_TRUE(panel.active_self());
+    EXPECT_EQ(group.alpha, 0);
+    EXPECT_EQ(fader.is_play_animator, 0);
+    fader.color_a(&panel, 0, 0);
+    EXPECT_FALSE(panel.active_self());
+
+    // Six ticks out: the first step shows at once, the panel goes one step after reaching 0.
+    panel.set_active(true);
+    fader.color_a(&panel, 0, 0.1f);
+    EXPECT_NEAR(group.alpha, 5.f / 6, 1e-5);
+    ticks(5);
+    EXPECT_EQ(group.alpha, 0);
+    EXPECT_TRUE(panel.active_self());
+    EXPECT_EQ(fader.is_play_animator, 1);
+    ticks(1);
+    EXPECT_FALSE(panel.active_self());
+    EXPECT_EQ(fader.is_play_animator, 0);
+
+    log.clear();
+    fader.color_a(&panel, 2, 1);
+    EXPECT_TRUE(log.contains("参数错误"));
+    EXPECT_EQ(fader.is_play_animator, 0);
+    EXPECT_FALSE(panel.active_self());
+}
+
+TEST_F(FrontEnd, GoldPackCountsUpIsSavedAtOnceAndItsPopUpLivesASecond) {
+    open(10);
+    ASSERT_TRUE(tap("start/buttons/shop"));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(tap("shop/window/pack1/get"));
+    EXPECT_EQ(engine::settings().get_int("money", 0), 510) << "saved at the press";
+    EXPECT_LT(progress()->money, 510);
+    auto* popup = widget("not_have_pop_up");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->find_child("not_have")->get_component<engine::ui_text>()->text, "get 500 gold");
+    EXPECT_EQ(popup->get_component<engine::group_opacity>()->alpha, 1);
+    seconds(1);
+    EXPECT_EQ(progress()->money, 510);
+    EXPECT_EQ(progress()->_money_text->text, "510");
+    EXPECT_EQ(widget("not_have_pop_up"), nullptr);
+
+    // Frozen time keeps a pop-up fully shown.
+    ASSERT_TRUE(tap("shop/window/pack3/get"));
+    s.set_time_scale(0);
+    ticks(120);
+    popup = widget("not_have_pop_up");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->get_component<engine::group_opacity>()->alpha, 1);
+    s.set_time_scale(1);
+    seconds(1.1);
+    EXPECT_EQ(widget("not_have_pop_up"), nullptr);
+    EXPECT_EQ(engine::settings().get_int("money", 0), 3510);
+}
+
+TEST_F(FrontEnd, RoleFourBoughtWithExactlyItsPrice) {
+    open(1000);
+    to_roles();
+    EXPECT_TRUE(shown("selectrole/slot4/Mask4/locked"));
+    ASSERT_TRUE(tap("selectrole/slot4/Mask4"));
+    EXPECT_EQ(clicks("button_error"), 1);
+    ASSERT_TRUE(shown("selectrole/prompt_box"));
+    EXPECT_EQ(front()._buy_player_prompt->text, "Did you spend 1000 Gold COINS are purchased for this role？");
+    EXPECT_EQ(front().Queren_Image->sprite_name(), "confirm_gold");
+
+    ASSERT_TRUE(tap("selectrole/prompt_box/window/yes"));
+    EXPECT_FALSE(shown("selectrole/prompt_box"));
+    EXPECT_EQ(progress()->money, 0);
+    EXPECT_EQ(engine::settings().get_int("money", -1), 0);
+    EXPECT_TRUE(unlocked(4));
+    EXPECT_FALSE(shown("selectrole/slot4/Mask4/locked"));
+    EXPECT_TRUE(shown("selectrole/slot4/Mask4/bought"));
+    EXPECT_EQ(front().player_selective, 1) << "bought, not chosen";
+
+    const int before = clicks("button_down");
+    ASSERT_TRUE(tap("selectrole/slot4/Mask4"));
+    EXPECT_EQ(front().player_selective, 4);
+    EXPECT_EQ(clicks("button_down"), before + 1);
+    EXPECT_EQ(clicks("button_error"), 2) << "role 4 always gives its error click";
+    EXPECT_NE(widget("selectrole/slot4/Mask4/highlight"), nullptr);
+    ASSERT_TRUE(tap("selectrole/slot4/Mask4"));
+    EXPECT_EQ(clicks("button_down"), before + 1) << "the chosen role again is silent";
+}
+
+TEST_F(FrontEnd, PromptKeepsOneConfirmActionAndShortGoldGivesThePopUp) {
+    open(1000);
+    to_roles();
+    ASSERT_TRUE(tap("selectrole/slot2/Mask2"));
+    ASSERT_TRUE(shown("selectrole/prompt_box"));
+    EXPECT_EQ(front().Queren_Image->sprite_name(), "confirm_advert");
+    front().wnat_buy_player_4(4);
+    EXPECT_EQ(front()._pop_yes->on_click.listener_count(), 1u);
+    ASSERT_TRUE(tap("selectrole/prompt_box/window/yes"));
+    EXPECT_TRUE(unlocked(4)) << "the confirm bought role 4, not role 2";
+    EXPECT_FALSE(unlocked(2));
+
+    // Gold now short of role 3's price: the pop-up, no prompt, although the advert costs nothing.
+    ASSERT_TRUE(tap("selectrole/slot3/Mask3"));
+    EXPECT_FALSE(shown("selectrole/prompt_box"));
+    EXPECT_NE(widget("not_have_pop_up"), nullptr);
+}
+
+TEST_F(FrontEnd, AdvertUnlockOnDesktopOnlyLogsAndTheHostCallbackUnlocks) {
+    open(700);
+    to_roles();
+    ASSERT_TRUE(tap("selectrole/slot2/Mask2"));
+    log.clear();
+    ASSERT_TRUE(tap("selectrole/prompt_box/window/yes"));
+    EXPECT_FALSE(shown("selectrole/prompt_box"));
+    ASSERT_GE(log.lines().size(), 2u);
+    EXPECT_TRUE(log.contains("解锁角色！！！"));
+    EXPECT_TRUE(log.contains("Role:1"));
+    EXPECT_FALSE(unlocked(2));
+    EXPECT_EQ(progress()->money, 700) << "an advert purchase spends no gold";
+
+    // The answer may come any time later, on any screen.
+    ASSERT_TRUE(tap("selectrole/back"));
+    ASSERT_TRUE(settle());
+    host_says("SetUnLockRole", "player2");
+    EXPECT_TRUE(log.contains("VERRYGOOD!!!player2"));
+    EXPECT_TRUE(unlocked(3));
+    to_roles();
+    EXPECT_TRUE(shown("selectrole/slot3/Mask3/bought"));
+
+    // A key naming no role writes nothing.
+    host_says("SetUnLockRole", "money");
+    EXPECT_EQ(engine::settings().get_int("money", 0), 700);
+}
+
+TEST_F(FrontEnd, StartWorksOnceAndNotDuringTheRoleScreensFade) {
+    open();
+    ASSERT_TRUE(tap("start/buttons/play"));
+    ASSERT_TRUE(tap("selectrole/start"));
+    EXPECT_EQ(matches(), 0);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(tap("selectrole/start"));
+    ASSERT_EQ(matches(), 1);
+    front().Select_role_start();
+    EXPECT_EQ(matches(), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen(), "playing");
+    EXPECT_TRUE(shown("HUD/pause"));
+}
+
+TEST_F(FrontEnd, PauseFreezesTheMatchAndLeavingReturnsToRolesWithScoreZero) {
+    open();
+    to_roles();
+    to_match();
+    seconds(1);
+    progress()->add_score(500, false, false);
+    ASSERT_TRUE(tap("HUD/pause"));
+    EXPECT_EQ(screen(), "paused");
+    EXPECT_EQ(s.clock().time_scale, 0);
+    const auto at = s.find("player")->position();
+    const double clock = s.clock().time;
+    ticks(90);
+    EXPECT_EQ(s.find("player")->position().y, at.y);
+    EXPECT_EQ(s.clock().time, clock);
+
+    ASSERT_TRUE(tap("window_return/window/resume"));
+    EXPECT_EQ(screen(), "playing");
+    EXPECT_EQ(s.clock().time_scale, 1);
+
+    // The back key pauses too, and resumes.
+    engine::input().press_back();
+    ticks(1);
+    EXPECT_EQ(screen(), "paused");
+    engine::input().press_back();
+    ticks(1);
+    EXPECT_EQ(screen(), "playing");
+
+    ASSERT_TRUE(tap("HUD/pause"));
+    ASSERT_TRUE(tap("window_return/window/leave"));
+    EXPECT_EQ(screen(), "restarting");
+    EXPECT_EQ(progress()->score, 0);
+    ASSERT_TRUE(until([&] { return screen() == "roles" && fades() == 0; }, 200));
+    EXPECT_EQ(matches(), 0);
+    EXPECT_FALSE(shown("HUD/pause"));
+    EXPECT_EQ(s.find("FingerpadControlsCanvas"), nullptr);
+}
+
+class GameOver : public FrontEnd {
+protected:
+    void SetUp() override {
+        FrontEnd::SetUp();
+        open();
+        to_roles();
+        to_match();
+        seconds(0.5);
+    }
+    void die() {
+        player()->GOD_bool = false;
+        player()->Die();
+    }
+    /// Ticks from the death until `done`, at most `limit`; the tick count, or -1.
+    int ticks_until(const std::function<bool()>& done, int limit = 900) {
+        for (int n = 0; n <= limit; ++n) {
+            if (done()) return n;
+            ticks(1);
+        }
+        return -1;
+    }
+};
+
+TEST_F(GameOver, PanelAtTwoSecondsOfferCountsDownFromThreeToSeven) {
+    progress()->add_score(1234, false, false);
+    die();
+    EXPECT_EQ(screen(), "dying");
+    EXPECT_EQ(ticks_until([&] { return shown("gameover"); }), 120);
+    EXPECT_EQ(front().ADTimer, 5);
+    EXPECT_EQ(screen(), "offer");
+    int elapsed = 120;
+    for (int left = 4; left >= 0; --left) {
+        log.clear();
+        elapsed += ticks_until([&] { return front().ADTimer == left; });
+        EXPECT_EQ(elapsed, 120 + 60 * (5 - left)) << "ADTimer " << left;
+        EXPECT_TRUE(log.contains(std::to_string(left))) << "ADTimer " << left;
+    }
+    EXPECT_EQ(screen(), "game over");
+    EXPECT_EQ(front().JiXu_Image->sprite_name(), "continue_restart");
+    EXPECT_EQ(progress()->_over_score_main->text, "1234");
+    EXPECT_GE(front().m_Slider->value(), 1);
+}
+
+TEST_F(GameOver, ContinueAsksForARevivePastSixPointNineAndRestartsAtSevenPointOne) {
+    die();
+    ticks(414);  // 6.9 s
+    log.clear();
+    ASSERT_TRUE(tap("gameover/window/continue"));
+    EXPECT_TRUE(log.contains("复活角色！！！"));
+    EXPECT_EQ(screen(), "offer");
+    ticks(8);  // 7.1 s after the release
+    ASSERT_TRUE(tap("gameover/window/continue"));
+    EXPECT_EQ(screen(), "restarting");
+    ASSERT_TRUE(until([&] { return screen() == "roles" && fades() == 0; }, 200));
+    EXPECT_FALSE(shown("gameover"));
+    EXPECT_EQ(progress()->score, 0);
+    EXPECT_EQ(matches(), 0);
+}
+
+TEST_F(GameOver, ReviveMakesAFreshMatchKeepingTheScoreAndLateCallbacksAreIgnored) {
+    progress()->add_score(800, false, false);
+    die();
+    seconds(3);
+    host_says("SetReviveRole");
+    EXPECT_TRUE(log.contains("让我们继续！！！"));
+    ASSERT_EQ(matches(), 1);
+    ASSERT_NE(player(), nullptr);
+    EXPECT_TRUE(player()->is_live);
+    EXPECT_EQ(player()->life_time, 10);
+    EXPECT_EQ(progress()->score, 800);
+    seconds(1);
+    EXPECT_FALSE(shown("gameover"));
+    EXPECT_EQ(screen(), "playing");
+
+    // A second answer for the same offer makes no second match.
+    auto* game = s.find("Game");
+    host_says("SetReviveRole");
+    EXPECT_EQ(s.find("Game"), game);
+    EXPECT_TRUE(log.contains("revive ignored"));
+
+    // Nor does one after the player has gone back to the roles.
+    die();
+    seconds(8);
+    ASSERT_TRUE(tap("gameover/window/continue"));
+    ASSERT_TRUE(until([&] { return screen() == "roles"; }, 200));
+    host_says("SetReviveRole");
+    EXPECT_EQ(matches(), 0);
+    EXPECT_EQ(screen(), "roles");
+}
+
+TEST_F(GameOver, ASecondDeathWhileThePanelStaysKeepsTheRunningOffer) {
+    die();
+    ticks(121);  // the panel has just begun to grow: it cannot close yet
+    ASSERT_TRUE(shown("gameover"));
+    ASSERT_FALSE(front()._gameover_fsm->get_bool("can_close"));
+    host_says("SetReviveRole");
+    ASSERT_TRUE(player() && player()->is_live);
+    EXPECT_TRUE(shown("gameover")) << "its close was refused";
+    seconds(1.5);
+    const int left = front().ADTimer;
+    ASSERT_LT(left, 5);
+    die();
+    seconds(2.2);
+    EXPECT_LE(front().ADTimer, left) << "the count-down was not started again";
+    EXPECT_TRUE(shown("gameover"));
+}
+
+}  // namespace
