@@ -6,6 +6,8 @@
 
 #include "blocks/cube.hpp"
 #include "director/game_controller.hpp"
+#include "frontend/button_controller.hpp"
+#include "frontend/ui_controller.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/store/settings_store.hpp"
@@ -62,6 +64,24 @@ std::string dump_state_json(engine::scene& s) {
     j << ", \"total\": " << total << "},\n";
     j << "  \"coins\": " << s.find_all_with_tag("gold").size() << ",\n";
     j << "  \"props\": " << s.find_all_with_tag("prop").size() << ",\n";
+
+    auto* front_obj = s.find("game_controller");
+    auto* front = front_obj ? front_obj->get_component<game::button_controller>() : nullptr;
+    auto* fades = front_obj ? front_obj->get_component<game::UI_controller>() : nullptr;
+    if (front) {
+        j << "  \"front_end\": {\"screen\": \"" << front->screen() << "\", \"player_selective\": " << front->player_selective
+          << ", \"unlocked\": [";
+        bool first_role = true;
+        for (int role = 1; role <= 4; ++role)
+            if (progress && std::size_t(role - 1) < progress->players.size() && progress->players[std::size_t(role - 1)] != 0) {
+                j << (first_role ? "" : ", ") << role;
+                first_role = false;
+            }
+        j << "], \"ADTimer\": " << front->ADTimer << ", \"is_play_animator\": " << (fades ? fades->is_play_animator : 0)
+          << "},\n";
+    } else {
+        j << "  \"front_end\": null,\n";
+    }
 
     auto* player = s.find("player");
     auto* mover = player ? player->get_component<game::player_move>() : nullptr;
