@@ -55,6 +55,7 @@ catalogue build() {
     build_background(book);
     build_banners(book);
     build_ui(book);
+    build_menus(book);
 
     catalogue cat;
     cat.names.reserve(book.sprites.size());
