@@ -146,11 +146,12 @@ void build_banners_and_scenery(page& p) {
 }
 
 std::span<const page_entry> pages() {
-    static constexpr std::array<page_entry, 6> all{{{"blocks, projectiles, coins, props", build_blocks_and_items},
+    static constexpr std::array<page_entry, 7> all{{{"blocks, projectiles, coins, props", build_blocks_and_items},
                                                     {"characters", build_characters},
                                                     {"effects", build_effects},
                                                     {"mode banners, background, floor", build_banners_and_scenery},
                                                     {"UI pieces and live widgets", build_ui},
+                                                    {"menu pieces", build_menu_pieces},
                                                     {"texts and sound clips", build_texts}}};
     return all;
 }

@@ -22,6 +22,8 @@ void build_characters(page& p);
 void build_effects(page& p);
 void build_banners_and_scenery(page& p);
 void build_ui(page& p);
+/// The start screen's, shop's, role screen's and game-over panel's own pieces.
+void build_menu_pieces(page& p);
 void build_texts(page& p);
 
 }  // namespace app::gallery

@@ -183,4 +183,15 @@ void build_ui(page& p) {
     live_widgets(p, y);
 }
 
+void build_menu_pieces(page& p) {
+    float y = content_top;
+    y = segments(p, "Title and gold packs", y, 200,
+                 {{sprites({"title_logo"}), 680, 4}, {sprites({"pack_500", "pack_1000", "pack_3000"}), 160, 4}});
+    y = segments(p, "Confirm and continue buttons, the offer bar, a hero card", y, 140,
+                 {{sprites({"confirm_advert", "confirm_gold", "continue_advert", "continue_restart"}), 220, 4},
+                  {sprites({"bar_offer"}), 150, 4},
+                  {sprites({"role_slot"}), 120, 4},
+                  {sprites({"icon_trophy"}), 90, 4}});
+}
+
 }  // namespace app::gallery

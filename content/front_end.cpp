@@ -58,7 +58,7 @@ void build_start(engine::scene_object& canvas, button_controller& c) {
             if (auto* b = self.get()) (b->*fn)();
         };
     };
-    push_button(buttons, "play", "ui_button", "PLAY", {0.5f, 0.5f}, {0, -40}, {380, 120}, call(&button_controller::start_start), 52);
+    auto& play = push_button(buttons, "play", "ui_button", "PLAY", {0.5f, 0.5f}, {0, -40}, {380, 120}, call(&button_controller::start_start), 52);
     push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 84}, call(&button_controller::start_shop));
     push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 84}, call(&button_controller::start_state));
     push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 84}, call(&button_controller::start_Quit));
@@ -66,6 +66,7 @@ void build_start(engine::scene_object& canvas, button_controller& c) {
     c._button_audioSwitch = handle_of(sound.object().find_child("icon")->get_component<engine::ui_image>());
     c._button_audioSwitch_sprite_start = "icon_sound_on";
     c._button_audioSwitch_sprite_close = "icon_sound_off";
+    focus_screen(start, 0, &play);
     c._start = start.self();
 }
 
@@ -124,6 +125,7 @@ void build_shop(engine::scene_object& canvas, button_controller& c) {
     icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [self] {
         if (auto* b = self.get()) b->shop_close();
     });
+    focus_screen(shop, 0);
     shop.set_active(false);
     c._shop = shop.self();
 }
@@ -135,9 +137,10 @@ void build_quit_window(engine::scene_object& canvas, button_controller& c) {
     push_button(w, "yes", "ui_button", "YES", {0.5f, 0}, {-140, 80}, {220, 84}, [self] {
         if (auto* b = self.get()) b->Quit_yes();
     });
-    push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {140, 80}, {220, 84}, [self] {
+    auto& no = push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {140, 80}, {220, 84}, [self] {
         if (auto* b = self.get()) b->Quit_no();
     });
+    focus_screen(q, 20, &no);
     c._window_Quit = q.self();
 }
 
@@ -217,9 +220,10 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c) {
     view.set_scrollbar(bar);
 
     auto self = c.self_as<button_controller>();
-    icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [self] {
+    auto& close = icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [self] {
         if (auto* b = self.get()) b->state_close();
     });
+    focus_screen(st, 20, &close);
     c._state = st.self();
 }
 
@@ -228,9 +232,10 @@ void build_video_panel(engine::scene_object& canvas, button_controller& c) {
     auto& w = *v.find_child("window");
     label(w, "text", "Watch a short video for a bonus.", 30, {0.5f, 0.5f}, {0, 0}, {560, 60});
     auto self = c.self_as<button_controller>();
-    icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [self] {
+    auto& close = icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [self] {
         if (auto* b = self.get()) b->video_close();
     });
+    focus_screen(v, 20, &close);
     c._video = v.self();
 }
 

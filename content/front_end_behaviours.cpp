@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/group_opacity.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
 
 namespace content {
@@ -125,7 +126,12 @@ struct gameover_panel : graph_behaviour {
         if (!g.has_bool("can_close")) g.set_bool("can_close", false);
     }
     void on_event(state_graph& g, std::string_view event) override {
-        if (event == "gameover_anima") now = phase::growing;
+        if (event == "gameover_anima") {
+            now = phase::growing;
+            // Each offer opens with the revive look on its continue button.
+            if (auto* cont = g.object().find_child("window/continue"))
+                if (auto* img = cont->get_component<engine::ui_image>()) img->set_sprite("continue_advert");
+        }
         else if (event == "game_anima") now = phase::shrinking;
         else return;
         t = 0;

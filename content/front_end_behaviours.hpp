@@ -18,7 +18,8 @@ std::unique_ptr<engine::graph_behaviour> start_screen_behaviour();
 std::unique_ptr<engine::graph_behaviour> press_behaviour();
 
 /// The game-over panel: on "gameover_anima", grows from scale 0 with an overshoot and then sets
-/// the bool "can_close"; on "game_anima", shrinks away within 0.3 s.
+/// the bool "can_close" (the child "window/continue" gets its revive look back); on
+/// "game_anima", shrinks away within 0.3 s.
 std::unique_ptr<engine::graph_behaviour> gameover_behaviour();
 
 }  // namespace content

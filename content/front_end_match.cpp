@@ -55,12 +55,13 @@ void build_pause_window(engine::scene_object& canvas, button_controller& c) {
     w.add_component<engine::ui_image>("ui_panel");
     label(w, "title", "PAUSED", 56, {0.5f, 1}, {0, -70}, {500, 70}, colours::title);
     auto self = c.self_as<button_controller>();
-    push_button(w, "resume", "ui_button", "RESUME", {0.5f, 0.5f}, {0, -10}, {340, 96}, [self] {
+    auto& resume = push_button(w, "resume", "ui_button", "RESUME", {0.5f, 0.5f}, {0, -10}, {340, 96}, [self] {
         if (auto* b = self.get()) b->return_yes();
     }, 38);
     push_button(w, "leave", "ui_button", "LEAVE", {0.5f, 0}, {0, 80}, {340, 96}, [self] {
         if (auto* b = self.get()) b->return_no();
     }, 38);
+    focus_screen(pause, 10, &resume);
     pause.set_active(false);
     c._window_return = pause.self();
 }
@@ -110,6 +111,7 @@ void build_gameover(engine::scene_object& canvas, button_controller& c, game::da
     }, 38);
     c.JiXu_Image = handle_of(cont.object().get_component<engine::ui_image>());
     c.JiXu_Sprite2 = "continue_restart";
+    focus_screen(over, 10, &cont);
     over.set_active(false);
     c._gameover = over.self();
 }

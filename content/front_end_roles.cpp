@@ -90,9 +90,10 @@ void build_prompt(engine::scene_object& screen_obj, button_controller& c) {
     auto& yes = push_button(w, "yes", "confirm_gold", "YES", {0.5f, 0}, {-150, 80}, {240, 84}, {});
     c._pop_yes = handle_of(&yes);
     c.Queren_Image = handle_of(yes.object().get_component<engine::ui_image>());
-    push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {150, 80}, {240, 84}, [self] {
+    auto& no = push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {150, 80}, {240, 84}, [self] {
         if (auto* b = self.get()) b->close_popbox();
     });
+    focus_screen(prompt, 10, &no);
     c.JiXu_Sprite = "confirm_advert";
     c.JiXu_Sprite1 = "confirm_gold";
     prompt.set_active(false);
@@ -106,9 +107,10 @@ void build_roles(engine::scene_object& canvas, button_controller& c) {
     label(roles, "title", "CHOOSE YOUR HERO", 52, {0.5f, 1}, {0, -70}, {900, 70}, colours::title);
     for (int role = 1; role <= 4; ++role) build_card(roles, c, role);
     auto self = c.self_as<button_controller>();
-    push_button(roles, "start", "ui_button", "START", {0.5f, 0}, {0, 90}, {320, 100}, [self] {
+    auto& start = push_button(roles, "start", "ui_button", "START", {0.5f, 0}, {0, 90}, {320, 100}, [self] {
         if (auto* b = self.get()) b->Select_role_start();
     }, 44);
+    focus_screen(roles, 0, &start);
     icon_button(roles, "back", "icon_back", {0, 0}, {90, 90}, 100, [self] {
         if (auto* b = self.get()) b->Select_close();
     });

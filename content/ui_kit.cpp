@@ -1,5 +1,6 @@
 #include "content/ui_kit.hpp"
 
+#include "engine/ui/focus.hpp"
 #include "engine/ui/group_opacity.hpp"
 
 namespace content::ui_kit {
@@ -10,6 +11,12 @@ engine::scene_object& screen(engine::scene_object& parent, const std::string& na
     o.add_component<engine::group_opacity>();
     if (modal_shade) o.add_component<engine::ui_image>("", colours::shade);
     return o;
+}
+
+void focus_screen(engine::scene_object& screen_obj, int priority, engine::button* first) {
+    auto& scope = screen_obj.add_component<engine::focus_scope>();
+    scope.priority = priority;
+    if (first) scope.first = first->self_as<engine::pointer_widget>();
 }
 
 engine::ui_image& picture(engine::scene_object& parent, const std::string& name, const std::string& sprite,

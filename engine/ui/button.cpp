@@ -61,17 +61,18 @@ void button::pointer_up(const ui_pointer& p, bool over_self) {
     end_hold(over_self);
 }
 
+void button::release_if_up(const input_state& in, bool reachable) {
+    if (holder_.what == holder::kind::key) {
+        const key k = key(holder_.code);
+        if (!in.key_held(k)) end_hold(in.key_up(k) && !in.releases_forced() && reachable);
+    } else if (holder_.what == holder::kind::pad) {
+        const pad_button b = pad_button(holder_.code);
+        if (!in.pad_held(b)) end_hold(in.pad_up(b) && !in.releases_forced() && reachable);
+    }
+}
+
 void button::process_keys(const input_state& in, bool reachable) {
-    auto release_if_up = [&] {
-        if (holder_.what == holder::kind::key) {
-            const key k = key(holder_.code);
-            if (!in.key_held(k)) end_hold(in.key_up(k) && !in.releases_forced() && reachable);
-        } else if (holder_.what == holder::kind::pad) {
-            const pad_button b = pad_button(holder_.code);
-            if (!in.pad_held(b)) end_hold(in.pad_up(b) && !in.releases_forced() && reachable);
-        }
-    };
-    release_if_up();
+    release_if_up(in, reachable);
     if (held() || !reachable || !interactable_) return;
     holder h{};
     for (key k : keys_)
@@ -80,7 +81,19 @@ void button::process_keys(const input_state& in, bool reachable) {
         if (h.what == holder::kind::none && in.pad_down(b)) h = {holder::kind::pad, int(b)};
     if (h.what == holder::kind::none) return;
     begin_hold(h);
-    release_if_up();  // went down and up within one tick: a tap
+    release_if_up(in, reachable);  // went down and up within one tick: a tap
+}
+
+void button::press_as(const input_state& in, key k) {
+    if (held() || !interactable_) return;
+    begin_hold({holder::kind::key, int(k)});
+    release_if_up(in, true);
+}
+
+void button::press_as(const input_state& in, pad_button b) {
+    if (held() || !interactable_) return;
+    begin_hold({holder::kind::pad, int(b)});
+    release_if_up(in, true);
 }
 
 void button::on_disable() {

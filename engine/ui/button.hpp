@@ -53,6 +53,11 @@ public:
     /// The id of the pointer holding it, or -2 when no pointer does.
     int holding_pointer() const { return holder_.what == holder::kind::pointer ? holder_.code : -2; }
 
+    /// Held by `k` (or `b`) from now as if it were bound: released, and clicked, when it comes
+    /// up, also within this tick. Ignored while held or not interactable.
+    void press_as(const input_state& in, key k);
+    void press_as(const input_state& in, pad_button b);
+
     /// Bound keys and controller buttons for this tick (ui_system calls it). `reachable`: a
     /// finger could press the button now.
     void process_keys(const input_state& in, bool reachable);
@@ -68,6 +73,7 @@ private:
         int code = 0;
     };
     void begin_hold(holder h);
+    void release_if_up(const input_state& in, bool reachable);
     void end_hold(bool click);
     void refresh_look();
     ui_image* target() const;

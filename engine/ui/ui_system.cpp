@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "engine/ui/ui_walk.hpp"
@@ -39,6 +40,7 @@ void ui_system::rebuild(scene& s) {
     hits_.clear();
     buttons_.clear();
     joysticks_.clear();
+    focusable_.clear();
     auto add_hit = [&](const canvas_rect& area, const ui_walk::context& ctx, pointer_widget* w) {
         if (area.empty()) return;
         hits_.push_back({area, ctx.clip, ctx.clipped, w ? w->self_as<pointer_widget>() : handle<pointer_widget>{}});
@@ -53,6 +55,8 @@ void ui_system::rebuild(scene& s) {
             if (auto* w = component_cast<pointer_widget>(&c)) {
                 canvas_rect area;
                 if (w->hit_area(ctx.frame, area)) add_hit(area, ctx, w);
+                if (ctx.alpha > 0 && (component_cast<button>(&c) || component_cast<slider>(&c) || component_cast<scrollbar>(&c)))
+                    focusable_.push_back({w->self_as<pointer_widget>(), ctx.frame.world(), scope_of(obj)});
             } else if (auto* img = component_cast<ui_image>(&c)) {
                 if (img->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
             } else if (auto* txt = component_cast<ui_text>(&c)) {
@@ -62,6 +66,12 @@ void ui_system::rebuild(scene& s) {
     };
     for (canvas* c : canvases_) ui_walk::walk(c->object(), {}, true, ui_walk::purpose::input, visit);
     dirty_ = false;
+}
+
+const focus_scope* ui_system::scope_of(const scene_object& obj) {
+    for (const scene_object* o = &obj; o; o = o->parent())
+        if (auto* scope = o->get_component<focus_scope>(); scope && scope->enabled()) return scope;
+    return nullptr;
 }
 
 const ui_system::hit* ui_system::topmost(vec2 p) const {
@@ -130,6 +140,8 @@ void ui_system::process_input(scene& s, const input_state& in) {
     if (dirty_) rebuild(s);
     for (const key_button& kb : buttons_)
         if (button* b = kb.target.get(); b && b->is_active_and_enabled()) b->process_keys(in, kb.reachable);
+    if (dirty_) rebuild(s);
+    focus_.process(in, focusable_);
     for (const handle<virtual_joystick>& h : joysticks_)
         if (virtual_joystick* j = h.get(); j && j->is_active_and_enabled()) j->refresh(in);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/math.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/focus.hpp"
 
 namespace engine {
 
@@ -49,6 +50,8 @@ public:
     /// The widget that a press at this target pixel would reach now (nullptr: none, or a
     /// graphic with no widget swallows it).
     pointer_widget* widget_at(scene& s, vec2 pixel);
+    /// The widget the keyboard or controller focus is shown on, or nullptr.
+    pointer_widget* focused() const { return focus_.shown(); }
     /// A widget holds this pointer (the game should not treat it as its own touch).
     bool is_captured(int pointer_id) const;
     /// The centre of an object's UI rect in target pixels (for scripted taps).
@@ -78,6 +81,7 @@ private:
     void prepare(scene& s);
     void rebuild(scene& s);
     const hit* topmost(vec2 canvas_point) const;
+    static const focus_scope* scope_of(const scene_object& obj);
     pointer_widget* widget_under(vec2 canvas_point) const;
     vec2 pointer_to_canvas(vec2 position) const;
 
@@ -88,6 +92,8 @@ private:
     std::vector<key_button> buttons_;
     std::vector<handle<virtual_joystick>> joysticks_;
     std::vector<capture> captures_;
+    std::vector<focus_navigator::candidate> focusable_;
+    focus_navigator focus_;
     bool dirty_ = true;
 };
 

@@ -376,3 +376,49 @@ TEST_F(GameOver, ASecondDeathWhileThePanelStaysKeepsTheRunningOffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrontEnd, KeysAndAControllerWorkTheMenus) {
+    open(10);
+    auto key = [&](engine::key k) {
+        engine::input().press(k);
+        ticks(1);
+        engine::input().release(k);
+        ticks(1);
+    };
+    EXPECT_EQ(ui.focused(), nullptr) << "no focus until a key asks for it";
+    key(engine::key::down);
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(&ui.focused()->object(), widget("start/buttons/play"));
+    key(engine::key::down);
+    key(engine::key::left);
+    EXPECT_EQ(&ui.focused()->object(), widget("start/buttons/shop"));
+    key(engine::key::enter);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen(), "shop");
+
+    // A controller: the d-pad moves, A presses; the shop's close button is up and to the right.
+    auto pad = [&](engine::pad_button b) {
+        engine::input().pad_press(b);
+        ticks(1);
+        engine::input().pad_release(b);
+        ticks(1);
+    };
+    pad(engine::pad_button::dpad_right);
+    ASSERT_NE(ui.focused(), nullptr);
+    for (int i = 0; i < 3; ++i) pad(engine::pad_button::dpad_right);
+    pad(engine::pad_button::dpad_up);
+    EXPECT_EQ(&ui.focused()->object(), widget("shop/window/close"));
+    pad(engine::pad_button::a);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen(), "start");
+
+    // A touch hides the focus again.
+    key(engine::key::up);
+    ASSERT_NE(ui.focused(), nullptr);
+    ASSERT_TRUE(tap("start/buttons/play"));
+    EXPECT_EQ(ui.focused(), nullptr);
+}
+
+}  // namespace

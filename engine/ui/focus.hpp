@@ -1,0 +1,48 @@
+#pragma once
+// Menus worked with a keyboard or a controller: a visible focus that the arrows or the d-pad
+// move between the buttons, sliders and scrollbars of the topmost screen, and Enter, Space or a
+// controller's A that press the focused button.
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
+#include "engine/input/input_state.hpp"
+#include "engine/ui/canvas.hpp"
+
+namespace engine {
+
+class pointer_widget;
+
+/// Marks a panel as a screen the focus works in. Of the scopes that have a reachable widget,
+/// the one with the highest `priority` owns the focus (later in drawing order on a tie); widgets
+/// outside every scope (the match's HUD, the touch controls) are never focused.
+class focus_scope : public component {
+public:
+    int priority = 0;
+    /// Where the focus appears first (nullptr: the scope's first widget in drawing order).
+    handle<pointer_widget> first;
+};
+
+/// The focus of one ui_system.
+class focus_navigator {
+public:
+    struct candidate {
+        handle<pointer_widget> widget;
+        canvas_rect area;
+        const focus_scope* scope;
+    };
+
+    /// One tick: `candidates` are the reachable widgets in drawing order. A navigation key shows
+    /// the focus (on the scope's first widget) or moves it; left/right move a focused slider and
+    /// up/down a focused scrollbar instead; a press key works the focused button as a bound key
+    /// would. Any pointer press hides the focus.
+    void process(const input_state& in, const std::vector<candidate>& candidates);
+    /// The focused widget while the focus is shown, else nullptr.
+    pointer_widget* shown() const;
+
+private:
+    handle<pointer_widget> focused_;
+    bool visible_ = false;
+};
+
+}  // namespace engine
