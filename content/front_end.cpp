@@ -16,6 +16,7 @@
 #include "frontend/ui_controller.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/advert.hpp"
+#include "shell/quit.hpp"
 
 namespace content {
 
@@ -239,6 +240,27 @@ void build_video_panel(engine::scene_object& canvas, button_controller& c) {
     c._video = v.self();
 }
 
+// Keeps the exit hint (and its back-key handling) to the menus: it is off while the match's HUD
+// shows.
+class menus_only : public engine::component {
+public:
+    engine::handle<engine::scene_object> target, hud;
+    void update() override {
+        auto* t = target.get();
+        const auto* h = hud.get();
+        if (t && h && t->active_self() == h->active_in_scene()) t->set_active(!h->active_in_scene());
+    }
+};
+
+void build_quit_hint(engine::scene_object& canvas, engine::scene_object& hud) {
+    auto& text = label(canvas, "quit_hint", "", 34, {0.5f, 0}, {0, 40}, {1000, 56}, engine::color{1, 1, 1, 0.95f});
+    auto& quit = text.object().add_component<game::Quit>();
+    quit.Show = handle_of(&text);
+    auto& keeper = canvas.add_component<menus_only>();
+    keeper.target = text.object().self();
+    keeper.hud = hud.self();
+}
+
 }  // namespace
 
 namespace front_end_parts {
@@ -312,6 +334,7 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     front_end_parts::build_roles(canvas, c);
     front_end_parts::build_match_screens(canvas, hud, c, progress);
     front_end_parts::build_windows(canvas, c);  // over everything else
+    build_quit_hint(canvas, hud);
     return c;
 }
 

@@ -2,6 +2,7 @@
 // finger's, host callbacks through the host inbox, time stepped tick by tick.
 #include <gtest/gtest.h>
 
+#include "engine/core/app_exit.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/host/host_queue.hpp"
 #include "engine/ui/group_opacity.hpp"
@@ -419,6 +420,41 @@ TEST_F(FrontEnd, KeysAndAControllerWorkTheMenus) {
     ASSERT_NE(ui.focused(), nullptr);
     ASSERT_TRUE(tap("start/buttons/play"));
     EXPECT_EQ(ui.focused(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrontEnd, BackKeyOnTheMenusShowsTheExitHintAndTwiceEndsTheGame) {
+    open();
+    engine::clear_quit_request();
+    auto& hint = *widget("quit_hint")->get_component<engine::ui_text>();
+    EXPECT_EQ(hint.text, "再次按下返回键退出游戏");
+    EXPECT_EQ(hint.colour.a, 0);
+    auto back = [&] {
+        engine::input().press_back();
+        ticks(1);
+    };
+    back();
+    EXPECT_NEAR(hint.colour.a, 0.95f, 0.02f);
+    ASSERT_TRUE(until([&] { return hint.colour.a == 0; }, 120));
+    back();  // after the hint has gone: shown again, no exit
+    EXPECT_FALSE(engine::quit_requested());
+    EXPECT_GT(hint.colour.a, 0.9f);
+    seconds(0.5);
+    back();
+    EXPECT_TRUE(engine::quit_requested());
+    engine::clear_quit_request();
+
+    // In a match the back key pauses and never ends the game.
+    to_roles();
+    to_match();
+    back();
+    back();
+    back();
+    EXPECT_FALSE(engine::quit_requested());
+    EXPECT_EQ(screen(), "paused");
 }
 
 }  // namespace
