@@ -42,7 +42,8 @@ std::string help_text() {
            "  --log FILE           write every log line to FILE\n"
            "  --log-time           start each log line with [tick N t=S.SSS]\n"
            "  --screenshot FILE    save what is drawn as a PNG (with --at-tick N; default tick 0)\n"
-           "  --at-tick N          the tick of --screenshot\n"
+           "  --at-tick N[,N...]   the tick of --screenshot; with several ticks, each picture is\n"
+           "                       FILE with -TICK before its extension (shot-120.png)\n"
            "  --dump-state FILE    on exit, write a JSON summary of the game\n"
            "  --quick-play ROLE    (development) start a match with role 1..4 at once, as the role\n"
            "                       screen's start button would; unlocks and saves nothing\n"
@@ -53,6 +54,14 @@ std::string help_text() {
            "  --record FILE        write every input of the run to FILE (an input script)\n"
            "  --replay FILE        play the input script FILE instead of the devices\n"
            "  --fps N              (windowed) draw at most N frames a second, as a display of that rate\n";
+}
+
+std::string options::screenshot_file(std::uint64_t tick) const {
+    if (screenshot_ticks.size() <= 1) return screenshot;
+    const std::size_t slash = screenshot.find_last_of('/');
+    const std::size_t dot = screenshot.find_last_of('.');
+    const std::size_t cut = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : screenshot.size();
+    return screenshot.substr(0, cut) + "-" + std::to_string(tick) + screenshot.substr(cut);
 }
 
 std::optional<options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -94,19 +103,31 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
                 return std::nullopt;
             }
             o.seconds = s;
-        } else if (a == "--ticks" || a == "--at-tick") {
+        } else if (a == "--ticks") {
             if (!(v = value(i, a))) return std::nullopt;
             std::uint64_t n = 0;
-            if (!parse_u64(*v, n) || (a == "--ticks" && n == 0)) {
-                error = a + (a == "--ticks" ? " needs a whole number 1 or more, not '" : " needs a whole number 0 or more, not '") + *v + "'";
+            if (!parse_u64(*v, n) || n == 0) {
+                error = a + " needs a whole number 1 or more, not '" + *v + "'";
                 return std::nullopt;
             }
-            if (a == "--ticks") {
-                o.ticks = n;
-            } else {
-                o.screenshot_tick = n;
-                at_tick_given = true;
+            o.ticks = n;
+        } else if (a == "--at-tick") {
+            if (!(v = value(i, a))) return std::nullopt;
+            o.screenshot_ticks.clear();
+            std::size_t from = 0;
+            while (true) {
+                const std::size_t comma = v->find(',', from);
+                const std::string part = v->substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                std::uint64_t n = 0;
+                if (!parse_u64(part, n) || (!o.screenshot_ticks.empty() && n <= o.screenshot_ticks.back())) {
+                    error = a + " needs whole numbers 0 or more, rising and separated by commas, not '" + *v + "'";
+                    return std::nullopt;
+                }
+                o.screenshot_ticks.push_back(n);
+                if (comma == std::string::npos) break;
+                from = comma + 1;
             }
+            at_tick_given = true;
         } else if (a == "--fps") {
             if (!(v = value(i, a))) return std::nullopt;
             std::uint64_t fps = 0;

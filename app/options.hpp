@@ -21,7 +21,9 @@ struct options {
     std::string log_file;
     bool log_time = false;
     std::string screenshot;
-    std::uint64_t screenshot_tick = 0;
+    std::vector<std::uint64_t> screenshot_ticks{0};  // rising
+    /// Where the screenshot of `tick` goes.
+    std::string screenshot_file(std::uint64_t tick) const;
     std::string dump_state;
     int quick_play = 0;  // role 1..4, 0: none
     std::string bot;

@@ -75,7 +75,7 @@ struct session {
     std::unique_ptr<script_player> replay;
     std::unique_ptr<script_recorder> recorder;
     std::unique_ptr<bot> player_bot;
-    bool screenshot_taken = false;
+    std::size_t screenshots_taken = 0;
     engine::tick_hooks hooks;
 
     explicit session(const options& o) : opt(o) {
@@ -109,19 +109,21 @@ struct session {
         r.draw_scene(scene, ui_items);
     }
 
-    /// After a tick: the screenshot is due when the tick just run is the one asked for.
+    /// After a tick: a screenshot is due when the tick just run is the next one asked for.
     bool screenshot_due() const {
-        return !opt.screenshot.empty() && !screenshot_taken && scene.clock().tick == opt.screenshot_tick + 1;
+        return !opt.screenshot.empty() && screenshots_taken < opt.screenshot_ticks.size() &&
+               scene.clock().tick == opt.screenshot_ticks[screenshots_taken] + 1;
     }
 
     void take_screenshot(engine::renderer& r) {
         draw(r);
-        screenshot_taken = true;
-        if (!r.save_png(opt.screenshot)) {
-            engine::log::print("cannot write screenshot ", opt.screenshot);
+        const std::uint64_t tick = opt.screenshot_ticks[screenshots_taken++];
+        const std::string file = opt.screenshot_file(tick);
+        if (!r.save_png(file)) {
+            engine::log::print("cannot write screenshot ", file);
             return;
         }
-        engine::log::print("screenshot ", opt.screenshot, " at tick ", opt.screenshot_tick);
+        engine::log::print("screenshot ", file, " at tick ", tick);
     }
 };
 
@@ -132,7 +134,7 @@ int run_headless(session& st) {
     game::set_screen_size(1280, 720);
     st.ui.set_target_size(1280, 720);
     // Without a limit a headless run would never end: stop after the screenshot, or at once.
-    const std::uint64_t stop = limit ? limit : (st.opt.screenshot.empty() ? 1 : st.opt.screenshot_tick + 1);
+    const std::uint64_t stop = limit ? limit : (st.opt.screenshot.empty() ? 1 : st.opt.screenshot_ticks.back() + 1);
     while (st.scene.clock().tick < stop && !engine::quit_requested()) {
         st.one_tick();
         if (offscreen && st.screenshot_due()) st.take_screenshot(*offscreen);

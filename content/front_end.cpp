@@ -48,7 +48,7 @@ engine::scene_object& graph_window(engine::scene_object& canvas, const std::stri
 void build_start(engine::scene_object& canvas, button_controller& c) {
     auto& start = screen(canvas, "start", false);
     start.add_component<engine::state_graph>(start_screen_behaviour());
-    auto& title = picture(start, "title", "title_logo", {0.5f, 1}, {0, -180}, {640, 176});
+    auto& title = picture(start, "title", "title_logo", {0.5f, 1}, {0, -40}, {640, 176});
     title.preserve_aspect = true;
     auto& buttons = start.add_child("buttons");
     buttons.add_component<engine::ui_rect>().stretch();

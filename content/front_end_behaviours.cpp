@@ -66,17 +66,22 @@ struct start_screen : graph_behaviour {
     static constexpr double drop = 0.7, buttons_from = 0.35, buttons_time = 0.5;  // s
     double t = -1;
     engine::vec2 title_home{};
+    bool home_known = false;
 
     static engine::ui_rect* title_rect(state_graph& g) {
         auto* o = g.object().find_child("title");
         return o ? o->get_component<engine::ui_rect>() : nullptr;
     }
-    void on_start(state_graph& g) override {
+    // The title's place as laid out, taken before any drop moves it.
+    void know_home(state_graph& g) {
+        if (home_known) return;
         if (auto* r = title_rect(g)) title_home = r->anchored_position;
+        home_known = true;
     }
+    void on_start(state_graph& g) override { know_home(g); }
     void on_event(state_graph& g, std::string_view event) override {
         if (event != "play") return;
-        if (auto* r = title_rect(g)) title_home = r->anchored_position;
+        know_home(g);
         t = 0;
         apply(g);
     }
