@@ -31,7 +31,7 @@ using engine::handle_of;
 engine::scene_object& window_panel(engine::scene_object& screen_obj, engine::vec2 size, const std::string& title) {
     auto& w = screen_obj.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, size);
-    w.add_component<engine::ui_image>("ui_panel");
+    frame(w, "ui_panel");
     if (!title.empty()) label(w, "title", title, 44, {0.5f, 1}, {0, -50}, {size.x - 40, 60}, colours::title);
     return w;
 }
@@ -74,10 +74,10 @@ void build_start(engine::scene_object& canvas, button_controller& c) {
 void build_money(engine::scene_object& canvas, button_controller& c, game::data_controller& progress) {
     auto& money = screen(canvas, "money", false);
     auto& box = money.add_child("box");
-    box.add_component<engine::ui_rect>().place({1, 1}, {-170, -56}, {290, 80});
-    box.add_component<engine::ui_image>("ui_panel").raycast_target = false;
-    picture(box, "coin", "icon_gold", {0, 0.5f}, {44, 0}, {52, 52});
-    auto& amount = label(box, "amount", "0", 40, {1, 0.5f}, {-120, 2}, {200, 60}, colours::gold, 1);
+    box.add_component<engine::ui_rect>().place({1, 1}, {-24, -24}, {260, 76});
+    frame(box, "ui_panel").raycast_target = false;
+    picture(box, "coin", "icon_gold", {0, 0.5f}, {20, 0}, {48, 48});
+    auto& amount = label(box, "amount", "0", 40, {1, 0.5f}, {-24, 2}, {170, 60}, colours::gold, 1);
     progress._money_text = handle_of(&amount);
     money.set_active(false);
     c._money = money.self();
@@ -85,7 +85,8 @@ void build_money(engine::scene_object& canvas, button_controller& c, game::data_
 
 void build_shop(engine::scene_object& canvas, button_controller& c) {
     auto& shop = screen(canvas, "shop", true);
-    auto& w = window_panel(shop, {1040, 560}, "GOLD SHOP");
+    auto& w = window_panel(shop, {1040, 540}, "GOLD SHOP");
+    w.get_component<engine::ui_rect>()->anchored_position = {0, -30};  // clear of the gold panel
     auto self = c.self_as<button_controller>();
     struct pack {
         const char* name;
@@ -107,19 +108,19 @@ void build_shop(engine::scene_object& canvas, button_controller& c) {
     };
     for (const pack& p : packs) {
         auto& card = w.add_child(p.name);
-        card.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {p.x, -30}, {290, 380});
-        card.add_component<engine::ui_image>("role_slot").raycast_target = false;
+        card.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {p.x, -26}, {290, 380});
+        frame(card, "role_slot").raycast_target = false;
         auto& graph = card.add_component<engine::state_graph>(press_behaviour());
         c.*(p.graph) = handle_of(&graph);
-        auto& pic = picture(card, "picture", p.sprite, {0.5f, 1}, {0, -120}, {170, 170});
+        auto& pic = picture(card, "picture", p.sprite, {0.5f, 1}, {0, -34}, {176, 176});
         pic.preserve_aspect = true;
-        label(card, "amount", std::string(p.amount) + " gold", 36, {0.5f, 0.5f}, {0, -40}, {260, 50}, colours::gold);
+        label(card, "amount", std::string(p.amount) + " gold", 36, {0.5f, 1}, {0, -222}, {260, 50}, colours::gold);
         auto fn = [self](void (button_controller::*f)()) {
             return [self, f] {
                 if (auto* b = self.get()) (b->*f)();
             };
         };
-        auto& get = push_button(card, "get", "ui_button", "GET", {0.5f, 0}, {0, 70}, {200, 80}, fn(p.buy));
+        auto& get = push_button(card, "get", "ui_button", "GET", {0.5f, 0}, {0, 28}, {200, 80}, fn(p.buy));
         get.on_press.add_persistent_listener(fn(p.down));
         get.on_release.add_persistent_listener(fn(p.up));
     }
@@ -188,7 +189,7 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c) {
     auto& view = view_obj.add_component<engine::scroll_view>();
     auto& content_obj = view_obj.add_child("content");
     auto& content_rect = content_obj.add_component<engine::ui_rect>();
-    constexpr float line_h = 46;
+    constexpr float line_h = 40;
     const float height = float(std::size(info_lines)) * line_h + 20;
     content_rect.anchor_min = {0, 1};
     content_rect.anchor_max = {1, 1};
@@ -198,7 +199,7 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c) {
     int n = 0;
     for (const char* line : info_lines) {
         const bool heading = line[0] == '#';
-        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 34 : 27,
+        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 24,
                         {0, 1}, {0, y - line_h / 2}, {820, line_h}, heading ? colours::title : colours::text, -1);
         t.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
         y -= line_h;
@@ -279,7 +280,7 @@ void build_windows(engine::scene_object& canvas, button_controller& c) {
 const engine::prefab& popup_box() {
     static const engine::prefab p{"not_have_pop_up", [](engine::scene_object& o) {
         o.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 80}, {620, 96});
-        o.add_component<engine::ui_image>("ui_panel").raycast_target = false;
+        frame(o, "ui_panel").raycast_target = false;
         o.add_component<engine::group_opacity>();
         o.add_component<game::Not_have>();
     }};
@@ -330,8 +331,8 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     c._game = hud.self();
     // Drawn bottom to top: the start screen and the gold panel under the windows over them.
     front_end_parts::build_menus(canvas, c);
-    build_money(canvas, c, progress);
     front_end_parts::build_roles(canvas, c);
+    build_money(canvas, c, progress);  // over the shop and the role screen
     front_end_parts::build_match_screens(canvas, hud, c, progress);
     front_end_parts::build_windows(canvas, c);  // over everything else
     build_quit_hint(canvas, hud);

@@ -52,13 +52,13 @@ void build_pause_window(engine::scene_object& canvas, button_controller& c) {
     auto& pause = screen(canvas, "window_return", true);
     auto& w = pause.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {600, 400});
-    w.add_component<engine::ui_image>("ui_panel");
-    label(w, "title", "PAUSED", 56, {0.5f, 1}, {0, -70}, {500, 70}, colours::title);
+    frame(w, "ui_panel");
+    label(w, "title", "PAUSED", 56, {0.5f, 1}, {0, -44}, {500, 70}, colours::title);
     auto self = c.self_as<button_controller>();
-    auto& resume = push_button(w, "resume", "ui_button", "RESUME", {0.5f, 0.5f}, {0, -10}, {340, 96}, [self] {
+    auto& resume = push_button(w, "resume", "ui_button", "RESUME", {0.5f, 0}, {0, 166}, {340, 96}, [self] {
         if (auto* b = self.get()) b->return_yes();
     }, 38);
-    push_button(w, "leave", "ui_button", "LEAVE", {0.5f, 0}, {0, 80}, {340, 96}, [self] {
+    push_button(w, "leave", "ui_button", "LEAVE", {0.5f, 0}, {0, 48}, {340, 96}, [self] {
         if (auto* b = self.get()) b->return_no();
     }, 38);
     focus_screen(pause, 10, &resume);
@@ -72,7 +72,7 @@ void build_gameover(engine::scene_object& canvas, button_controller& c, game::da
     graph.set_bool("can_close", false);
     auto& w = over.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {720, 560});
-    w.add_component<engine::ui_image>("ui_panel");
+    frame(w, "ui_panel");
     label(w, "title", "GAME OVER", 60, {0.5f, 1}, {0, -70}, {640, 80}, colours::title);
 
     label(w, "score_label", "SCORE", 30, {0.5f, 1}, {-150, -160}, {260, 40}, colours::dim_text);
@@ -110,6 +110,7 @@ void build_gameover(engine::scene_object& canvas, button_controller& c, game::da
         if (auto* b = self.get()) b->button_restart();
     }, 38);
     c.JiXu_Image = handle_of(cont.object().get_component<engine::ui_image>());
+    cont.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.x += 30;  // past the mark
     c.JiXu_Sprite2 = "continue_restart";
     focus_screen(over, 10, &cont);
     over.set_active(false);

@@ -29,7 +29,7 @@ void build_card(engine::scene_object& screen_obj, button_controller& c, int role
 
     auto& card = slot.add_child("Mask" + std::to_string(role));
     card.add_component<engine::ui_rect>().stretch();
-    card.add_component<engine::ui_image>("role_slot");
+    frame(card, "role_slot");
     auto self = c.self_as<button_controller>();
     auto& b = card.add_component<engine::button>();
     b.on_press.add_persistent_listener([self, role] {
@@ -49,23 +49,22 @@ void build_card(engine::scene_object& screen_obj, button_controller& c, int role
     button_controller::graph_ref* graphs[] = {&c._1, &c._2, &c._3, &c._4};
     *graphs[i] = handle_of(&graph);
 
-    auto& portrait = picture(card, "portrait", "portrait_player" + std::to_string(role), {0.5f, 1}, {0, -110}, {170, 170});
+    auto& portrait = picture(card, "portrait", "portrait_player" + std::to_string(role), {0.5f, 1}, {0, -34}, {168, 168});
     portrait.preserve_aspect = true;
-    label(card, "name", role_names[i], 32, {0.5f, 0.5f}, {0, -40}, {220, 44}, colours::text);
+    label(card, "name", role_names[i], 32, {0.5f, 1}, {0, -214}, {220, 44}, colours::text);
 
     auto& locked = card.add_child("locked");
     locked.add_component<engine::ui_rect>().stretch();
     picture(locked, "lock", "icon_lock", {1, 1}, {-30, -30}, {44, 44});
-    picture(locked, "coin", "icon_gold", {0.5f, 0}, {-56, 56}, {40, 40});
-    auto& price = label(locked, "price", "0", 34, {0.5f, 0}, {24, 58}, {120, 44}, colours::gold, -1);
-    price.object().get_component<engine::ui_rect>()->pivot = {0.3f, 0.5f};
+    picture(locked, "coin", "icon_gold", {0.5f, 0}, {-50, 30}, {40, 40});
+    auto& price = label(locked, "price", "0", 34, {0.5f, 0}, {30, 28}, {120, 44}, colours::gold, -1);
     c._player_price_display[i] = handle_of(&price);
     c._select_role_goumai[i] = locked.self();
 
     auto& bought = card.add_child("bought");
     bought.add_component<engine::ui_rect>().stretch();
-    picture(bought, "check", "icon_check", {0.5f, 0}, {-60, 58}, {40, 40});
-    label(bought, "ready", "READY", 30, {0.5f, 0}, {20, 58}, {140, 44}, colours::dim_text);
+    picture(bought, "check", "icon_check", {0.5f, 0}, {-62, 30}, {40, 40});
+    label(bought, "ready", "READY", 30, {0.5f, 0}, {18, 28}, {140, 44}, colours::dim_text);
     c._select_role_goumaiwanbi[i] = bought.self();
     bought.set_active(false);
 
@@ -74,7 +73,10 @@ void build_card(engine::scene_object& screen_obj, button_controller& c, int role
         auto& r = glow.add_component<engine::ui_rect>();
         r.stretch();
         r.size_delta = {28, 28};
-        glow.add_component<engine::ui_image>("ui_highlight").raycast_target = false;
+        auto& look = glow.add_component<engine::ui_image>("ui_highlight");
+        look.raycast_target = false;
+        look.slice = 9;  // the ring and its halo
+        look.slice_scale = 3;
         c._Gaoliang_transform = glow.self();
     }
 }
@@ -82,13 +84,14 @@ void build_card(engine::scene_object& screen_obj, button_controller& c, int role
 void build_prompt(engine::scene_object& screen_obj, button_controller& c) {
     auto& prompt = screen(screen_obj, "prompt_box", true);
     auto& w = prompt.add_child("window");
-    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {820, 340});
-    w.add_component<engine::ui_image>("ui_panel");
-    auto& question = label(w, "question", "", 27, {0.5f, 1}, {0, -100}, {780, 60});
+    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {1000, 340});
+    frame(w, "ui_panel");
+    auto& question = label(w, "question", "", 27, {0.5f, 1}, {0, -70}, {940, 60});
     c._buy_player_prompt = handle_of(&question);
     auto self = c.self_as<button_controller>();
     auto& yes = push_button(w, "yes", "confirm_gold", "YES", {0.5f, 0}, {-150, 80}, {240, 84}, {});
     c._pop_yes = handle_of(&yes);
+    yes.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.x += 24;  // past the mark
     c.Queren_Image = handle_of(yes.object().get_component<engine::ui_image>());
     auto& no = push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {150, 80}, {240, 84}, [self] {
         if (auto* b = self.get()) b->close_popbox();

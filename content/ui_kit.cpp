@@ -5,6 +5,23 @@
 
 namespace content::ui_kit {
 
+namespace {
+// Frames whose borders keep their size however big the panel or button is (sprite pixels).
+int slice_of(const std::string& sprite) {
+    if (sprite == "ui_panel") return 4;
+    if (sprite == "ui_button" || sprite == "ui_button_pressed") return 4;
+    if (sprite == "role_slot") return 4;
+    return 0;
+}
+engine::ui_image& image(engine::scene_object& o, const std::string& sprite) {
+    auto& img = o.add_component<engine::ui_image>(sprite);
+    img.slice = slice_of(sprite);
+    return img;
+}
+}  // namespace
+
+engine::ui_image& frame(engine::scene_object& o, const std::string& sprite) { return image(o, sprite); }
+
 engine::scene_object& screen(engine::scene_object& parent, const std::string& name, bool modal_shade) {
     auto& o = parent.add_child(name);
     o.add_component<engine::ui_rect>().stretch();
@@ -23,7 +40,7 @@ engine::ui_image& picture(engine::scene_object& parent, const std::string& name,
                           engine::vec2 anchor, engine::vec2 offset, engine::vec2 size) {
     auto& o = parent.add_child(name);
     o.add_component<engine::ui_rect>().place(anchor, offset, size);
-    auto& img = o.add_component<engine::ui_image>(sprite);
+    auto& img = image(o, sprite);
     img.raycast_target = false;
     return img;
 }
@@ -42,7 +59,7 @@ engine::button& push_button(engine::scene_object& parent, const std::string& nam
                             std::function<void()> on_click, float px) {
     auto& o = parent.add_child(name);
     o.add_component<engine::ui_rect>().place(anchor, offset, size);
-    o.add_component<engine::ui_image>(sprite);
+    image(o, sprite);
     auto& b = o.add_component<engine::button>();
     if (on_click) b.on_click.add_persistent_listener(std::move(on_click));
     if (!text.empty()) label(o, "label", text, px, {0.5f, 0.5f}, {0, 4}, {size.x - 16, size.y});

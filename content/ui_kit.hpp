@@ -26,6 +26,8 @@ inline constexpr engine::color shade{0.02f, 0.01f, 0.06f, 0.62f};
 engine::scene_object& screen(engine::scene_object& parent, const std::string& name, bool modal_shade);
 /// Lets the keyboard and a controller work the screen's buttons; `first` gets the focus first.
 void focus_screen(engine::scene_object& screen_obj, int priority, engine::button* first = nullptr);
+/// The image of a panel or card on `o`: frames keep thin borders at any size.
+engine::ui_image& frame(engine::scene_object& o, const std::string& sprite);
 /// A picture at an anchor (fractions of the parent) with an offset and size.
 engine::ui_image& picture(engine::scene_object& parent, const std::string& name, const std::string& sprite,
                           engine::vec2 anchor, engine::vec2 offset, engine::vec2 size);

@@ -20,6 +20,7 @@ struct draw_item {
     int align = 0;                         // kind::text: -1 left edge at x, 0 centred on x, 1 right edge at x
     float x = 0, y = 0;                    // centre (text: anchor point, vertically centred) in target pixels, top-left origin
     float w = 0, h = 0;                    // size in target pixels (sprite, rect)
+    int src_x = 0, src_y = 0, src_w = 0, src_h = 0;  // kind::sprite: the part drawn, sprite pixels (src_w 0: all)
     float angle_deg = 0;                   // clockwise on screen
     bool flip_x = false, flip_y = false;
     color tint{1, 1, 1, 1};                // multiplies the colour, alpha included

@@ -158,7 +158,8 @@ struct renderer::impl {
         clip_rect = r;
     }
 
-    void copy(SDL_Texture* t, const SDL_FRect& dst, const draw_item& it, const SDL_FPoint* centre) {
+    void copy(SDL_Texture* t, const SDL_FRect& dst, const draw_item& it, const SDL_FPoint* centre,
+              const SDL_Rect* src = nullptr) {
         const int flip = (it.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (it.flip_y ? SDL_FLIP_VERTICAL : 0);
         if (it.angle_deg == 0) {
             // Whole-pixel edges, so tiles that touch in the world touch on screen with no seam.
@@ -166,12 +167,12 @@ struct renderer::impl {
             const SDL_Rect r{x0, y0, int(std::lround(dst.x + dst.w)) - x0, int(std::lround(dst.y + dst.h)) - y0};
             if (r.w <= 0 || r.h <= 0) return;
             if (flip == 0)
-                SDL_RenderCopy(sdl, t, nullptr, &r);
+                SDL_RenderCopy(sdl, t, src, &r);
             else
-                SDL_RenderCopyEx(sdl, t, nullptr, &r, 0.0, nullptr, SDL_RendererFlip(flip));
+                SDL_RenderCopyEx(sdl, t, src, &r, 0.0, nullptr, SDL_RendererFlip(flip));
             return;
         }
-        SDL_RenderCopyExF(sdl, t, nullptr, &dst, double(it.angle_deg), centre, SDL_RendererFlip(flip));
+        SDL_RenderCopyExF(sdl, t, src, &dst, double(it.angle_deg), centre, SDL_RendererFlip(flip));
     }
 
     void draw(const draw_item& it) {
@@ -204,7 +205,9 @@ struct renderer::impl {
                 // blending for their transparent corners.
                 const bool straight = st.opaque && it.tint.a >= 1 && it.angle_deg == 0;
                 SDL_SetTextureBlendMode(st.texture, straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                copy(st.texture, SDL_FRect{it.x - w * 0.5f, it.y - h * 0.5f, w, h}, it, nullptr);
+                const SDL_Rect part{it.src_x, it.src_y, it.src_w, it.src_h};
+                copy(st.texture, SDL_FRect{it.x - w * 0.5f, it.y - h * 0.5f, w, h}, it, nullptr,
+                     it.src_w > 0 && it.src_h > 0 ? &part : nullptr);
                 return;
             }
             case draw_item::kind::text: {

@@ -1,4 +1,5 @@
 // ui_system::build_draw_list: images and texts of every canvas as draw items in target pixels.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene.hpp"
@@ -45,6 +46,37 @@ bool place(draw_item& item, const canvas_viewport& vp, const canvas_rect& r, con
     return true;
 }
 
+// Nine parts: corners as they are, edges stretched along, the middle both ways.
+void emit_sliced(const draw_item& whole, const ui_image& img, float px_x, float px_y, draw_list& out) {
+    const int sw = whole.sprite->pixels.width, sh = whole.sprite->pixels.height;
+    const int b = std::min({img.slice, (sw - 1) / 2, (sh - 1) / 2});
+    if (b <= 0) {
+        out.items.push_back(whole);
+        return;
+    }
+    const float bx = std::min(float(b) * img.slice_scale * px_x, whole.w * 0.5f);
+    const float by = std::min(float(b) * img.slice_scale * px_y, whole.h * 0.5f);
+    const float x0 = whole.x - whole.w * 0.5f, y0 = whole.y - whole.h * 0.5f;
+    const float dx[] = {x0, x0 + bx, x0 + whole.w - bx, x0 + whole.w};
+    const float dy[] = {y0, y0 + by, y0 + whole.h - by, y0 + whole.h};
+    const int sx[] = {0, b, sw - b, sw};
+    const int sy[] = {0, b, sh - b, sh};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            draw_item part = whole;
+            part.w = dx[col + 1] - dx[col];
+            part.h = dy[row + 1] - dy[row];
+            if (part.w <= 0 || part.h <= 0) continue;
+            part.x = dx[col] + part.w * 0.5f;
+            part.y = dy[row] + part.h * 0.5f;
+            part.src_x = sx[col];
+            part.src_y = sy[row];
+            part.src_w = sx[col + 1] - sx[col];
+            part.src_h = sy[row + 1] - sy[row];
+            out.items.push_back(std::move(part));
+        }
+}
+
 void emit(const ui_image& img, const canvas_viewport& vp, const ui_walk::context& ctx, draw_list& out) {
     canvas_rect r = ctx.frame.world();
     if (r.empty()) return;
@@ -63,6 +95,10 @@ void emit(const ui_image& img, const canvas_viewport& vp, const ui_walk::context
     item.what = sprite ? draw_item::kind::sprite : draw_item::kind::rect;
     item.sprite = sprite;
     item.tint = times(img.colour, img.state_tint(), ctx.alpha);
+    if (sprite && img.slice > 0) {
+        emit_sliced(item, img, vp.scale * std::abs(ctx.frame.scale.x), vp.scale * std::abs(ctx.frame.scale.y), out);
+        return;
+    }
     out.items.push_back(std::move(item));
 }
 

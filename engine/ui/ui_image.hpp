@@ -22,6 +22,11 @@ public:
     color colour{};  ///< tint, alpha included; multiplied by the panel opacity above
     /// Keep the sprite's aspect ratio: fit it inside the rect, centred.
     bool preserve_aspect = false;
+    /// Nine-slice stretching: the outer `slice` sprite pixels keep their size (`slice_scale`
+    /// canvas units a sprite pixel) and only the middle stretches, so a panel of any size keeps
+    /// thin borders. 0: the whole sprite stretches.
+    int slice = 0;
+    float slice_scale = 4;
     /// Catches pointers, so nothing below it receives them (a panel's backdrop).
     bool raycast_target = true;
 
