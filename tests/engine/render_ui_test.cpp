@@ -6,6 +6,11 @@
 #include "engine/render/assets.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/view_fit.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_system.hpp"
 
 using namespace engine;
 
@@ -163,6 +168,44 @@ TEST(RenderUiFit, ReferenceCanvasKeepsItsShape) {
     const ui_fit wide = ui_fit::compute(3000, 720);
     EXPECT_FLOAT_EQ(wide.scale, 1);
     EXPECT_FLOAT_EQ(wide.x, 860);
+}
+
+}  // namespace
+
+namespace {
+
+// A frame stretched in nine slices keeps its border as thick as the slice asks, whatever the size.
+TEST(RenderUi, NineSlicedFrameKeepsItsBorderThickness) {
+    image frame_art(6, 6, red);
+    for (int y = 1; y < 5; ++y)
+        for (int x = 1; x < 5; ++x) frame_art.at(x, y) = blue;
+    assets::add_sprite("test_frame", frame_art);
+    for (bool sliced : {false, true}) {
+        SCOPED_TRACE(sliced ? "sliced" : "stretched");
+        scene s;
+        auto& root = s.create("canvas");
+        root.add_component<canvas>();
+        auto& panel = root.add_child("panel");
+        panel.add_component<ui_rect>().place({0, 1}, {0, 0}, {600, 300});  // the top-left corner
+        auto& img = panel.add_component<ui_image>("test_frame");
+        img.slice = sliced ? 1 : 0;
+        img.slice_scale = 4;
+        ui_system ui;
+        draw_list items;
+        ui.build_draw_list(s, 1280, 720, items);
+        EXPECT_EQ(items.items.size(), sliced ? 9u : 1u);
+        auto r = renderer::offscreen(1280, 720);
+        r->clear();
+        r->draw_ui(items);
+        const image px = r->read_pixels();
+        EXPECT_TRUE(near(px.at(2, 150), red));
+        EXPECT_TRUE(near(px.at(300, 2), red));
+        EXPECT_TRUE(near(px.at(300, 150), blue));
+        // Stretched, the one-pixel border is 100 pixels wide; sliced, four.
+        EXPECT_TRUE(near(px.at(6, 150), sliced ? blue : red));
+        EXPECT_TRUE(near(px.at(597, 150), red));
+        EXPECT_TRUE(near(px.at(590, 150), sliced ? blue : red));
+    }
 }
 
 }  // namespace
