@@ -11,9 +11,12 @@ namespace {
 using namespace engine;
 
 struct format_case {
+    const char* name;
     std::vector<host_value> args;
     const char* expected;
 };
+// Cases print by name, so test lists stay readable.
+void PrintTo(const format_case& c, std::ostream* os) { *os << c.name; }
 
 class HostBridgeFormat : public ::testing::TestWithParam<format_case> {};
 
@@ -23,10 +26,11 @@ TEST_P(HostBridgeFormat, ShowsEveryArgumentByKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostBridgeCases, HostBridgeFormat,
-    ::testing::Values(format_case{{}, "share()"},
-                      format_case{{-3, 0.1f, true, false}, "share(-3, 0.1, true, false)"},
-                      format_case{{std::string("最高分 \"9\"\\\n")}, "share(\"最高分 \\\"9\\\"\\\\\\x0a\")"},
-                      format_case{{"literal"}, "share(\"literal\")"}));
+    ::testing::Values(format_case{"NoArguments", {}, "share()"},
+                      format_case{"NumbersAndBools", {-3, 0.1f, true, false}, "share(-3, 0.1, true, false)"},
+                      format_case{"EscapedText", {std::string("最高分 \"9\"\\\n")}, "share(\"最高分 \\\"9\\\"\\\\\\x0a\")"},
+                      format_case{"LiteralText", {"literal"}, "share(\"literal\")"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct recording_bridge : host_bridge {
     std::vector<std::string>* calls;

@@ -93,6 +93,7 @@ struct bad_message_case {
     host_message message;
     const char* logged;
 };
+void PrintTo(const bad_message_case& c, std::ostream* os) { *os << c.name; }
 
 class HostQueueBadMessage : public HostQueueTest, public ::testing::WithParamInterface<bad_message_case> {};
 

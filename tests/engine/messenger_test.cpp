@@ -95,6 +95,7 @@ struct signature_case {
     bool first_takes_int;
     bool second_takes_int;
 };
+void PrintTo(const signature_case& c, std::ostream* os) { *os << c.what; }
 
 class MessengerSignature : public MessengerTest, public ::testing::WithParamInterface<signature_case> {};
 

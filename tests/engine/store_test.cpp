@@ -157,6 +157,7 @@ struct damage_case {
     std::set<std::string> kept;
     const char* logged;
 };
+void PrintTo(const damage_case& c, std::ostream* os) { *os << c.name; }
 
 std::string checked(const std::string& body) {
     char check[16];

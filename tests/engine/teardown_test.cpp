@@ -29,20 +29,27 @@ void run(scene& s, int ticks) {
 // disabled, a last call scheduled when it is destroyed.
 struct fades_out : component {
     int frames = 0;
+    int* calls_after_destroy = nullptr;  // outlives the component: counts what ran too late
+    bool destroyed = false;
     bool schedule_in_destroy = false;
     sequence fade() {
         for (;;) {
             ++frames;  // touches the component
+            if (destroyed && calls_after_destroy) ++*calls_after_destroy;
             co_await next_frame();
         }
     }
     void awake() override {
-        expose("late", [this] { ++frames; });
+        expose("late", [this] {
+            ++frames;
+            if (destroyed && calls_after_destroy) ++*calls_after_destroy;
+        });
     }
     void on_disable() override {
         if (!schedule_in_destroy) start_sequence(fade(), "fade");
     }
     void on_destroy() override {
+        destroyed = true;
         if (schedule_in_destroy) invoke("late", 0.05);
     }
 };
@@ -54,23 +61,29 @@ struct fades_out : component {
 TEST(Teardown, SequenceStartedInOnDisableOfADestroyedObjectDoesNotOutliveIt) {
     scene s;
     auto& o = s.create("popup");
-    o.add_component<fades_out>();
+    int late = 0;
+    o.add_component<fades_out>().calls_after_destroy = &late;
     s.tick();
     o.destroy();
     s.tick();  // destroyed here: on_disable starts a sequence on the dying component
     run(s, 3);  // the sequence must not resume
-    SUCCEED();
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(s.find("popup"), nullptr);
 }
 
 TEST(Teardown, TimerAddedInOnDestroyDoesNotOutliveTheOwner) {
     scene s;
     auto& o = s.create("coin");
-    o.add_component<fades_out>().schedule_in_destroy = true;
+    int late = 0;
+    auto& f = o.add_component<fades_out>();
+    f.schedule_in_destroy = true;
+    f.calls_after_destroy = &late;
     s.tick();
     o.destroy();
     s.tick();
     run(s, 10);  // the timer must not call into the freed component
-    SUCCEED();
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(s.find("coin"), nullptr);
 }
 
 // Destroying an object whose collider was added before its body must take every collider out
@@ -190,7 +203,8 @@ TEST(GraphHooks, DoubleReplacementInsideAHookKeepsTheRunningBehaviourAlive) {
     auto& g = s.create("graph").add_component<state_graph>(std::make_unique<first_one>());
     s.tick();  // started
     g.send("go");
-    SUCCEED();
+    run(s, 2);
+    EXPECT_NE(dynamic_cast<last_one*>(g.behaviour()), nullptr) << "the last replacement holds";
 }
 
 // An object created under a dying parent by a teardown hook (a last puff of smoke under
