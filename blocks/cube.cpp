@@ -1,4 +1,5 @@
 #include "blocks/cube.hpp"
+#include "director/playfield.hpp"
 
 #include "blocks/gold.hpp"
 #include "director/game_controller.hpp"
@@ -105,7 +106,7 @@ bool cube::squash(player_move& p) {
     const vec3 pos = p.object().position();
     bool grounded = false;
     for (float dx : {0.f, -0.2f, 0.2f}) {
-        if (physics.raycast({pos.x + dx, pos.y - 0.556f}, {0, -1}, 0.535f)) {
+        if (physics.raycast({pos.x + dx, pos.y - playfield::probe_start}, {0, -1}, playfield::half_spacing)) {
             grounded = true;
             break;
         }
@@ -124,7 +125,7 @@ bool cube::squash(player_move& p) {
 
 void cube::block_rules(engine::collider& other) {
     const int layer = other.object().layer();
-    player_move* p = layer == 9 ? other.object().get_component<player_move>() : nullptr;
+    player_move* p = layer == playfield::layer::character ? other.object().get_component<player_move>() : nullptr;
     if (p && p->Player_ID != player_ID::player3) {
         if (!squash(*p)) return;
         if (!p->GOD_bool && !is_tween) p->send_RemoveBlood(1);
@@ -143,7 +144,8 @@ void cube::block_rules(engine::collider& other) {
         }
         return;
     }
-    if (layer == 8 || layer == 13 || layer == 11 || layer == 16) {
+    if (layer == playfield::layer::blocks || layer == playfield::layer::floor || layer == playfield::layer::landing_blocks ||
+        layer == playfield::layer::soft_landing) {
         play(_audio_cube_down);
         if (auto* fsm = _FSM.get()) {
             fsm->set_vector("shake", fsm->get_vector("shake") + vec3{0.1f, 0.1f, 0.1f});
@@ -165,8 +167,8 @@ void cube::block_rules(engine::collider& other) {
 void cube::impact_effect() {
     if (!_blast_effect) return;
     const vec3 s = object().position();
-    const float ex = engine::effect_random().range(s.x - 0.535f, s.x + 0.535f);
-    auto& fx = owner_scene().instantiate(*_blast_effect, {ex, s.y - 0.535f, 0}, engine::quat::identity());
+    const float ex = engine::effect_random().range(s.x - playfield::half_spacing, s.x + playfield::half_spacing);
+    auto& fx = owner_scene().instantiate(*_blast_effect, {ex, s.y - playfield::half_spacing, 0}, engine::quat::identity());
     fx.set_local_scale(fx.local_scale() * 0.4f);
 }
 

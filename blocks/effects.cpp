@@ -1,4 +1,5 @@
 #include "blocks/effects.hpp"
+#include "director/playfield.hpp"
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ void blast_trigger::start() {
 
 void blast_trigger::on_trigger_enter(engine::collider& other) {
     const int layer = other.object().layer();
-    if (layer == 9) {
+    if (layer == playfield::layer::character) {
         auto* body = other.object().get_component<engine::rigid_body>();
         if (!body) return;
         const engine::vec3 d3 = other.object().position() - object().position();
@@ -36,7 +37,8 @@ void blast_trigger::on_trigger_enter(engine::collider& other) {
         object().destroy();
         return;
     }
-    if (layer == 8 || layer == 10 || layer == 11 || layer == 14 || layer == 16)
+    if (layer == playfield::layer::blocks || layer == playfield::layer::coins || layer == playfield::layer::landing_blocks ||
+        layer == playfield::layer::passable_blocks || layer == playfield::layer::soft_landing)
         if (auto* c = other.object().get_component<cube>()) c->Die();
 }
 

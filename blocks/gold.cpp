@@ -1,4 +1,5 @@
 #include "blocks/gold.hpp"
+#include "director/playfield.hpp"
 
 #include "engine/core/scene_object.hpp"
 #include "progress/data_controller.hpp"
@@ -36,7 +37,7 @@ void Gold::update() {
         const auto hit = physics.raycast({p.x + dx, p.y + 0.41f}, {0, 1}, 0.1f);
         if (!hit) continue;
         const int layer = hit.col->object().layer();
-        if ((layer == 8 || layer == 11) && god_time < 0) Die();
+        if ((layer == playfield::layer::blocks || layer == playfield::layer::landing_blocks) && god_time < 0) Die();
         return;
     }
 }

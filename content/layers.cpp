@@ -9,6 +9,7 @@ namespace content {
 
 void apply_layer_matrix(engine::physics_world& w) {
     using namespace layer;
+    using layer::floor;  // not the one of <cmath>
     w.set_matrix({
         // Blocks land on blocks, the floor and the landing layers, hurt the character and crush coins.
         {blocks, blocks}, {blocks, landing_blocks}, {blocks, soft_landing}, {blocks, floor},

@@ -1,4 +1,5 @@
 #include "director/game_controller.hpp"
+#include "director/playfield.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ void game_controller::start() {
     if (opening_board) {
         place_board(*opening_board);
     } else {
-        Create_cube_row1(-2.5f);
+        Create_cube_row1(playfield::floor_row_y);
     }
     if (_Ready_go) owner_scene().instantiate(*_Ready_go);
 }
@@ -269,7 +270,7 @@ const engine::prefab* game_controller::Random_cube_sure(float red, float green, 
 
 vec3 game_controller::Random_position(float y) {
     const int i = engine::game_random().range(0, 12);
-    return {float(i) * 1.07f - 5.885f, y, 0};
+    return {playfield::column_x(i), y, 0};
 }
 
 bool game_controller::spawn_cell_blocked(float x, float y) {
@@ -297,7 +298,7 @@ void game_controller::place_board(const board_layout& b) {
     for (const auto& cell : b.blocks) {
         const engine::prefab* t = kinds[int(cell.kind)];
         if (!t) continue;
-        const vec3 p{float(cell.column) * 1.07f - 5.885f, -2.5f + float(cell.row), 0};
+        const vec3 p{playfield::column_x(cell.column), playfield::floor_row_y + float(cell.row), 0};
         auto& block = owner_scene().instantiate(*t, p, engine::quat::identity(), &object());
         hand_off(block, cell.kind == Cube_ID::artillery);
     }
@@ -326,11 +327,11 @@ void game_controller::Create_cube_row(float position_y) {
     const player_move* p = _player_move.get();
     const float px = p ? p->object().position().x : 1e9f;
     for (int i = 0; i < 12; ++i) {
-        const float x = float(i) * 1.07f - 5.885f;
+        const float x = playfield::column_x(i);
         if (spawn_cell_blocked(x, position_y)) continue;
         // Half a column; the columns' float positions are not evenly spaced to the last bit, so a
         // little slack keeps "exactly between two columns spares both" true at every midpoint.
-        if (std::abs(x - px) <= 0.535f + 1e-4f) continue;
+        if (std::abs(x - px) <= playfield::half_spacing + 1e-4f) continue;
         const engine::prefab* t = Random_cube_sure(red_odds, green_odds, blue_odds, yellow_odds);
         if (!t) continue;
         auto& block = owner_scene().instantiate(*t, {x, position_y, 0}, engine::quat::identity(), &object());
@@ -340,7 +341,7 @@ void game_controller::Create_cube_row(float position_y) {
 
 void game_controller::Create_cube_row1(float position_y) {
     for (int i = 0; i < 12; ++i) {
-        const float x = float(i) * 1.07f - 5.885f;
+        const float x = playfield::column_x(i);
         if (spawn_cell_blocked(x, position_y)) continue;
         const engine::prefab* t = Random_cube_sure(red_odds, green_odds, blue_odds, yellow_odds);
         if (!t) continue;

@@ -1,4 +1,5 @@
 #include "player/controls.hpp"
+#include "director/playfield.hpp"
 
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/world.hpp"
@@ -57,7 +58,7 @@ void leap_button::onclick_press() {
         auto& physics = owner_scene().physics();
         bool ground = false;
         for (float dx : {0.f, -0.2f, 0.2f})
-            if (physics.raycast({pos.x + dx, pos.y - 0.556f}, {0, -1}, 0.535f)) {
+            if (physics.raycast({pos.x + dx, pos.y - playfield::probe_start}, {0, -1}, playfield::half_spacing)) {
                 ground = true;
                 break;
             }

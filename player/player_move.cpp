@@ -1,4 +1,5 @@
 #include "player/player_move.hpp"
+#include "director/playfield.hpp"
 
 #include <cmath>
 
@@ -133,7 +134,7 @@ void player_move::Move(float x) {
     auto& physics = owner_scene().physics();
     auto blocked_by_block = [](const engine::ray_hit& h) {
         const int layer = h.col->object().layer();
-        return layer == 8 || layer == 11;
+        return layer == playfield::layer::blocks || layer == playfield::layer::landing_blocks;
     };
     if (x < 0) {
         is_move = true;
@@ -166,7 +167,7 @@ void player_move::Move(float x) {
 
 engine::ray_hit player_move::ground_probe(float length) const {
     const engine::vec3 p = object().position();
-    const float y0 = p.y - 0.556f;
+    const float y0 = p.y - playfield::probe_start;
     auto& physics = owner_scene().physics();
     for (float dx : {0.f, -0.2f, 0.2f})
         if (auto hit = physics.raycast({p.x + dx, y0}, {0, -1}, length)) return hit;
@@ -216,15 +217,15 @@ void player_move::reg_land_sped() {
 
 void player_move::on_collision_stay(const engine::collision& c) {
     const engine::vec3 p = object().position();
-    const auto hit = owner_scene().physics().raycast({p.x, p.y + 0.556f}, {0, 1}, 0.535f);
-    if (hit && c.other->object().layer() == 8 && !hit.col->is_trigger() && tag_has_cube(hit.col))
+    const auto hit = owner_scene().physics().raycast({p.x, p.y + playfield::probe_start}, {0, 1}, playfield::half_spacing);
+    if (hit && c.other->object().layer() == playfield::layer::blocks && !hit.col->is_trigger() && tag_has_cube(hit.col))
         hit.col->set_trigger(true);
 }
 
 void player_move::on_collision_enter(const engine::collision& c) {
     const engine::vec3 p = object().position();
-    const auto hit = owner_scene().physics().raycast({p.x, p.y - 0.556f}, {0, -1}, 0.535f);
-    if (hit && c.other->object().layer() == 8 && !hit.col->is_trigger() && tag_has_cube(hit.col)) god_num = 1;
+    const auto hit = owner_scene().physics().raycast({p.x, p.y - playfield::probe_start}, {0, -1}, playfield::half_spacing);
+    if (hit && c.other->object().layer() == playfield::layer::blocks && !hit.col->is_trigger() && tag_has_cube(hit.col)) god_num = 1;
 }
 
 // --- health ---------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "blocks/cube.hpp"
+#include "director/playfield.hpp"
 #include "blocks/gold.hpp"
 #include "content/main_scene.hpp"
 #include "director/board.hpp"
@@ -177,7 +178,7 @@ protected:
         return c;
     }
     int coins() { return int(s.find_all_with_tag("gold").size()); }
-    static float column_x(int i) { return float(i) * 1.07f - 5.885f; }
+    static float column_x(int i) { return game::playfield::column_x(i); }
 };
 
 }  // namespace testing_game
