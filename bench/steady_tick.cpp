@@ -13,6 +13,8 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/ui/frame_step.hpp"
+#include "engine/ui/frame_step.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "headless_game.hpp"
 
@@ -42,15 +44,11 @@ void BM_SteadyTick(benchmark::State& state) {
     });
     engine::ui_system ui;
     // Past the opening count and every start-up effect.
-    for (int i = 0; i < 600; ++i) {
-        ui.process_input(s);
-        s.tick();
-    }
+    for (int i = 0; i < 600; ++i) engine::step_tick(s, ui);
     const long before = allocations;
     long ticks = 0;
     for (auto _ : state) {
-        ui.process_input(s);
-        s.tick();
+        engine::step_tick(s, ui);
         ++ticks;
     }
     state.counters["allocations_per_tick"] = double(allocations - before) / double(ticks);
