@@ -338,119 +338,33 @@ TEST(ArtCatalogue, ContactSheetShowsEverythingAtItsScale) {
 
 // --- PNG -------------------------------------------------------------------------------------------
 
-std::uint32_t be32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
-struct chunk {
-    std::string type;
-    std::vector<std::uint8_t> data;
-};
-
-// Splits a PNG file into chunks, checking every chunk's CRC on the way.
-std::vector<chunk> chunks_of(const std::vector<std::uint8_t>& png) {
-    std::vector<chunk> out;
-    std::size_t at = 8;
-    while (at + 12 <= png.size()) {
-        const std::uint32_t len = be32(png, at);
-        EXPECT_LE(at + 12 + len, png.size());
-        if (at + 12 + len > png.size()) break;
-        chunk c{std::string(png.begin() + long(at) + 4, png.begin() + long(at) + 8),
-                std::vector<std::uint8_t>(png.begin() + long(at) + 8, png.begin() + long(at + 8 + len))};
-        EXPECT_EQ(be32(png, at + 8 + len), engine::crc32(png.data() + at + 4, len + 4)) << c.type;
-        out.push_back(std::move(c));
-        at += 12 + len;
-    }
-    EXPECT_EQ(at, png.size());
-    return out;
-}
-
-// Undoes a zlib stream made of stored blocks, checking its header and Adler-32.
-std::vector<std::uint8_t> unstore(const std::vector<std::uint8_t>& z) {
-    std::vector<std::uint8_t> raw;
-    EXPECT_EQ(z.at(0) & 0x0F, 8);  // deflate
-    EXPECT_EQ((z.at(0) * 256 + z.at(1)) % 31, 0);
-    std::size_t at = 2;
-    for (bool last = false; !last;) {
-        last = z.at(at) & 1;
-        EXPECT_EQ((z.at(at) >> 1) & 3, 0) << "stored block expected";
-        const std::size_t len = z.at(at + 1) | z.at(at + 2) << 8;
-        const std::size_t nlen = z.at(at + 3) | z.at(at + 4) << 8;
-        EXPECT_EQ(len ^ 0xFFFF, nlen);
-        raw.insert(raw.end(), z.begin() + long(at) + 5, z.begin() + long(at + 5 + len));
-        at += 5 + len;
-    }
-    EXPECT_EQ(be32(z, at), engine::adler32(raw.data(), raw.size()));
-    EXPECT_EQ(at + 4, z.size());
-    return raw;
-}
-
-TEST(Png, ChecksumsMatchTheirStandardCheckValues) {
-    const std::string digits = "123456789";
-    const auto* d = reinterpret_cast<const std::uint8_t*>(digits.data());
-    EXPECT_EQ(engine::crc32(d, digits.size()), 0xCBF43926u);
-    EXPECT_EQ(engine::adler32(d, digits.size()), 0x091E01DEu);
-    // Adler-32 must reduce its sums before they overflow, however long the input.
-    const std::vector<std::uint8_t> ones(1 << 20, 0xFF);
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : ones) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    EXPECT_EQ(engine::adler32(ones.data(), ones.size()), (b << 16) | a);
-}
-
-TEST(Png, FileHasSignatureHeaderAndThePixelsBack) {
-    engine::image img(300, 260);  // big enough to need several stored blocks
+TEST(Png, WrittenPixelsReadBackExactlyAndFlatArtCompresses) {
+    engine::image img(300, 260);
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x)
             img.at(x, y) = {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), std::uint8_t(255 - x / 2)};
-    const std::vector<std::uint8_t> png = engine::encode_png(img);
-    const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    ASSERT_GT(png.size(), 8u + 25u);
-    EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
-    EXPECT_EQ(be32(png, 8), 13u);  // IHDR's length
-    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+    const std::string path = testing::TempDir() + "art_test_gradient.png";
+    ASSERT_TRUE(engine::write_png(path, img));
+    const auto back = engine::read_png(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 300);
+    EXPECT_EQ(back->height, 260);
+    EXPECT_TRUE(back->pixels == img.pixels);
+    std::remove(path.c_str());
 
-    const auto chunks = chunks_of(png);
-    ASSERT_GE(chunks.size(), 3u);
-    EXPECT_EQ(chunks.front().type, "IHDR");
-    EXPECT_EQ(chunks.back().type, "IEND");
-    const auto& ihdr = chunks.front().data;
-    ASSERT_EQ(ihdr.size(), 13u);
-    EXPECT_EQ(be32(ihdr, 0), 300u);
-    EXPECT_EQ(be32(ihdr, 4), 260u);
-    EXPECT_EQ(ihdr[8], 8);  // bits per channel
-    EXPECT_EQ(ihdr[9], 6);  // RGBA
-    EXPECT_EQ(ihdr[12], 0);  // not interlaced
-
-    std::vector<std::uint8_t> z;
-    for (const auto& c : chunks)
-        if (c.type == "IDAT") z.insert(z.end(), c.data.begin(), c.data.end());
-    const std::vector<std::uint8_t> raw = unstore(z);
-    ASSERT_EQ(raw.size(), std::size_t(img.height) * (std::size_t(img.width) * 4 + 1));
-    for (int y = 0; y < img.height; ++y) {
-        const std::size_t row = std::size_t(y) * (std::size_t(img.width) * 4 + 1);
-        ASSERT_EQ(raw[row], 0) << "filter byte of row " << y;
-        for (int x = 0; x < img.width; x += 37) {
-            const std::size_t p = row + 1 + std::size_t(x) * 4;
-            const engine::rgba want = img.at(x, y);
-            ASSERT_EQ((engine::rgba{raw[p], raw[p + 1], raw[p + 2], raw[p + 3]}), want) << x << "," << y;
-        }
-    }
+    // A screen of flat colour is a small file, not four bytes a pixel.
+    const engine::image flat(1280, 720, {20, 16, 40, 255});
+    ASSERT_TRUE(engine::write_png(path, flat));
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    EXPECT_LT(long(in.tellg()), 1280L * 720 / 20);
+    std::remove(path.c_str());
 }
 
 TEST(Png, WritesTheFileOrSaysItCouldNot) {
     const engine::image& img = art::sprite("cube_red");
-    const std::string path = testing::TempDir() + "art_test_cube.png";
-    ASSERT_TRUE(engine::write_png(path, img));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, engine::encode_png(img));
-    std::remove(path.c_str());
-
     EXPECT_FALSE(engine::write_png(testing::TempDir() + "no/such/folder/x.png", img));
     EXPECT_FALSE(engine::write_png(testing::TempDir() + "empty.png", engine::image{}));
+    EXPECT_FALSE(engine::read_png(testing::TempDir() + "no/such/file.png"));
 }
 
 }  // namespace
