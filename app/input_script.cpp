@@ -1,13 +1,21 @@
 #include "app/input_script.hpp"
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/pointer_widget.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "engine/ui/virtual_joystick.hpp"
 
 namespace app {
@@ -30,7 +38,26 @@ bool bound_to_button(engine::key k) {
     return k == key::space || k == key::w || k == key::up || k == key::j || k == key::k;
 }
 
+// Pointer lines stay within this far of the reference area's corner, either way.
+constexpr double coordinate_limit = 10000;
+
 }  // namespace
+
+engine::vec2 reference_to_pixels(const engine::ui_system& ui, double x, double y) {
+    const auto v = engine::canvas_viewport::fit(ui.target_w(), ui.target_h());
+    return {float(double(v.x) + x * double(v.scale)), float(double(v.y) + y * double(v.scale))};
+}
+
+void pixels_to_reference(const engine::ui_system& ui, engine::vec2 pixel, double& x, double& y) {
+    const auto v = engine::canvas_viewport::fit(ui.target_w(), ui.target_h());
+    if (v.scale == 0) {
+        x = y = 0;
+        return;
+    }
+    // A pointer dragged far out of a small window would be past what a script may hold.
+    x = std::clamp((double(pixel.x) - double(v.x)) / double(v.scale), -coordinate_limit, coordinate_limit);
+    y = std::clamp((double(pixel.y) - double(v.y)) / double(v.scale), -coordinate_limit, coordinate_limit);
+}
 
 std::optional<std::vector<script_line>> parse_script(const std::string& text, std::string& error) {
     std::vector<script_line> out;
@@ -38,14 +65,19 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
     std::string line;
     int number = 0;
     std::uint64_t last_tick = 0;
+    std::vector<int> down;  // pointers pressed and not yet released, to catch a script's slips
+    auto is_down = [&](int id) { return std::find(down.begin(), down.end(), id) != down.end(); };
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
-        std::istringstream words(line);
-        std::string tick_text, action;
-        words >> tick_text >> action;
+        std::istringstream split(line);
+        std::vector<std::string> words;
+        for (std::string w; split >> w;) words.push_back(w);
+        words.resize(std::max<std::size_t>(words.size(), 2));
+        const std::string& tick_text = words[0];
+        const std::string& action = words[1];
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;
@@ -57,36 +89,95 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
         last_tick = tick;
         script_line l;
         l.tick = tick;
-        std::string a, b;
-        words >> a >> b;
+        // The words after the action; missing ones read as empty.
+        auto arg = [&](std::size_t i) -> const std::string& {
+            static const std::string none;
+            return i + 2 < words.size() ? words[i + 2] : none;
+        };
+        std::size_t takes = 0;  // how many words the action takes
+        // A coordinate of the reference area; false (with `why`) for anything else.
+        auto coordinate = [&](const std::string& w, const char* axis, double& v, std::string& why) {
+            char* cend = nullptr;
+            v = std::strtod(w.c_str(), &cend);
+            if (w.empty() || *cend != '\0' || !std::isfinite(v)) {
+                why = std::string(axis) + " must be a number, not '" + w + "'";
+                return false;
+            }
+            if (v < -coordinate_limit || v > coordinate_limit) {
+                why = std::string(axis) + " " + w + " is outside -10000..10000";
+                return false;
+            }
+            return true;
+        };
+        std::string why;
         if (action == "run") {
+            takes = 1;
             l.what = script_line::kind::run;
             char* vend = nullptr;
-            l.value = std::strtof(a.c_str(), &vend);
-            if (a.empty() || *vend != '\0' || l.value < -1 || l.value > 1) return fail("run needs a value from -1 to 1");
+            l.value = std::strtof(arg(0).c_str(), &vend);
+            if (arg(0).empty() || *vend != '\0' || !(l.value >= -1 && l.value <= 1)) return fail("run needs a value from -1 to 1");
         } else if (action == "jump" || action == "attack" || action == "skill") {
+            takes = 1;
             l.what = script_line::kind::button;
             l.name = action;
-            if (a != "press" && a != "release") return fail(action + " needs press or release");
-            l.press = a == "press";
+            if (arg(0) != "press" && arg(0) != "release") return fail(action + " needs press or release");
+            l.press = arg(0) == "press";
         } else if (action == "key") {
+            takes = 2;
             l.what = script_line::kind::key;
-            l.name = a;
-            if (engine::key_from_name(a) == engine::key::none) return fail("unknown key '" + a + "'");
-            if (b != "press" && b != "release") return fail("key needs press or release");
-            l.press = b == "press";
+            l.name = arg(0);
+            if (engine::key_from_name(arg(0)) == engine::key::none) return fail("unknown key '" + arg(0) + "'");
+            if (arg(1) != "press" && arg(1) != "release") return fail("key needs press or release");
+            l.press = arg(1) == "press";
         } else if (action == "back") {
             l.what = script_line::kind::back;
+        } else if (action == "pointer") {
+            takes = 4;
+            l.what = script_line::kind::pointer;
+            const std::string& id = arg(0);
+            errno = 0;
+            const long v = std::strtol(id.c_str(), &end, 10);
+            if (id.empty() || *end != '\0' || errno == ERANGE || v < -1 || v > std::numeric_limits<int>::max())
+                return fail("pointer needs an id: -1 for the mouse, 0 and up for fingers, not '" + id + "'");
+            l.pointer_id = int(v);
+            const std::string& step = arg(1);
+            if (step == "press") l.pointer_step = script_line::step::press;
+            else if (step == "move") l.pointer_step = script_line::step::move;
+            else if (step == "release") l.pointer_step = script_line::step::release;
+            else return fail("pointer needs press, move or release, not '" + step + "'");
+            if (!coordinate(arg(2), "x", l.x, why) || !coordinate(arg(3), "y", l.y, why)) return fail(why);
+            const bool held = is_down(l.pointer_id);
+            if (l.pointer_step == script_line::step::press && held)
+                return fail("pointer " + id + " is already down");
+            if (l.pointer_step != script_line::step::press && !held) return fail("pointer " + id + " is not down");
+            if (l.pointer_step == script_line::step::press) down.push_back(l.pointer_id);
+            if (l.pointer_step == script_line::step::release) std::erase(down, l.pointer_id);
+        } else if (action == "tap") {
+            takes = 2;
+            l.what = script_line::kind::tap;
+            if (!coordinate(arg(0), "x", l.x, why) || !coordinate(arg(1), "y", l.y, why)) return fail(why);
+            if (is_down(0)) return fail("a tap is pointer 0, which is down");
         } else {
-            return fail("unknown action '" + action + "' (run, jump, attack, skill, key, back)");
+            return fail("unknown action '" + action + "' (run, jump, attack, skill, key, back, pointer, tap)");
         }
+        if (words.size() > takes + 2) return fail("unexpected '" + words[takes + 2] + "' after " + action);
         out.push_back(l);
     }
     return out;
 }
 
+namespace {
+// The shortest text that reads back as the same number.
+std::string shortest(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+}  // namespace
+
 std::string format_line(const script_line& l) {
     std::string s = std::to_string(l.tick) + " ";
+    const std::string at = shortest(l.x) + " " + shortest(l.y);
     switch (l.what) {
         case script_line::kind::run: {
             char buf[32];
@@ -96,11 +187,18 @@ std::string format_line(const script_line& l) {
         case script_line::kind::button: return s + l.name + (l.press ? " press" : " release");
         case script_line::kind::key: return s + "key " + l.name + (l.press ? " press" : " release");
         case script_line::kind::back: return s + "back";
+        case script_line::kind::pointer: {
+            const char* step = l.pointer_step == script_line::step::press  ? "press"
+                               : l.pointer_step == script_line::step::move ? "move"
+                                                                           : "release";
+            return s + "pointer " + std::to_string(l.pointer_id) + " " + step + " " + at;
+        }
+        case script_line::kind::tap: return s + "tap " + at;
     }
     return s;
 }
 
-void script_player::apply(std::uint64_t tick, engine::input_state& in) {
+void script_player::apply(std::uint64_t tick, engine::input_state& in, const engine::ui_system& ui) {
     while (next_ < lines_.size() && lines_[next_].tick <= tick) {
         const script_line& l = lines_[next_++];
         if (l.tick < tick) continue;  // a line for a tick already gone (the script started late)
@@ -116,6 +214,21 @@ void script_player::apply(std::uint64_t tick, engine::input_state& in) {
                 break;
             }
             case script_line::kind::back: in.press_back(); break;
+            case script_line::kind::pointer: {
+                const engine::vec2 at = reference_to_pixels(ui, l.x, l.y);
+                switch (l.pointer_step) {
+                    case script_line::step::press: in.pointer_down(l.pointer_id, at); break;
+                    case script_line::step::move: in.pointer_move(l.pointer_id, at); break;
+                    case script_line::step::release: in.pointer_up(l.pointer_id, at); break;
+                }
+                break;
+            }
+            case script_line::kind::tap: {
+                const engine::vec2 at = reference_to_pixels(ui, l.x, l.y);
+                in.pointer_down(0, at);
+                in.pointer_up(0, at);
+                break;
+            }
         }
     }
 }
@@ -146,7 +259,7 @@ void script_recorder::listen_to(engine::scene_object& pad) {
     }
 }
 
-void script_recorder::observe(engine::scene& s, const engine::input_state& in) {
+void script_recorder::observe(engine::scene& s, const engine::ui_system& ui, const engine::input_state& in) {
     const std::uint64_t tick = s.clock().tick;
     for (std::size_t i = 1; i < engine::key_count; ++i) {
         const auto k = engine::key(i);
@@ -165,11 +278,68 @@ void script_recorder::observe(engine::scene& s, const engine::input_state& in) {
     }
     for (auto& [name, press] : pending_) lines_.push_back({tick, script_line::kind::button, name, press, 0});
     pending_.clear();
+
+    // Pointers in the input's order, which is the order the UI routes them in.
+    auto write = [&](script_line::kind what, script_line::step step, int id, engine::vec2 at) {
+        script_line l;
+        l.tick = tick;
+        l.what = what;
+        l.pointer_step = step;
+        l.pointer_id = id;
+        pixels_to_reference(ui, at, l.x, l.y);
+        lines_.push_back(l);
+    };
+    using step = script_line::step;
+    const auto pointer = script_line::kind::pointer;
+    for (const engine::pointer& p : in.pointers()) {
+        auto f = std::find_if(fingers_.begin(), fingers_.end(), [&](const finger& g) { return g.id == p.id; });
+        if (f == fingers_.end()) {
+            if (!p.pressed) continue;  // held from before the recording: its press is not there
+            f = fingers_.insert(fingers_.end(), finger{p.id, true, false, p.position});
+        }
+        // Up and down again within one tick shows as a press alone: the written press needs its
+        // release first, wherever the new one goes.
+        if (p.pressed && f->down) {
+            write(pointer, step::release, p.id, p.position);
+            f->down = false;
+        }
+        if (!f->written) {
+            if (p.released) fingers_.erase(f);
+            continue;
+        }
+        if (p.pressed) {
+            if (p.released && p.id == 0) {
+                write(script_line::kind::tap, {}, 0, p.position);
+            } else {
+                write(pointer, step::press, p.id, p.position);
+                if (p.released) write(pointer, step::release, p.id, p.position);
+            }
+        } else if (f->down) {
+            if (p.released) write(pointer, step::release, p.id, p.position);
+            else if (p.position.x != f->last.x || p.position.y != f->last.y) write(pointer, step::move, p.id, p.position);
+        }
+        f->down = p.held;
+        f->last = p.position;
+        if (p.released) fingers_.erase(f);
+    }
 }
 
-void script_recorder::prepare(engine::scene& s) {
+void script_recorder::prepare(engine::scene& s, engine::ui_system& ui, const engine::input_state& in) {
     engine::scene_object* pad = s.find("FingerpadControlsCanvas");
     if (pad && pad_.get() != pad) listen_to(*pad);
+    // Each new press: written down unless it reaches a widget of the on-screen controls. The UI
+    // has not taken it yet, so the widget found now is the one the press will go to.
+    for (const engine::pointer& p : in.pointers()) {
+        if (!p.pressed) continue;
+        bool controls_hold = false;
+        if (pad)
+            if (engine::pointer_widget* w = ui.widget_at(s, p.position))
+                for (const engine::scene_object* o = &w->object(); o && !controls_hold; o = o->parent())
+                    controls_hold = o == pad;
+        auto f = std::find_if(fingers_.begin(), fingers_.end(), [&](const finger& g) { return g.id == p.id; });
+        if (f == fingers_.end()) f = fingers_.insert(fingers_.end(), finger{p.id, true, false, p.position});
+        f->written = !controls_hold;
+    }
 }
 
 std::string script_recorder::text() const {

@@ -8,29 +8,44 @@
 //   135 jump release
 //   400 key r press      any other key by name (as --help lists them), press or release
 //   900 back             the back key (Escape)
+//   950 pointer -1 press 640 400    a mouse (-1) or a finger (0 and up) goes down, moves or comes
+//   953 pointer -1 move 650 410     up, at a point of the 1280 × 720 reference area: x to the
+//   955 pointer -1 release 650 410  right, y down from its top-left corner (window pixels in a
+//   990 tap 640 400                 1280 × 720 target); a tap is finger 0 down and up in one tick
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/handle.hpp"
+#include "engine/core/math.hpp"
 
 namespace engine {
 class scene_object;
 class component;
 class scene;
 class input_state;
+class ui_system;
 }  // namespace engine
 
 namespace app {
 
 struct script_line {
     std::uint64_t tick = 0;
-    enum class kind { run, button, key, back } what = kind::run;
+    enum class kind { run, button, key, back, pointer, tap } what = kind::run;
     std::string name;    // button or key name
     bool press = false;  // press or release
     float value = 0;     // run
+    enum class step { press, move, release } pointer_step = step::press;  // pointer
+    int pointer_id = 0;  // pointer; a tap is pointer 0
+    double x = 0, y = 0; // pointer and tap: reference-area units, y down from the top-left
 };
+
+/// Reference-area point (x right, y down from the top-left of the 1280 × 720 area) → the UI
+/// target's pixels, letterbox included; and back. The same mapping as ui_system::to_pixels,
+/// with y measured from the top; exact both ways for a target of the same size.
+engine::vec2 reference_to_pixels(const engine::ui_system& ui, double x, double y);
+void pixels_to_reference(const engine::ui_system& ui, engine::vec2 pixel, double& x, double& y);
 
 /// Parses a script; on a mistake fills `error` with the line number and returns nothing.
 std::optional<std::vector<script_line>> parse_script(const std::string& text, std::string& error);
@@ -40,8 +55,9 @@ std::string format_line(const script_line& l);
 class script_player {
 public:
     explicit script_player(std::vector<script_line> lines) : lines_(std::move(lines)) {}
-    /// Applies the lines of `tick` to `in`.
-    void apply(std::uint64_t tick, engine::input_state& in);
+    /// Applies the lines of `tick` to `in`; pointers go in at `ui`'s target pixels, as the
+    /// devices feed them.
+    void apply(std::uint64_t tick, engine::input_state& in, const engine::ui_system& ui);
     bool finished() const { return next_ >= lines_.size(); }
 
 private:
@@ -51,7 +67,8 @@ private:
 
 /// Watches what the controls did each tick (after the input was routed) and writes it down:
 /// the joystick's value, every press and release of the on-screen buttons (a tap within one
-/// tick included), and every other key.
+/// tick included), every other key, and the mouse and fingers - except those the on-screen
+/// controls hold, whose work the joystick and button lines already carry.
 class script_recorder {
 public:
     script_recorder() = default;
@@ -59,10 +76,11 @@ public:
     script_recorder(const script_recorder&) = delete;
     script_recorder& operator=(const script_recorder&) = delete;
 
-    /// Call before the UI takes this tick's input (it starts listening to a new controls layout).
-    void prepare(engine::scene& s);
+    /// Call before the UI takes this tick's input, once it is fed (it starts listening to a new
+    /// controls layout and sees which widget each new press will reach).
+    void prepare(engine::scene& s, engine::ui_system& ui, const engine::input_state& in);
     /// Call after the UI has taken this tick's input and before the tick runs.
-    void observe(engine::scene& s, const engine::input_state& in);
+    void observe(engine::scene& s, const engine::ui_system& ui, const engine::input_state& in);
     const std::vector<script_line>& lines() const { return lines_; }
     std::string text() const;
 
@@ -79,6 +97,13 @@ private:
         std::uint32_t press_id, release_id;
     };
     std::vector<listening> listeners_;
+    struct finger {
+        int id;
+        bool written;        // false: the on-screen controls hold it
+        bool down;           // its press is written and its release not yet
+        engine::vec2 last;   // target pixels, as last written
+    };
+    std::vector<finger> fingers_;
 };
 
 }  // namespace app

@@ -80,12 +80,12 @@ struct session {
 
     explicit session(const options& o) : opt(o) {
         hooks.feed = [this](engine::input_state& in) {
-            if (replay) replay->apply(scene.clock().tick, in);
+            if (replay) replay->apply(scene.clock().tick, in, ui);
             if (player_bot) player_bot->think(scene, in);
-            if (recorder) recorder->prepare(scene);
+            if (recorder) recorder->prepare(scene, ui, in);
         };
         hooks.observe = [this](const engine::input_state& in) {
-            if (recorder) recorder->observe(scene, in);
+            if (recorder) recorder->observe(scene, ui, in);
         };
     }
 

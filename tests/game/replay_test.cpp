@@ -6,6 +6,7 @@
 #include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/run.hpp"
+#include "engine/ui/ui_system.hpp"
 
 using namespace testing_game;
 
@@ -44,16 +45,185 @@ TEST(InputScript, PlayerPressesAndReleasesOnTheirTicks) {
     std::string error;
     auto lines = app::parse_script("2 jump press\n3 jump release\n3 run 0.25\n", error);
     app::script_player player(*lines);
+    engine::ui_system ui;
     engine::input_state in;
-    player.apply(1, in);
+    player.apply(1, in, ui);
     EXPECT_FALSE(in.key_held(engine::key::space));
-    player.apply(2, in);
+    player.apply(2, in, ui);
     EXPECT_TRUE(in.key_down(engine::key::space));
     in.begin_tick();
-    player.apply(3, in);
+    player.apply(3, in, ui);
     EXPECT_TRUE(in.key_up(engine::key::space));
     EXPECT_FLOAT_EQ(in.script_axis(), 0.25f);
     EXPECT_TRUE(player.finished());
+}
+
+TEST(InputScript, PointerLinesReadTheirIdStepAndPlace) {
+    struct good_case {
+        const char* text;  // the last line is checked
+        app::script_line::kind what;
+        app::script_line::step step;
+        int id;
+        double x, y;
+    };
+    using kind = app::script_line::kind;
+    using step = app::script_line::step;
+    for (const auto& c : {
+             good_case{"5 pointer -1 press 640 400", kind::pointer, step::press, -1, 640, 400},
+             good_case{"5 pointer 3 press 0 0\n6 pointer 3 move -10000 10000", kind::pointer, step::move, 3, -10000, 10000},
+             good_case{"5 pointer 0 press 1 1\n5 pointer 0 release 12.5 -0.25\r", kind::pointer, step::release, 0, 12.5, -0.25},
+             good_case{"7 tap 1e2 7.5e-3", kind::tap, step::press, 0, 100, 0.0075},
+             // Finger 0 up again: a tap may follow in the same tick, and a new press after it.
+             good_case{"5 pointer 0 press 1 1\n5 pointer 0 release 1 1\n5 tap 2 2\n5 pointer 0 press 3 3", kind::pointer,
+                       step::press, 0, 3, 3},
+         }) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        auto lines = app::parse_script(c.text, error);
+        ASSERT_TRUE(lines) << error;
+        const app::script_line& l = lines->back();
+        EXPECT_EQ(l.what, c.what);
+        if (c.what == kind::pointer) {
+            EXPECT_EQ(l.pointer_step, c.step);
+        }
+        EXPECT_EQ(l.pointer_id, c.id);
+        EXPECT_EQ(l.x, c.x);
+        EXPECT_EQ(l.y, c.y);
+    }
+}
+
+TEST(InputScript, BadPointerLinesNameTheirLineAndMistake) {
+    struct bad_case {
+        const char* text;
+        const char* message;
+    };
+    for (const auto& c : {
+             bad_case{"5 pointer 0 press nan 2\n", "line 1: x must be a number, not 'nan'"},
+             bad_case{"5 pointer 0 press 1 inf\n", "line 1: y must be a number, not 'inf'"},
+             bad_case{"5 tap -infinity 0\n", "x must be a number"},
+             bad_case{"5 pointer 0 press 12px 0\n", "x must be a number, not '12px'"},
+             bad_case{"5 pointer 0 press 1\n", "y must be a number, not ''"},
+             bad_case{"5 tap\n", "x must be a number"},
+             bad_case{"5 pointer 0 press 10000.5 0\n", "x 10000.5 is outside -10000..10000"},
+             bad_case{"5 tap 0 -10001\n", "y -10001 is outside"},
+             bad_case{"5 pointer mouse press 1 2\n", "pointer needs an id"},
+             bad_case{"5 pointer -2 press 1 2\n", "pointer needs an id"},
+             bad_case{"5 pointer 1.5 press 1 2\n", "pointer needs an id"},
+             bad_case{"5 pointer 99999999999 press 1 2\n", "pointer needs an id"},
+             bad_case{"5 pointer 0 drag 1 2\n", "press, move or release, not 'drag'"},
+             bad_case{"5 pointer 0\n", "press, move or release"},
+             bad_case{"5 pointer 0 press 1 2 3\n", "line 1: unexpected '3' after pointer"},
+             bad_case{"5 tap 1 2 now\n", "unexpected 'now' after tap"},
+             bad_case{"5 jump press twice\n", "unexpected 'twice' after jump"},
+             bad_case{"5 back 1\n", "unexpected '1' after back"},
+             bad_case{"5 run nan\n", "run needs a value from -1 to 1"},
+             bad_case{"5 taps 1 2\n", "unknown action 'taps'"},
+             bad_case{"# a\n5 pointer 4 move 1 2\n", "line 2: pointer 4 is not down"},
+             bad_case{"5 pointer 4 press 1 2\n6 pointer 4 release 1 2\n7 pointer 4 release 1 2\n", "line 3: pointer 4 is not down"},
+             bad_case{"5 pointer 4 press 1 2\n6 pointer 4 press 1 2\n", "line 2: pointer 4 is already down"},
+             bad_case{"5 pointer 0 press 1 2\n6 tap 3 4\n", "line 2: a tap is pointer 0, which is down"},
+         }) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(app::parse_script(c.text, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(InputScript, FormattedLinesReadBackAsTheSameLines) {
+    const double third = 1.0 / 3;
+    std::vector<app::script_line> lines;
+    auto add = [&](app::script_line::kind what, app::script_line::step st, int id, double x, double y) {
+        app::script_line l;
+        l.tick = 40 + lines.size();
+        l.what = what;
+        l.pointer_step = st;
+        l.pointer_id = id;
+        l.x = x;
+        l.y = y;
+        lines.push_back(l);
+    };
+    using kind = app::script_line::kind;
+    using step = app::script_line::step;
+    add(kind::pointer, step::press, -1, 640, 400);
+    add(kind::pointer, step::move, -1, third, 720 - third);
+    add(kind::pointer, step::release, -1, -10000, 10000);
+    add(kind::tap, step::press, 0, 0.1, 1e-7);
+    add(kind::pointer, step::press, 12, 123.456789012345, -0.0);
+    std::string text;
+    for (const auto& l : lines) text += app::format_line(l) + "\n";
+    EXPECT_EQ(app::format_line(lines[0]), "40 pointer -1 press 640 400");
+    EXPECT_EQ(app::format_line(lines[3]), "43 tap 0.1 1e-07");
+
+    std::string error;
+    auto back = app::parse_script(text, error);
+    ASSERT_TRUE(back) << error << "\n" << text;
+    ASSERT_EQ(back->size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(app::format_line(lines[i]));
+        EXPECT_EQ((*back)[i].tick, lines[i].tick);
+        EXPECT_EQ((*back)[i].what, lines[i].what);
+        EXPECT_EQ((*back)[i].pointer_step, lines[i].pointer_step);
+        EXPECT_EQ((*back)[i].pointer_id, lines[i].pointer_id);
+        EXPECT_EQ((*back)[i].x, lines[i].x);  // exactly: a recording replays the same pixels
+        EXPECT_EQ((*back)[i].y, lines[i].y);
+    }
+}
+
+TEST(InputScript, PointsLandInTheLetterboxedTargetAsTheUIDrawsThem) {
+    // Reference corners and centre against the UI's own canvas mapping (canvas y is up).
+    struct target {
+        int w, h;
+    };
+    for (const auto t : {target{1280, 720}, target{1920, 1200}, target{720, 1280}, target{2560, 720}, target{1366, 768}}) {
+        SCOPED_TRACE(std::to_string(t.w) + "x" + std::to_string(t.h));
+        engine::ui_system ui;
+        ui.set_target_size(t.w, t.h);
+        for (const engine::vec2 p : {engine::vec2{0, 0}, engine::vec2{1280, 720}, engine::vec2{640, 360}, engine::vec2{100, 50}}) {
+            const engine::vec2 px = app::reference_to_pixels(ui, p.x, p.y);
+            const engine::vec2 want = ui.to_pixels({p.x, 720 - p.y});
+            EXPECT_NEAR(px.x, want.x, 1e-3);
+            EXPECT_NEAR(px.y, want.y, 1e-3);
+        }
+        // Any pixel, fractional or off the area, comes back to itself through the script.
+        for (const engine::vec2 px : {engine::vec2{0.3f, 719.7f}, engine::vec2{-5.25f, 1.0f / 3}, engine::vec2{1365.9f, 17.17f}}) {
+            double x = 0, y = 0;
+            app::pixels_to_reference(ui, px, x, y);
+            const engine::vec2 again = app::reference_to_pixels(ui, x, y);
+            EXPECT_EQ(again.x, px.x);
+            EXPECT_EQ(again.y, px.y);
+        }
+    }
+
+    // The player: a finger pressed, moved and released, a tap beside it, at 1920 × 1200
+    // (scale 1.5, a bar of 60 pixels above and below).
+    std::string error;
+    auto lines = app::parse_script("1 pointer 2 press 0 0\n2 pointer 2 move 1280 720\n3 pointer 2 release 640 360\n3 tap 100 50\n", error);
+    ASSERT_TRUE(lines) << error;
+    app::script_player player(*lines);
+    engine::ui_system ui;
+    ui.set_target_size(1920, 1200);
+    engine::input_state in;
+    auto only = [&](int id) -> const engine::pointer* {
+        for (const auto& p : in.pointers())
+            if (p.id == id) return &p;
+        return nullptr;
+    };
+    player.apply(1, in, ui);
+    ASSERT_NE(only(2), nullptr);
+    EXPECT_TRUE(only(2)->pressed);
+    EXPECT_EQ(only(2)->position, (engine::vec2{0, 60}));
+    in.begin_tick();
+    player.apply(2, in, ui);
+    EXPECT_TRUE(only(2)->held);
+    EXPECT_EQ(only(2)->position, (engine::vec2{1920, 1140}));
+    in.begin_tick();
+    player.apply(3, in, ui);
+    EXPECT_TRUE(only(2)->released);
+    EXPECT_EQ(only(2)->position, (engine::vec2{960, 600}));
+    ASSERT_NE(only(0), nullptr);
+    EXPECT_TRUE(only(0)->pressed && only(0)->released);
+    EXPECT_EQ(only(0)->position, (engine::vec2{150, 135}));
 }
 
 TEST(Replay, ARecordedBotRunReplaysToTheSameState) {
