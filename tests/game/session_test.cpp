@@ -1,0 +1,88 @@
+// A whole session as a player plays it, from an input script through the real application:
+// start screen, shop, heroes, a purchase, a match with a pause, the game over and back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/options.hpp"
+#include "app/run.hpp"
+#include "engine/core/log.hpp"
+#include "match_fixture.hpp"
+
+namespace {
+
+// Taps at the screens' buttons (1280 x 720, y down), with the development key M taking 2 health
+// a press so that the match ends on cue.
+const char* const session_script = R"(# a whole session
+70 tap 420 550
+130 tap 310 508
+140 tap 640 508
+150 tap 970 508
+230 tap 1098 182
+300 tap 640 400
+380 tap 1060 330
+420 tap 490 408
+460 tap 1060 330
+500 tap 640 630
+600 tap 1176 104
+660 tap 640 346
+900 key m press
+902 key m release
+910 key m press
+912 key m release
+920 key m press
+922 key m release
+930 key m press
+932 key m release
+940 key m press
+942 key m release
+1500 tap 670 506
+)";
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream f(p);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST(Session, ShopHeroesPurchaseMatchPauseGameOverAndBackFromAScript) {
+    testing_game::temp_dir dir;
+    std::ofstream(dir.path / "session.txt") << session_script;
+    app::options o;
+    o.headless = true;
+    o.dev = true;
+    o.seed = 3;
+    o.seed_given = true;
+    o.seconds = 27;
+    o.save_dir = (dir.path / "save").string();
+    o.replay = (dir.path / "session.txt").string();
+    o.dump_state = (dir.path / "end.json").string();
+    o.log_file = (dir.path / "log.txt").string();
+    o.log_time = true;
+    engine::log::to_stderr(false);
+    ASSERT_EQ(app::run(o), 0);
+    engine::log::to_stderr(true);
+
+    const auto end = nlohmann::json::parse(slurp(dir.path / "end.json"));
+    EXPECT_EQ(end["front_end"]["screen"], "roles");
+    EXPECT_EQ(end["front_end"]["player_selective"], 4) << "the mage, bought and chosen";
+    EXPECT_EQ(end["front_end"]["unlocked"], nlohmann::json::array({1, 4}));
+    EXPECT_EQ(end["money"], 10 + 500 + 1000 + 3000 - 1000);
+    EXPECT_EQ(end["time_scale"], 1);
+    EXPECT_TRUE(end["player"].is_null()) << "the match is gone";
+
+    // The timeline of the game over, in the log: the death, then the offer counting down.
+    const std::string log = slurp(dir.path / "log.txt");
+    const auto died = log.find("血量到零，死亡");
+    ASSERT_NE(died, std::string::npos);
+    std::size_t at = died;
+    for (const char* left : {"] 4\n", "] 3\n", "] 2\n", "] 1\n", "] 0\n"}) {
+        at = log.find(left, at);
+        ASSERT_NE(at, std::string::npos) << "ADTimer " << left;
+    }
+}
+
+}  // namespace
