@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/bot_session.hpp"
 #include "blocks/cube.hpp"
 #include "blocks/effects.hpp"
 #include "blocks/gold.hpp"
@@ -71,13 +72,13 @@ void click(engine::input_state& in, engine::key k) {
 
 class idle_bot : public bot {
 public:
-    void think(engine::scene&, engine::input_state&) override {}
+    void think(engine::scene&, engine::ui_system&, engine::input_state&) override {}
 };
 
 /// Runs about and jumps at random: a soak test of the controls.
 class random_bot : public bot {
 public:
-    void think(engine::scene& s, engine::input_state& in) override {
+    void think(engine::scene& s, engine::ui_system&, engine::input_state& in) override {
         jump.step(in);
         attack.step(in);
         if (s.clock().tick % 30 == 0) in.set_script_axis(rng.range(-1.f, 1.f));
@@ -295,22 +296,21 @@ struct plan {
     int prop = -1;         // index of the prop to jump for, if any
 };
 
-// --- the smart bot --------------------------------------------------------------------------
+// --- the smart bot's matches ----------------------------------------------------------------
 
 /// Keeps the stacks low by breaking the chains worth the most per second of work, walks and
 /// hops to where a shot (or role 3's strike) reaches them, steps out from under falling blocks
 /// and shells, keeps away from bombs and the floor, jumps for power-ups and picks up the coins
 /// lying on the stacks when nothing there is dangerous; role 3 also catches falling blocks, which
-/// break on touching it.
-class smart_bot : public bot {
+/// break on touching it. One plays one match.
+class match_player {
 public:
-    void think(engine::scene& s, engine::input_state& in) override {
+    void think(engine::scene& s, engine::input_state& in) {
         ++now;
         engine::scene_object* player = s.find("player");
         auto* mover = player ? player->get_component<game::player_move>() : nullptr;
         if (!mover || !mover->is_live) {
-            in.set_script_axis(0);
-            release_glide(in);
+            let_go(in);
             return;
         }
         gravity = std::abs(s.physics().gravity().y);
@@ -342,6 +342,12 @@ public:
         choose_plan();
         chasing_prop = false;
         act(in);
+    }
+
+    /// Hands off the controls: the stick centred, the glide let go.
+    void let_go(engine::input_state& in) {
+        in.set_script_axis(0);
+        release_glide(in);
     }
 
 private:
@@ -1421,19 +1427,43 @@ private:
     int stuck = 0;
 };
 
+// --- the smart bot --------------------------------------------------------------------------
+
+/// Whole sessions: the session player works the screens, a fresh match player each match.
+class smart_bot : public bot {
+public:
+    explicit smart_bot(std::uint64_t seed) : session(seed) {}
+
+    void think(engine::scene& s, engine::ui_system& ui, engine::input_state& in) override {
+        const bool playing = session.think(s, ui, in);
+        if (session.matches() != match_number) {
+            match.let_go(in);
+            match = match_player{};
+            match_number = session.matches();
+        }
+        if (playing) match.think(s, in);
+        else match.let_go(in);
+    }
+
+private:
+    session_player session;
+    match_player match;
+    int match_number = 0;
+};
+
 }  // namespace
 
 const std::vector<std::pair<std::string, std::string>>& bot_names() {
     static const std::vector<std::pair<std::string, std::string>> names = {
-        {"smart", "breaks the chains worth most, keeps the stacks low, dodges falling blocks and shells, picks up coins and power-ups"},
+        {"smart", "plays whole sessions through the screens (heroes in turn, the shop now and then, the mage bought with its gold); in a match it breaks the chains worth most, keeps the stacks low, dodges falling blocks and shells, picks up coins and power-ups"},
         {"random", "runs and jumps at random (a soak test of the controls)"},
         {"idle", "touches nothing"},
     };
     return names;
 }
 
-std::unique_ptr<bot> make_bot(const std::string& name) {
-    if (name == "smart") return std::make_unique<smart_bot>();
+std::unique_ptr<bot> make_bot(const std::string& name, std::uint64_t seed) {
+    if (name == "smart") return std::make_unique<smart_bot>(seed);
     if (name == "random") return std::make_unique<random_bot>();
     if (name == "idle") return std::make_unique<idle_bot>();
     return nullptr;

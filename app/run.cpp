@@ -75,13 +75,14 @@ struct session {
     std::unique_ptr<script_player> replay;
     std::unique_ptr<script_recorder> recorder;
     std::unique_ptr<bot> player_bot;
+    std::uint64_t seed = 0;  // of the game's random streams, and of the bot's choices
     std::size_t screenshots_taken = 0;
     engine::tick_hooks hooks;
 
     explicit session(const options& o) : opt(o) {
         hooks.feed = [this](engine::input_state& in) {
             if (replay) replay->apply(scene.clock().tick, in, ui);
-            if (player_bot) player_bot->think(scene, in);
+            if (player_bot) player_bot->think(scene, ui, in);
             if (recorder) recorder->prepare(scene, ui, in);
         };
         hooks.observe = [this](const engine::input_state& in) {
@@ -229,7 +230,7 @@ bool prepare(session& st, std::string& error) {
         st.replay = std::make_unique<script_player>(std::move(*lines));
     }
     if (!opt.bot.empty()) {
-        st.player_bot = make_bot(opt.bot);
+        st.player_bot = make_bot(opt.bot, st.seed);
         if (!st.player_bot) {
             error = "unknown bot '" + opt.bot + "' (see --help)";
             return false;
@@ -251,6 +252,7 @@ int run(const options& opt) {
         return 2;
     }
     session st(opt);
+    st.seed = opt.seed_given ? opt.seed : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     std::string error;
     if (!prepare(st, error)) {
         std::fprintf(stderr, "chromafall: %s\n", error.c_str());
@@ -262,8 +264,7 @@ int run(const options& opt) {
     });
     engine::log::set_time_prefix(opt.log_time);
     engine::settings().open(opt.save_dir);
-    engine::seed_random(opt.seed_given ? opt.seed
-                                       : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine::seed_random(st.seed);
     game::set_dev_mode(opt.dev);
     engine::input() = engine::input_state{};
 

@@ -59,7 +59,7 @@ void BM_TenMinuteMatch(benchmark::State& state) {
             // The bot's thinking is timed apart: it is not part of the game's tick.
             const auto b0 = std::chrono::steady_clock::now();
             if (auto* p = keep_alive.get()) p->GOD_bool = true;
-            player_bot->think(s, engine::input());
+            player_bot->think(s, ui, engine::input());
             const auto t0 = std::chrono::steady_clock::now();
             const double c0 = thread_cpu_us();
             bot_seconds += std::chrono::duration<double>(t0 - b0).count();
