@@ -16,6 +16,7 @@
 #include "frontend/ui_controller.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/advert.hpp"
+#include "shell/managers.hpp"
 #include "shell/quit.hpp"
 
 namespace content {
@@ -253,6 +254,17 @@ public:
     }
 };
 
+// The start screen's and the pause window's buttons that open the sound settings.
+void open_settings_from(button_controller& c, engine::state_graph& settings) {
+    auto g = handle_of(&settings);
+    auto open = [g] {
+        if (game::AudioManager* audio = game::Managers::_Audio.get()) audio->Play_sound("button_down");
+        if (auto* gr = g.get()) gr->send("open");
+    };
+    icon_button(*c._start->find_child("buttons"), "settings", "icon_music_on", {0, 1}, {164, -64}, 88, open);
+    icon_button(*c._window_return->find_child("window"), "settings", "icon_music_on", {1, 1}, {-20, -20}, 84, open);
+}
+
 void build_quit_hint(engine::scene_object& canvas, engine::scene_object& hud) {
     auto& text = label(canvas, "quit_hint", "", 34, {0.5f, 0}, {0, 40}, {1000, 56}, engine::color{1, 1, 1, 0.95f});
     auto& quit = text.object().add_component<game::Quit>();
@@ -335,6 +347,7 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     build_money(canvas, c, progress);  // over the shop and the role screen
     front_end_parts::build_match_screens(canvas, hud, c, progress);
     front_end_parts::build_windows(canvas, c);  // over everything else
+    open_settings_from(c, front_end_parts::build_settings(canvas, c));
     build_quit_hint(canvas, hud);
     return c;
 }

@@ -3,6 +3,7 @@
 // HUD's buttons, the pause window and the game-over panel, with the controller that runs them
 // on the object "game_controller".
 #include "engine/core/scene.hpp"
+#include "engine/graph/state_graph.hpp"
 
 namespace game {
 class button_controller;
@@ -18,6 +19,8 @@ namespace front_end_parts {
 // Each fills in its share of the controller's fields.
 void build_menus(engine::scene_object& canvas, game::button_controller& c);
 void build_windows(engine::scene_object& canvas, game::button_controller& c);
+/// The sound settings window (closed); its graph opens it on "open".
+engine::state_graph& build_settings(engine::scene_object& canvas, game::button_controller& c);
 void build_roles(engine::scene_object& canvas, game::button_controller& c);
 void build_match_screens(engine::scene_object& canvas, engine::scene_object& hud, game::button_controller& c,
                          game::data_controller& progress);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/time/clock.hpp"
 #include "engine/ui/group_opacity.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
@@ -41,9 +42,10 @@ struct window : graph_behaviour {
             t = 0;
         }
     }
-    void on_update(state_graph& g, double dt) override {
+    // Windows open in real time, also over a paused match (the sound settings do).
+    void on_update(state_graph& g, double) override {
         if (now == phase::idle) return;
-        t += dt;
+        t += engine::game_clock::tick_seconds;
         apply(g);
     }
     void apply(state_graph& g) {

@@ -7,7 +7,7 @@
 namespace content {
 
 /// A window: on "open", activates and grows in while fading in; on "close", shrinks and fades
-/// out, then deactivates.
+/// out, then deactivates. In real time: a window opens over a paused match too.
 std::unique_ptr<engine::graph_behaviour> window_behaviour();
 
 /// The start screen: on "play", the child "title" drops in from above with a bounce and the

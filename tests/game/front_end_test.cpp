@@ -458,3 +458,63 @@ TEST_F(FrontEnd, BackKeyOnTheMenusShowsTheExitHintAndTwiceEndsTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+class Sound : public FrontEnd {
+protected:
+    game::AudioManager& audio() { return *game::Managers::_Audio; }
+    std::string look(const char* path) { return widget(path)->find_child("icon")->get_component<engine::ui_image>()->sprite_name(); }
+};
+
+TEST_F(Sound, SwitchOffThenAMusicSliderBringsTheVolumeBackAndTheSwitchKeepsItsLook) {
+    open();
+    ASSERT_EQ(audio().Sound_volume(), 1);
+    const int clicks_before = clicks("button_down");
+    ASSERT_TRUE(tap("start/buttons/sound"));
+    EXPECT_EQ(audio().Sound_volume(), 0);
+    EXPECT_EQ(clicks("button_down"), clicks_before + 1) << "a click, played at volume 0";
+    EXPECT_EQ(look("start/buttons/sound"), "icon_sound_off");
+
+    ASSERT_TRUE(tap("start/buttons/settings"));
+    ticks(20);
+    ASSERT_TRUE(shown("settings/window/music"));
+    ASSERT_TRUE(tap("settings/window/music"));  // the middle of the track
+    EXPECT_EQ(audio().Sound_volume(), 1) << "the volume from before the switch";
+    EXPECT_NEAR(audio().Sound_bg_volume(), 0.5f, 0.02f);
+    EXPECT_EQ(look("start/buttons/sound"), "icon_sound_off");
+
+    ASSERT_TRUE(tap("settings/window/effects"));
+    EXPECT_NEAR(audio().Sound_audio_volume(), 0.5f, 0.02f);
+}
+
+TEST_F(Sound, HudSwitchTwiceRestoresTheVolumeAndTheMuteToggleTwiceLetsAllPlay) {
+    open();
+    to_roles();
+    to_match();
+    audio().set_Sound_volume(0.6f);
+    ASSERT_TRUE(tap("HUD/sound"));
+    EXPECT_EQ(audio().Sound_volume(), 0);
+    EXPECT_EQ(look("HUD/sound"), "icon_sound_off");
+    ASSERT_TRUE(tap("HUD/sound"));
+    EXPECT_FLOAT_EQ(audio().Sound_volume(), 0.6f);
+    EXPECT_EQ(look("HUD/sound"), "icon_sound_on");
+
+    // The settings open from the pause window; muting twice leaves everything playing.
+    ASSERT_TRUE(tap("HUD/pause"));
+    ASSERT_TRUE(tap("window_return/window/settings"));
+    ticks(20);
+    auto& mute_text = *widget("settings/window/mute/label")->get_component<engine::ui_text>();
+    ASSERT_TRUE(tap("settings/window/mute"));
+    EXPECT_TRUE(audio().Sound_mute());
+    EXPECT_EQ(mute_text.text, "SOUND: MUTED");
+    ASSERT_TRUE(tap("settings/window/mute"));
+    EXPECT_FALSE(audio().Sound_mute());
+    EXPECT_TRUE(audio()._audio_background_source->is_playing());
+    ASSERT_TRUE(tap("settings/window/close"));
+    ticks(20);
+    EXPECT_FALSE(shown("settings"));
+    EXPECT_EQ(screen(), "paused");
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The sound settings panel, opened from the start screen and from the pause window.
+#include "content/front_end.hpp"
+#include "content/front_end_behaviours.hpp"
+#include "content/ui_kit.hpp"
+#include "engine/graph/state_graph.hpp"
+#include "engine/ui/slider.hpp"
+#include "frontend/button_controller.hpp"
+#include "shell/managers.hpp"
+#include "shell/settings_popup.hpp"
+
+namespace content::front_end_parts {
+
+using namespace ui_kit;
+using engine::handle_of;
+
+namespace {
+
+/// Keeps the panel showing the sound as it is: the sliders when it opens, the toggle's label.
+class settings_view : public engine::component {
+public:
+    engine::handle<engine::slider> effects, music;
+    engine::handle<engine::ui_text> mute_label;
+
+    void on_enable() override {
+        game::AudioManager* audio = game::Managers::_Audio.get();
+        if (!audio) return;
+        if (auto* s = effects.get()) s->set_value_without_notify(audio->Sound_audio_volume());
+        if (auto* s = music.get()) s->set_value_without_notify(audio->Sound_bg_volume());
+    }
+    void update() override {
+        const game::AudioManager* audio = game::Managers::_Audio.get();
+        if (auto* t = mute_label.get(); t && audio) t->set_text(audio->Sound_mute() ? "SOUND: MUTED" : "SOUND: ON");
+    }
+};
+
+engine::slider& volume_slider(engine::scene_object& parent, const char* name, const char* text, float y) {
+    label(parent, std::string(name) + "_label", text, 30, {0, 0.5f}, {60, y}, {200, 44}, colours::dim_text, -1)
+        .object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
+    auto& track = parent.add_child(name);
+    track.add_component<engine::ui_rect>().place({0, 0.5f}, {270, y}, {420, 40});
+    track.add_component<engine::ui_image>("ui_slider_track");
+    auto& s = track.add_component<engine::slider>();
+    auto& knob = track.add_child("knob");
+    auto& knob_rect = knob.add_component<engine::ui_rect>();
+    knob_rect.anchor_min = {0, 0.5f};
+    knob_rect.anchor_max = {0, 0.5f};
+    knob_rect.size_delta = {48, 48};
+    knob.add_component<engine::ui_image>("ui_slider_knob");
+    s.set_handle(knob_rect);
+    return s;
+}
+
+}  // namespace
+
+engine::state_graph& build_settings(engine::scene_object& canvas, game::button_controller& c) {
+    auto& panel = screen(canvas, "settings", true);
+    auto& graph = panel.add_component<engine::state_graph>(window_behaviour());
+    auto& w = panel.add_child("window");
+    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {760, 460});
+    frame(w, "ui_panel");
+    label(w, "title", "SOUND", 48, {0.5f, 1}, {0, -44}, {600, 64}, colours::title);
+
+    auto& popup = panel.add_component<game::SettingsPopup>();
+    popup._button_controller = c.self_as<game::button_controller>();
+    auto self = popup.self_as<game::SettingsPopup>();
+    auto& mute = push_button(w, "mute", "ui_button", "SOUND: ON", {0.5f, 0.5f}, {0, 70}, {380, 84}, [self] {
+        if (auto* p = self.get()) p->On_sound_toggle();
+    });
+    auto& effects = volume_slider(w, "effects", "Effects", -30);
+    effects.on_value_changed.add_persistent_listener([self](float v) {
+        if (auto* p = self.get()) p->OnSoundValue_audio(v);
+    });
+    auto& music = volume_slider(w, "music", "Music", -110);
+    music.on_value_changed.add_persistent_listener([self](float v) {
+        if (auto* p = self.get()) p->OnSoundValue_bg(v);
+    });
+    auto g = handle_of(&graph);
+    auto& close = icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [g] {
+        if (auto* gr = g.get()) gr->send("close");
+    });
+    auto& view = panel.add_component<settings_view>();
+    view.effects = handle_of(&effects);
+    view.music = handle_of(&music);
+    view.mute_label = handle_of(mute.object().find_child("label")->get_component<engine::ui_text>());
+    focus_screen(panel, 30, &close);
+    panel.set_active(false);
+    return graph;
+}
+
+}  // namespace content::front_end_parts
