@@ -89,7 +89,6 @@ TEST_F(GalleryPages, EveryPageDrawsAPictureOfItsOwn) {
     std::set<std::uint64_t> pictures;
     for (int page = 0; page < app::gallery_page_count(); ++page) {
         auto sc = open_page(page);
-        engine::ui_system ui;
         engine::draw_list items;
         ui.build_draw_list(*sc, 1280, 720, items);
         target->draw_scene(*sc, items);
@@ -223,20 +222,14 @@ TEST_F(GalleryTurning, KeysMoveAndWrapAround) {
 
 TEST_F(GalleryTurning, TitleBarButtonsTurnPages) {
     auto sc = open_page(0, 1);
-    engine::ui_system ui;
     auto click = [&](const char* name) {
         auto* o = sc->find(name);
         ASSERT_NE(o, nullptr) << name;
         const engine::vec2 at = ui.pixel_centre(*o);
-        auto& in = engine::input();
-        in.pointer_down(-1, at);
-        ui.process_input(*sc, in);
-        sc->tick();
-        in.begin_tick();
-        in.pointer_up(-1, at);
-        ui.process_input(*sc, in);
-        sc->tick();
-        in.begin_tick();
+        engine::input().pointer_down(-1, at);
+        engine::step_tick(*sc, ui);
+        engine::input().pointer_up(-1, at);
+        engine::step_tick(*sc, ui);
     };
     click("next");
     EXPECT_TRUE(title(*sc).starts_with("Gallery 2/")) << title(*sc);
