@@ -9,14 +9,17 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/host/host_inbox.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/pointer_widget.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/ui/virtual_joystick.hpp"
+#include "shell/advert.hpp"
 
 namespace app {
 
@@ -157,8 +160,17 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
             l.what = script_line::kind::tap;
             if (!coordinate(arg(0), "x", l.x, why) || !coordinate(arg(1), "y", l.y, why)) return fail(why);
             if (is_down(0)) return fail("a tap is pointer 0, which is down");
+        } else if (action == "host") {
+            l.what = script_line::kind::host;
+            l.name = arg(0);
+            if (l.name.empty()) return fail("host needs a method name");
+            takes = 1;
+            if (words.size() > 3) {
+                l.host_arg = arg(1);
+                takes = 2;
+            }
         } else {
-            return fail("unknown action '" + action + "' (run, jump, attack, skill, key, back, pointer, tap)");
+            return fail("unknown action '" + action + "' (run, jump, attack, skill, key, back, pointer, tap, host)");
         }
         if (words.size() > takes + 2) return fail("unexpected '" + words[takes + 2] + "' after " + action);
         out.push_back(l);
@@ -194,6 +206,7 @@ std::string format_line(const script_line& l) {
             return s + "pointer " + std::to_string(l.pointer_id) + " " + step + " " + at;
         }
         case script_line::kind::tap: return s + "tap " + at;
+        case script_line::kind::host: return s + "host " + l.name + (l.host_arg ? " " + *l.host_arg : "");
     }
     return s;
 }
@@ -229,6 +242,10 @@ void script_player::apply(std::uint64_t tick, engine::input_state& in, const eng
                 in.pointer_up(0, at);
                 break;
             }
+            case script_line::kind::host:
+                if (!engine::post_to_host_inbox({game::host_callback_object, l.name, l.host_arg}))
+                    engine::log::line("script: no host inbox for " + l.name);
+                break;
         }
     }
 }

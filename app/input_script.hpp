@@ -12,6 +12,8 @@
 //   953 pointer -1 move 650 410     up, at a point of the 1280 × 720 reference area: x to the
 //   955 pointer -1 release 650 410  right, y down from its top-left corner (window pixels in a
 //   990 tap 640 400                 1280 × 720 target); a tap is finger 0 down and up in one tick
+//   1200 host SetReviveRole         a callback of the host activity (a method and at most one
+//   1300 host SetUnLockRole player2 word), delivered through the host inbox as Android's are
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,13 +34,14 @@ namespace app {
 
 struct script_line {
     std::uint64_t tick = 0;
-    enum class kind { run, button, key, back, pointer, tap } what = kind::run;
-    std::string name;    // button or key name
+    enum class kind { run, button, key, back, pointer, tap, host } what = kind::run;
+    std::string name;    // button or key name; host: the method
     bool press = false;  // press or release
     float value = 0;     // run
     enum class step { press, move, release } pointer_step = step::press;  // pointer
     int pointer_id = 0;  // pointer; a tap is pointer 0
     double x = 0, y = 0; // pointer and tap: reference-area units, y down from the top-left
+    std::optional<std::string> host_arg;  // host
 };
 
 /// Reference-area point (x right, y down from the top-left of the 1280 × 720 area) → the UI

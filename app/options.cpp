@@ -84,6 +84,11 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
         ->check(non_empty)->type_name("FILE");
     cli.add_option("--replay", o.replay, "play the input script FILE instead of the devices")
         ->check(non_empty)->type_name("FILE");
+    cli.add_option("--adverts", o.adverts,
+                   "(desktop) a stand-in for the phone's rewarded videos, which answers unlocks and revives "
+                   "as the host would: grant (watched to the end), deny (closed early), never (no answer); "
+                   "without it adverts only log")
+        ->check(CLI::IsMember({"grant", "deny", "never"}))->type_name("MODE");
     cli.add_option("--fps", o.fps, "(windowed) draw at most N frames a second, as a display of that rate")
         ->check(whole(1, 1000, "a rate from 1 to 1000"))->type_name("N");
 }

@@ -30,6 +30,7 @@ struct options {
     std::string board;
     std::string record;
     std::string replay;
+    std::string adverts;  // the desktop advert stand-in: grant, deny or never; empty: off
     int fps = 0;  // windowed: cap on drawn frames per second (0: the display's rate)
 };
 

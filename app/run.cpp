@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/advert_standin.hpp"
 #include "app/bot.hpp"
 #include "app/gallery.hpp"
 #include "app/input_script.hpp"
@@ -75,12 +76,14 @@ struct session {
     std::unique_ptr<script_player> replay;
     std::unique_ptr<script_recorder> recorder;
     std::unique_ptr<bot> player_bot;
+    advert_standin* adverts = nullptr;  // installed as the host bridge for the run, if asked for
     std::uint64_t seed = 0;  // of the game's random streams, and of the bot's choices
     std::size_t screenshots_taken = 0;
     engine::tick_hooks hooks;
 
     explicit session(const options& o) : opt(o) {
         hooks.feed = [this](engine::input_state& in) {
+            if (adverts) adverts->advance();
             if (replay) replay->apply(scene.clock().tick, in, ui);
             if (player_bot) player_bot->think(scene, ui, in);
             if (recorder) recorder->prepare(scene, ui, in);
@@ -270,6 +273,11 @@ int run(const options& opt) {
 
     engine::set_host_inbox(&st.scene.host());
     engine::clear_quit_request();
+    if (const auto m = advert_standin::parse(opt.adverts)) {
+        auto standin = std::make_unique<advert_standin>(*m);
+        st.adverts = standin.get();
+        engine::set_host(std::move(standin));
+    }
     int code = 0;
     if (opt.headless) {
         engine::audio::open_silent();
@@ -292,6 +300,10 @@ int run(const options& opt) {
     }
     engine::set_host_inbox(nullptr);
     st.scene.clear();
+    if (st.adverts) {
+        engine::set_host(nullptr);  // the platform's bridge again
+        st.adverts = nullptr;
+    }
     engine::audio::close();
     engine::log::set_time_prefix(false);
     engine::log::set_time_source({});

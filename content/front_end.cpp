@@ -310,7 +310,7 @@ const engine::prefab& popup_text() {
 }  // namespace front_end_parts
 
 game::button_controller& build_front_end(engine::scene& s, game::data_controller& progress, engine::scene_object& hud) {
-    auto& bridge = s.create("MyAPI");
+    auto& bridge = s.create(game::host_callback_object);
     auto& admob = bridge.add_component<game::AndroidAdmobAPI>();
     auto& advert = bridge.add_component<game::Advert>();
     advert.androidAdmobAPI = handle_of(&admob);

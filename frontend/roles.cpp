@@ -20,23 +20,6 @@ int role_of_key(const std::string& key) {
 }
 
 namespace {
-// At most 40 bytes, quoted, with anything but printable ASCII written as \xNN.
-std::string printable(const std::string& s) {
-    static const char* digits = "0123456789abcdef";
-    std::string out = "'";
-    for (std::size_t i = 0; i < s.size() && i < 40; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7f && c != '\\' && c != '\'') {
-            out += char(c);
-        } else {
-            out += "\\x";
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    out += s.size() > 40 ? "'... (" + std::to_string(s.size()) + " bytes)" : "'";
-    return out;
-}
 int price_of(const data_controller& d, int role) {
     switch (role) {
         case 1: return d.player1_price;
@@ -168,7 +151,7 @@ void button_controller::buy_player_4() {
 // bad one is logged in a printable form.
 void button_controller::SetRole(const std::string& playerID) {
     if (role_of_key(playerID) < 2) {
-        engine::log::line("unlock ignored: " + printable(playerID) + " names no role to unlock");
+        engine::log::line("unlock ignored: " + engine::log::quoted(playerID) + " names no role to unlock");
         return;
     }
     engine::log::line("VERRYGOOD!!!" + playerID);

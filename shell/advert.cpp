@@ -36,8 +36,8 @@ void Advert::ShowInterstitalAD() {
 }
 
 void MyAPI::awake() {
-    expose("SetUnLockRole", [this](const std::string& key) { SetUnLockRole(key); });
-    expose("SetReviveRole", [this] { SetReviveRole(); });
+    expose_to_host("SetUnLockRole", [this](const std::string& key) { SetUnLockRole(key); });
+    expose_to_host("SetReviveRole", [this] { SetReviveRole(); });
 }
 
 void MyAPI::GetUnLockToRole(int playerID) {

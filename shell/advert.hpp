@@ -10,6 +10,9 @@ namespace game {
 
 class button_controller;
 
+/// The scene object that carries MyAPI: the host activity addresses its callbacks to it.
+inline constexpr const char* host_callback_object = "MyAPI";
+
 /// Talks to the host activity. Every call logs its line on every platform; the host method is
 /// called only where a host activity is present.
 class AndroidAdmobAPI : public engine::component {

@@ -1,5 +1,7 @@
 #include "engine/core/component.hpp"
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
@@ -75,5 +77,19 @@ bool component::call_method(std::string_view name, const std::string* arg) {
 }
 
 bool component::has_method(std::string_view name) const { return methods_.count(name) != 0; }
+
+void component::expose_to_host(std::string name, std::function<void()> fn) {
+    host_methods_.push_back(name);
+    expose(std::move(name), std::move(fn));
+}
+
+void component::expose_to_host(std::string name, std::function<void(const std::string&)> fn) {
+    host_methods_.push_back(name);
+    expose(std::move(name), std::move(fn));
+}
+
+bool component::has_host_method(std::string_view name) const {
+    return has_method(name) && std::find(host_methods_.begin(), host_methods_.end(), name) != host_methods_.end();
+}
 
 }  // namespace engine

@@ -82,6 +82,11 @@ public:
     /// Calls an exposed method; false if this component has none of that name.
     bool call_method(std::string_view name, const std::string* arg = nullptr);
     bool has_method(std::string_view name) const;
+    /// Exposes a method that the host activity may also call (its callbacks); the host reaches
+    /// no other exposed method.
+    void expose_to_host(std::string name, std::function<void()> fn);
+    void expose_to_host(std::string name, std::function<void(const std::string&)> fn);
+    bool has_host_method(std::string_view name) const;
 
     handle<component> self() const { return {const_cast<component*>(this), life_}; }
     template <class T>
@@ -101,6 +106,7 @@ private:
         std::size_t operator()(std::string_view n) const { return std::hash<std::string_view>{}(n); }
     };
     std::unordered_map<std::string, method_fn, name_hash, std::equal_to<>> methods_;
+    std::vector<std::string> host_methods_;  // the names of methods_ the host may call
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -71,3 +71,25 @@ bool log_capture::contains(std::string_view text) const {
 }
 
 }  // namespace engine
+
+namespace engine::log {
+
+std::string quoted(std::string_view text, std::size_t max) {
+    static const char* digits = "0123456789abcdef";
+    std::string out = "'";
+    for (std::size_t i = 0; i < text.size() && i < max; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\' && c != '\'') {
+            out += char(c);
+        } else {
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    out += "'";
+    if (text.size() > max) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+}  // namespace engine::log

@@ -21,6 +21,10 @@ void print(const Args&... args) {
     line(out.str());
 }
 
+/// Text from outside the game made safe for a log line: quoted, at most `max` bytes, anything
+/// but printable ASCII written as \xNN, and the full length told when cut.
+std::string quoted(std::string_view text, std::size_t max = 40);
+
 /// Where lines go besides the capture: standard error by default; a file when set.
 void to_stderr(bool on);
 /// Appends every line to this file (UTF-8); false if it cannot be opened.

@@ -47,12 +47,12 @@ std::unique_ptr<host_bridge>& current() {
 
 #ifdef __ANDROID__
 std::unique_ptr<host_bridge> make_android_bridge();
-bool host_activity_present() { return true; }
 std::unique_ptr<host_bridge> make_platform_bridge() { return make_android_bridge(); }
 #else
-bool host_activity_present() { return false; }
 std::unique_ptr<host_bridge> make_platform_bridge() { return std::make_unique<log_bridge>(); }
 #endif
+
+bool host_activity_present() { return host().has_activity(); }
 
 std::string format_host_call(std::string_view method, const std::vector<host_value>& args) {
     std::string out(method);

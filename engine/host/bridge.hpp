@@ -23,6 +23,8 @@ public:
     /// Calls the host's `method` with `args`, on the main thread. Never throws: a missing
     /// method or a failure in the host is logged and the game goes on.
     virtual void call(std::string_view method, std::vector<host_value> args) = 0;
+    /// A host activity stands behind this bridge (Android's, or a stand-in for one).
+    virtual bool has_activity() const { return true; }
 };
 
 /// Logs "host call method(args)" and does nothing else (desktop).
@@ -30,12 +32,14 @@ class log_bridge final : public host_bridge {
 public:
     /// One log line per call.
     void call(std::string_view method, std::vector<host_value> args) override;
+    bool has_activity() const override { return false; }
 };
 
 /// The bridge of this platform: JNI on Android, `log_bridge` elsewhere.
 std::unique_ptr<host_bridge> make_platform_bridge();
 
-/// A host activity is there to call (Android); elsewhere the game makes no host calls at all.
+/// A host activity is there to call (Android, or a stand-in put in place with `set_host`);
+/// otherwise the game makes no host calls at all.
 bool host_activity_present();
 
 /// The process's bridge, made by `make_platform_bridge` on first use. Main thread only.

@@ -27,18 +27,18 @@ void host_queue::deliver(scene& s) {
     for (auto& m : batch) {
         scene_object* target = s.find(m.object);
         if (!target) {
-            log::print("host message ", m.method, " for missing object ", m.object);
+            log::print("host message ", log::quoted(m.method), " for missing object ", log::quoted(m.object));
             continue;
         }
         bool delivered = false;
         for (std::size_t i = 0; i < target->component_count() && !delivered; ++i) {
             component& c = target->component_at(i);
-            if (!c.has_method(m.method)) continue;
+            if (!c.has_host_method(m.method)) continue;
             delivered = true;
             const std::string* arg = m.argument ? &*m.argument : nullptr;
             s.guarded(c, m.method.c_str(), [&] { c.call_method(m.method, arg); });
         }
-        if (!delivered) log::print("host message ", m.method, " has no receiver on ", m.object);
+        if (!delivered) log::print("host message ", log::quoted(m.method), " has no receiver on ", log::quoted(m.object));
     }
 }
 

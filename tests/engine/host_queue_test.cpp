@@ -27,9 +27,10 @@ struct receiver : component {
     std::vector<call> calls;
     bool updated_this_tick = false;
     void awake() override {
-        expose("OnPurchase", [this](const std::string& a) { record("OnPurchase", a); });
-        expose("OnResume", [this] { record("OnResume", "-"); });
-        expose("Explode", [](const std::string&) { throw std::runtime_error("bad purchase"); });
+        expose_to_host("OnPurchase", [this](const std::string& a) { record("OnPurchase", a); });
+        expose_to_host("OnResume", [this] { record("OnResume", "-"); });
+        expose("Internal", [this] { record("Internal", "-"); });  // for the game's own code only
+        expose_to_host("Explode", [](const std::string&) { throw std::runtime_error("bad purchase"); });
     }
     void update() override { updated_this_tick = true; }
     void record(const char* m, const std::string& a) {
@@ -113,10 +114,14 @@ TEST_P(HostQueueBadMessage, IsLoggedAndDropped) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostQueueCases, HostQueueBadMessage,
-    ::testing::Values(bad_message_case{"MissingObject", {"Nobody", "OnPurchase", std::nullopt}, "missing object Nobody"},
+    ::testing::Values(bad_message_case{"MissingObject", {"Nobody", "OnPurchase", std::nullopt}, "missing object 'Nobody'"},
                       bad_message_case{"InactiveObject", {"Sleeping", "OnPurchase", std::nullopt},
-                                       "missing object Sleeping"},
-                      bad_message_case{"MissingMethod", {"Activity", "OnRefund", std::nullopt}, "OnRefund has no receiver"},
+                                       "missing object 'Sleeping'"},
+                      bad_message_case{"MissingMethod", {"Activity", "OnRefund", std::nullopt}, "'OnRefund' has no receiver"},
+                      bad_message_case{"NotForTheHost", {"Activity", "Internal", std::nullopt},
+                                       "'Internal' has no receiver"},
+                      bad_message_case{"RawBytes", {"Act\xffivity\n", "x", std::nullopt},
+                                       "missing object 'Act\\xffivity\\x0a'"},
                       bad_message_case{"ReceiverThrows", {"Activity", "Explode", std::string("1")},
                                        "error in Explode of Activity: bad purchase"}),
     [](const auto& p) { return std::string(p.param.name); });

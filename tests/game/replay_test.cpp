@@ -34,11 +34,26 @@ TEST(InputScript, ParsesEveryActionAndRejectsMistakes) {
     };
     for (auto c : {bad_case{"x run 1\n", "line 1: the line must start"}, bad_case{"5 run 2\n", "from -1 to 1"},
                    bad_case{"5 fly press\n", "unknown action"}, bad_case{"5 key nope press\n", "unknown key"},
-                   bad_case{"9 back\n5 back\n", "line 2: ticks must not go back"}}) {
+                   bad_case{"9 back\n5 back\n", "line 2: ticks must not go back"},
+                   bad_case{"5 host\n", "host needs a method"},
+                   bad_case{"5 host SetUnLockRole player2 again\n", "unexpected 'again'"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(app::parse_script(c.text, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST(InputScript, HostLinesCarryAMethodAndAtMostOneWord) {
+    std::string error;
+    auto lines = app::parse_script("5 host SetReviveRole\n6 host SetUnLockRole player2\n", error);
+    ASSERT_TRUE(lines) << error;
+    ASSERT_EQ(lines->size(), 2u);
+    EXPECT_EQ((*lines)[0].what, app::script_line::kind::host);
+    EXPECT_EQ((*lines)[0].name, "SetReviveRole");
+    EXPECT_FALSE((*lines)[0].host_arg);
+    EXPECT_EQ((*lines)[1].host_arg, "player2");
+    EXPECT_EQ(app::format_line((*lines)[0]), "5 host SetReviveRole");
+    EXPECT_EQ(app::format_line((*lines)[1]), "6 host SetUnLockRole player2");
 }
 
 TEST(InputScript, PlayerPressesAndReleasesOnTheirTicks) {

@@ -1,0 +1,40 @@
+#include "app/advert_standin.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/host/host_inbox.hpp"
+#include "shell/advert.hpp"
+
+namespace app {
+
+std::optional<advert_standin::mode> advert_standin::parse(const std::string& name) {
+    if (name == "grant") return mode::grant;
+    if (name == "deny") return mode::deny;
+    if (name == "never") return mode::never;
+    return std::nullopt;
+}
+
+void advert_standin::call(std::string_view method, std::vector<engine::host_value> args) {
+    engine::log::line("advert stand-in: " + engine::format_host_call(method, args));
+    std::optional<answer> a;
+    if (method == "unLockRole" && args.size() == 1 && std::holds_alternative<int>(args[0]))
+        a = answer{answer_ticks, "SetUnLockRole", "player" + std::to_string(std::get<int>(args[0]))};
+    else if (method == "reviveRole" && args.empty())
+        a = answer{answer_ticks, "SetReviveRole", std::nullopt};
+    if (!a) return;  // an interstitial: shown, nothing to answer
+    if (mode_ == mode::deny) engine::log::line("advert stand-in: the video was closed before its reward");
+    if (mode_ == mode::grant) pending_.push_back(std::move(*a));
+}
+
+void advert_standin::advance() {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (--it->ticks_left > 0) {
+            ++it;
+            continue;
+        }
+        if (!engine::post_to_host_inbox({game::host_callback_object, it->method, it->argument}))
+            engine::log::line("advert stand-in: no game to answer " + it->method);
+        it = pending_.erase(it);
+    }
+}
+
+}  // namespace app
