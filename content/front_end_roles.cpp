@@ -41,9 +41,12 @@ void build_card(engine::scene_object& screen_obj, button_controller& c, int role
     b.on_click.add_persistent_listener([self, role] {
         button_controller* bc = self.get();
         if (!bc) return;
-        void (button_controller::*select[])() = {&button_controller::Select_role_1, &button_controller::Select_role_2,
-                                                 &button_controller::Select_role_3, &button_controller::Select_role_4};
-        (bc->*select[role - 1])();
+        switch (role) {
+            case 1: bc->Select_role_1(); break;
+            case 2: bc->Select_role_2(); break;
+            case 3: bc->Select_role_3(); break;
+            default: bc->Select_role_4(); break;
+        }
     });
     auto& graph = card.add_component<engine::state_graph>(press_behaviour());
     button_controller::graph_ref* graphs[] = {&c._1, &c._2, &c._3, &c._4};
