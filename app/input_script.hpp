@@ -41,7 +41,7 @@ struct script_line {
     enum class step { press, move, release } pointer_step = step::press;  // pointer
     int pointer_id = 0;  // pointer; a tap is pointer 0
     double x = 0, y = 0; // pointer and tap: reference-area units, y down from the top-left
-    std::optional<std::string> host_arg;  // host
+    std::optional<std::string> host_arg = std::nullopt;  // host
 };
 
 /// Reference-area point (x right, y down from the top-left of the 1280 × 720 area) → the UI
