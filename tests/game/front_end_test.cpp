@@ -267,6 +267,12 @@ TEST_F(FrontEnd, PauseFreezesTheMatchAndLeavingReturnsToRolesWithScoreZero) {
     EXPECT_EQ(matches(), 0);
     EXPECT_FALSE(shown("HUD/pause"));
     EXPECT_EQ(s.find("FingerpadControlsCanvas"), nullptr);
+    // The match music fades out over 2 s, then the menus' music plays.
+    auto& music = *game::Managers::_Audio->_audio_background_source;
+    EXPECT_EQ(music.clip(), "music_match");
+    seconds(1.6);
+    EXPECT_EQ(music.clip(), "music_menu");
+    EXPECT_TRUE(music.is_playing());
 }
 
 class GameOver : public FrontEnd {
