@@ -1,5 +1,6 @@
 #include "blocks/ground.hpp"
 
+#include "director/playfield.hpp"
 #include "engine/core/scene_object.hpp"
 #include "player/player_move.hpp"
 
@@ -7,7 +8,7 @@ namespace game {
 
 namespace {
 player_move* character_of(engine::collider& c) {
-    if (c.object().layer() != 9) return nullptr;
+    if (c.object().layer() != playfield::layer::character) return nullptr;
     return c.object().get_component<player_move>();
 }
 
@@ -35,6 +36,15 @@ void iron_Trigger::on_collision_stay(const engine::collision& c) {
     if (!p || p->GOD_bool) return;
     throw_up(*p);
     p->Die();
+}
+
+void iron_sensor::follow() {
+    auto* own = object().get_component<engine::box_collider>();
+    auto* parent = object().parent();
+    auto* block = parent ? parent->get_component<engine::box_collider>() : nullptr;
+    if (!own || !block) return;
+    const bool on = block->enabled() && !block->is_trigger();
+    if (own->enabled() != on) own->set_enabled(on);
 }
 
 void plane_trigger::on_collision_enter(const engine::collision& c) {

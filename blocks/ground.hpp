@@ -12,6 +12,18 @@ public:
     void on_collision_stay(const engine::collision& c) override;
 };
 
+/// On the sensor around an iron block: the sensor senses only while the block is solid. A block
+/// still falling as a trigger touches with its own collider, so its touch breaks it and kills in
+/// the same step, as before.
+class iron_sensor : public engine::component {
+public:
+    void start() override { follow(); }
+    void update() override { follow(); }
+
+private:
+    void follow();
+};
+
 /// On the floor: throws the character up and kills it (player3's first touch saves it instead).
 class plane_trigger : public engine::component {
 public:

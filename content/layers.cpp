@@ -29,13 +29,14 @@ void apply_layer_matrix(engine::physics_world& w) {
         {arms, blocks}, {arms, landing_blocks}, {arms, boundary}, {arms, soft_landing}, {arms, character},
         // Bomb sensors are set off by the character and by shots.
         {bomb_sensor, character}, {bomb_sensor, arms},
+        {iron_sensor, character},
         // Explosions reach the character and every block kind and coin.
         {explosion, character}, {explosion, blocks}, {explosion, coins}, {explosion, landing_blocks},
         {explosion, passable_blocks}, {explosion, soft_landing},
     });
     // Bomb sensors and explosion areas only sense: the probes that look for blocks (chains, the
     // spawn test, the character's and the coins' probes) see through them to the blocks.
-    w.set_ray_hidden_layers(engine::layer_bit(bomb_sensor) | engine::layer_bit(explosion));
+    w.set_ray_hidden_layers(engine::layer_bit(bomb_sensor) | engine::layer_bit(explosion) | engine::layer_bit(iron_sensor));
 }
 
 }  // namespace content

@@ -96,7 +96,18 @@ engine::prefab make_block(Cube_ID id) {
                     area.set_trigger(true);
                     sensor.add_component<game::bomb_Trigger>();
                 }
-                if (id == Cube_ID::iron) o.add_component<game::iron_Trigger>();
+                if (id == Cube_ID::iron) {
+                    // On the block: a lasting solid touch throws and kills. Around it: the first
+                    // touch, where the third character's save works.
+                    o.add_component<game::iron_Trigger>();
+                    auto& sensor = o.add_child("sensor");
+                    sensor.set_layer(layer::iron_sensor);
+                    auto& area = sensor.add_component<engine::box_collider>();
+                    area.set_size({1.04f, 1.04f});
+                    area.set_trigger(true);
+                    sensor.add_component<game::iron_Trigger>();
+                    sensor.add_component<game::iron_sensor>();
+                }
                 if (id == Cube_ID::artillery) {
                     // A shell is narrower than a block and stays a trigger all its life.
                     o.get_component<engine::box_collider>()->set_size({0.7f, 0.95f});

@@ -28,6 +28,9 @@ constexpr int props = ignore_raycast;
 constexpr int explosion = 19;
 /// A bomb's sensor: set off by the character and by shots.
 constexpr int bomb_sensor = 20;
+/// An iron block's sensor, a hair larger than the block: the character's touch is a trigger
+/// contact there before it becomes a solid one (the third character's save needs it).
+constexpr int iron_sensor = 21;
 }  // namespace layer
 
 /// Spawn columns across the field.

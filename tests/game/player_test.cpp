@@ -25,7 +25,7 @@ protected:
     }
     /// Stands the character on the block at (column, row) and lets it settle.
     void stand_on(int column, int row) {
-        put(column_x(column), -2.5f + float(row) + 0.5f + 0.56f);
+        put(column_x(column), game::playfield::floor_row_y + float(row) + 0.5f + 0.56f);
         ticks(40);  // past the slow drop-in of the first half second
     }
     int effects_playing() {
@@ -259,6 +259,18 @@ TEST_F(Player, IronBlocksKillByTriggerAndBySolidContact) {
     auto& iron = place_block(game::Cube_ID::iron, column_x(4), 1.0f, true);
     (void)iron;
     ASSERT_TRUE(until([&] { return !p().is_live; }, 200));
+}
+
+TEST_F(Player, Role3LandingOnRestingIronUsesItsSaveAndDiesOnceItIsOver) {
+    play_on("RRRRR#RRRRRR\n", 3);
+    ticks(5);
+    ASSERT_EQ(p().god_num, 1);
+    stand_on(5, 0);
+    EXPECT_TRUE(p().is_live) << "its save made it invulnerable";
+    EXPECT_TRUE(p().GOD_bool);
+    ASSERT_TRUE(until([&] { return !p().GOD_bool || !p().is_live; }, 900));
+    ticks(2);
+    EXPECT_FALSE(p().is_live) << "still on the iron when it runs out";
 }
 
 TEST_F(Player, Role3CatchingFallingIronBreaksItAndUsesTheSaveOrDies) {
