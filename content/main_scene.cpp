@@ -36,9 +36,11 @@ void register_assets() {
     if (!pictures_done) {
         pictures_done = true;
         for (const auto& name : art::sprite_names()) {
-            // Props are drawn at half scale by their own rule: their icons get bigger pixels.
+            // Props are drawn at half scale by their own rule: their icons get bigger pixels. Coins
+            // are 0.8 units across, as round as their collider.
             const bool prop = name.rfind("prop_", 0) == 0;
-            engine::assets::add_sprite(name, art::sprite(name), prop ? 8.f : art::pixels_per_unit);
+            const bool coin = name.rfind("gold_coin", 0) == 0;
+            engine::assets::add_sprite(name, art::sprite(name), prop ? 8.f : coin ? 10.f : art::pixels_per_unit);
         }
         for (const auto& name : art::animation_names()) {
             const art::animation* a = art::find_animation(name);

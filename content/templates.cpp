@@ -165,7 +165,7 @@ const engine::prefab& gold_area() {
     static const engine::prefab p{"gold_trigger", [](engine::scene_object& o) {
                                       o.set_layer(layer::pickup_area);
                                       auto& col = o.add_component<engine::circle_collider>();
-                                      col.set_radius(0.45f);
+                                      col.set_radius(0.6f);  // a little beyond the coin
                                       col.set_trigger(true);
                                       o.add_component<game::gold_trigger>();
                                   }};
@@ -310,7 +310,10 @@ const engine::prefab& coin() {
                                       auto& body = o.add_component<engine::rigid_body>();
                                       body.set_fixed_rotation(true);
                                       auto& col = o.add_component<engine::circle_collider>();
-                                      col.set_radius(0.22f);  // well inside the crush rays 0.41 above
+                                      // Its crush rays start 0.41 up and 0.392 to each side: a coin
+                                      // this round keeps their starts outside any block beside it,
+                                      // so only a block lying on it crushes it.
+                                      col.set_radius(0.4f);
                                       col.set_friction(0.6f);
                                       col.set_bounciness(0.3f);
                                       auto& g = o.add_component<game::Gold>();

@@ -81,6 +81,19 @@ TEST_F(Pickups, CoinUnderARestingBlockVanishesForNothing) {
     EXPECT_EQ(progress()->money, gold);
 }
 
+TEST_F(Pickups, CoinAgainstATallerNeighbourIsNotCrushedByIt) {
+    play_on("...R........\nGGGGGGGGGGGG\n");
+    s.find("player")->set_position({column_x(10), 2.5f, 0});
+    const int gold = progress()->money;
+    // On the floor row of column 2, pressed against the side of the block standing in column 3.
+    auto& coin = drop_coin({column_x(2) + 0.2f, -1.4f, 0});
+    auto hc = coin.self();
+    seconds(1.5);
+    ASSERT_TRUE(hc) << "only a block lying on a coin crushes it";
+    EXPECT_GT(hc->position().x, column_x(2));
+    EXPECT_EQ(progress()->money, gold);
+}
+
 TEST_F(Pickups, LandingBlockDestroysACoinDuringItsDelay) {
     play_on("GGGGGGGGGGGG\n");
     s.find("player")->set_position({column_x(10), 2.5f, 0});
