@@ -113,7 +113,7 @@ std::optional<std::string> read(const std::string& path, std::size_t limit, bool
 }
 
 std::optional<std::string> keep_copy(const std::string& path, std::string& error) {
-    constexpr int max_copies = 8;
+    constexpr int max_copies = 3;  // the oldest goes first
     std::string target;
     fs::file_time_type oldest = fs::file_time_type::max();
     for (int n = 1; n <= max_copies; ++n) {

@@ -20,7 +20,7 @@ bool replace(const std::string& path, std::string_view text, std::string& error)
 std::optional<std::string> read(const std::string& path, std::size_t limit, bool& truncated,
                                 std::string& error);
 
-/// Copies `path` beside itself as `path.damaged-N` (N = 1..8; the oldest copy is reused once
+/// Copies `path` beside itself as `path.damaged-N` (N = 1..3; the oldest copy is reused once
 /// all eight exist) and flushes the copy to disk. Returns the copy's path, or nullopt with
 /// `error` set.
 std::optional<std::string> keep_copy(const std::string& path, std::string& error);

@@ -132,7 +132,17 @@ parse_result parse(std::string_view text) {
 
         if (line_no == 1) {
             if (line == header) continue;
-            problem(1, line.rfind("chromafall settings ", 0) == 0 ? "unknown format version" : "no format line");
+            constexpr std::string_view lead = "chromafall settings ";
+            if (line.rfind(lead, 0) == 0) {
+                const std::string_view number = line.substr(lead.size());
+                unsigned version = 0;
+                const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), version);
+                if (ec == std::errc() && end == number.data() + number.size() && version > 1) {
+                    r.newer_version = true;
+                    continue;
+                }
+            }
+            problem(1, line.rfind(lead, 0) == 0 ? "unknown format version" : "no format line");
         }
         if (seen_end) {
             problem(line_no, "text after the end line");

@@ -38,6 +38,8 @@ struct parse_result {
     std::vector<std::string> problems;
     std::size_t more_problems = 0;
     static constexpr std::size_t max_problems = 6;
+    /// The file says a later version of the game wrote it: not damage, but not ours to rewrite.
+    bool newer_version = false;
     bool damaged() const { return !problems.empty(); }
 };
 

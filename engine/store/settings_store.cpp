@@ -62,6 +62,7 @@ bool settings_store::open(std::string dir) {
     values_.clear();
     dirty_ = false;
     copy_pending_ = false;
+    read_only_ = false;
     open_ = false;
     if (dir.empty()) dir = default_dir();
     if (dir.empty()) {
@@ -95,17 +96,26 @@ bool settings_store::open(std::string dir) {
     }
     auto parsed = settings_format::parse(*text);
     values_ = std::move(parsed.values);
+    if (parsed.newer_version && !oversize) {
+        // Not ours to rewrite: a later version of the game reads it again as it was.
+        read_only_ = true;
+        log::print("settings: ", path, " was written by a newer version of the game; it is left as it is and "
+                   "nothing is saved this run");
+        return true;
+    }
     if (!parsed.damaged() && !oversize) return true;
 
     std::string copy_note;
     if (auto copy = safe_file::keep_copy(path, error)) {
-        copy_note = "damaged file kept as " + *copy;
+        copy_note = "damaged file kept as " + *copy + " and written again whole";
+        dirty_ = true;  // a sound file from what could be read, so the next start finds no damage
     } else {
         copy_note = "could not keep a copy (" + error + "), it will not be overwritten";
         copy_pending_ = true;
     }
     log::print("settings: ", path, " is damaged: ", describe(parsed, oversize), "; kept ", values_.size(),
                " values, defaults for the rest; ", copy_note);
+    if (dirty_) write();
     return true;
 }
 
@@ -143,6 +153,7 @@ bool settings_store::flush() {
 }
 
 bool settings_store::write() {
+    if (read_only_) return false;  // said once, when the file was read
     const std::string path = file_path();
     std::string error;
     if (copy_pending_) {

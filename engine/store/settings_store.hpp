@@ -51,6 +51,7 @@ private:
 
     settings_format::value_map values_;
     std::string dir_;
+    bool read_only_ = false;  // the file is a newer version's: values live in memory only
     bool open_ = false;
     bool dirty_ = false;
     // A damaged file whose copy could not be made yet: it must not be overwritten before.

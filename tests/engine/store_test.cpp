@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(StoreDamageCases, StoreDamage, ::testing::ValuesIn(dama
 
 using StoreDamageCopies = StoreTest;
 
-TEST_F(StoreDamageCopies, RepeatedDamageKeepsEightNumberedCopies) {
+TEST_F(StoreDamageCopies, RepeatedDamageKeepsThreeNumberedCopies) {
     for (int i = 1; i <= 10; ++i) {
         spit(file(), std::string("broken ").append(std::to_string(i)));
         settings_store s;
@@ -253,11 +253,51 @@ TEST_F(StoreDamageCopies, RepeatedDamageKeepsEightNumberedCopies) {
         ASSERT_EQ(log.lines().size(), 1u);
     }
     std::set<std::string> copies;
-    for (int n = 1; n <= 8; ++n) copies.insert(slurp(file() + ".damaged-" + std::to_string(n)));
-    EXPECT_FALSE(fs::exists(file() + ".damaged-9"));
-    EXPECT_EQ(copies.size(), 8u);
+    for (int n = 1; n <= 3; ++n) copies.insert(slurp(file() + ".damaged-" + std::to_string(n)));
+    EXPECT_FALSE(fs::exists(file() + ".damaged-4"));
+    EXPECT_EQ(copies.size(), 3u);
     EXPECT_TRUE(copies.count(std::string("broken 10")));
     EXPECT_FALSE(copies.count("broken 1"));
+}
+
+TEST_F(StoreDamageCopies, ADamagedFileIsWrittenAgainWholeSoTheNextStartFindsNoDamage) {
+    {
+        settings_store s;
+        s.open(dir);
+        s.set_int("money", 40);
+        s.set_int("score_max", 900);
+    }
+    std::string text = slurp(file());
+    text.replace(text.find("money=40"), 8, "money=41");  // a flipped bit
+    spit(file(), text);
+    {
+        settings_store s;
+        log_capture log;
+        s.open(dir);
+        EXPECT_TRUE(log.contains("damaged"));
+        EXPECT_EQ(s.get_int("score_max", 0), 900);
+    }
+    settings_store again;
+    log_capture log;
+    again.open(dir);
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+    EXPECT_EQ(again.get_int("score_max", 0), 900);
+    EXPECT_FALSE(fs::exists(file() + ".damaged-2"));
+}
+
+TEST_F(StoreDamageCopies, AFileOfANewerVersionIsLeftAsItIsAndNothingIsSaved) {
+    const std::string newer = "chromafall settings 7\nsomething new\nend 1 #00000000\n";
+    spit(file(), newer);
+    settings_store s;
+    log_capture log;
+    s.open(dir);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("newer version"));
+    s.set_int("money", 5);
+    EXPECT_EQ(s.get_int("money", 0), 5) << "kept in memory for this run";
+    EXPECT_EQ(slurp(file()), newer);
+    EXPECT_FALSE(fs::exists(file() + ".damaged-1"));
+    EXPECT_EQ(log.lines().size(), 1u) << "said once";
 }
 
 using StoreFailure = StoreTest;
