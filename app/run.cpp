@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -202,9 +203,39 @@ int run_windowed(session& st) {
 }
 
 /// Reads the files the options name; false (with a message) on the first one that is wrong.
+// Whether a file could be written there, found out before the run rather than after it: a file
+// made only to try is removed again.
+bool writable(const std::string& path) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    { std::ofstream f(path, std::ios::binary | std::ios::app); if (!f) return false; }
+    if (!existed) std::filesystem::remove(path, ec);
+    return true;
+}
+
 bool prepare(session& st, std::string& error) {
     const options& opt = st.opt;
     std::string text;
+    const std::pair<const std::string*, const char*> outputs[] = {
+        {&opt.record, "--record"}, {&opt.dump_state, "--dump-state"}, {&opt.screenshot, "--screenshot"}};
+    for (const auto& [path, name] : outputs)
+        if (!path->empty()) {
+            const std::string file = name == std::string("--screenshot") ? opt.screenshot_file(opt.screenshot_ticks.front()) : *path;
+            if (!writable(file)) {
+                error = std::string("cannot write ") + name + " file '" + file + "'";
+                return false;
+            }
+        }
+    if (const std::uint64_t limit = tick_limit(opt); limit && !opt.screenshot.empty() && opt.screenshot_ticks.back() >= limit) {
+        error = "--at-tick " + std::to_string(opt.screenshot_ticks.back()) + " is past the end of the run (tick " +
+                std::to_string(limit - 1) + ")";
+        return false;
+    }
+    if (opt.gallery && opt.gallery_page >= gallery_page_count()) {
+        error = "--gallery-page " + std::to_string(opt.gallery_page) + ": the gallery has pages 0 to " +
+                std::to_string(gallery_page_count() - 1);
+        return false;
+    }
     if (!opt.board.empty()) {
         if (!opt.quick_play) {
             error = "--board needs --quick-play ROLE";
@@ -285,6 +316,14 @@ int run(const options& opt) {
         code = run_headless(st);
     } else {
         engine::init_platform(true);
+        if (!engine::has_display()) {
+            std::fprintf(stderr, "chromafall: no display found (is DISPLAY or WAYLAND_DISPLAY set?); use --headless to "
+                                 "run without one\n");
+            engine::set_host_inbox(nullptr);
+            engine::quit_platform();
+            engine::log::close_file();
+            return 1;
+        }
         engine::audio::open();
         st.load();
         code = run_windowed(st);

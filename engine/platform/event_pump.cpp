@@ -1,5 +1,7 @@
 #include "engine/platform/event_pump.hpp"
 
+#include <string>
+
 #include <SDL.h>
 
 #include "engine/input/devices.hpp"
@@ -23,6 +25,15 @@ bool init_platform(bool with_video) {
     Uint32 flags = SDL_INIT_TIMER | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
     if (with_video) flags |= SDL_INIT_VIDEO;
     return SDL_InitSubSystem(flags) == 0;
+}
+
+bool has_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && name == asked;  // chosen on purpose (tests, captures)
 }
 
 double wall_seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }

@@ -86,3 +86,43 @@ TEST(Session, ShopHeroesPurchaseMatchPauseGameOverAndBackFromAScript) {
 }
 
 }  // namespace
+
+namespace {
+
+// Outputs that could not be written are refused before the run, not found out at its end.
+TEST(CommandLine, OutputsThatCannotBeWrittenAndPicturesPastTheEndAreRefusedFirst) {
+    testing_game::temp_dir dir;
+    const std::string nowhere = (dir.path / "no" / "such" / "folder" / "f").string();
+    struct case_ {
+        const char* what;
+        void (*set)(app::options&, const std::string&);
+    };
+    const case_ cases[] = {
+        {"record", [](app::options& o, const std::string& p) { o.record = p; }},
+        {"dump-state", [](app::options& o, const std::string& p) { o.dump_state = p; }},
+        {"screenshot", [](app::options& o, const std::string& p) { o.screenshot = p; }},
+        {"at-tick past the end",
+         [](app::options& o, const std::string& p) {
+             o.screenshot = (std::filesystem::path(p).parent_path().parent_path().parent_path().parent_path() /
+                             "shot.png").string();
+             o.screenshot_ticks = {100};
+             o.ticks = 50;
+         }},
+        {"gallery page", [](app::options& o, const std::string&) { o.gallery = true, o.gallery_page = 999; }},
+    };
+    engine::log::to_stderr(false);
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::options o;
+        o.headless = true;
+        o.ticks = 50;
+        o.save_dir = (dir.path / "save").string();
+        o.log_file = (dir.path / "log.txt").string();
+        c.set(o, nowhere);
+        EXPECT_EQ(app::run(o), 2);
+        EXPECT_EQ(slurp(dir.path / "log.txt").find("all managers started up"), std::string::npos) << "nothing ran";
+    }
+    engine::log::to_stderr(true);
+}
+
+}  // namespace
