@@ -34,8 +34,47 @@ void probe_postmix(void*, Uint8* stream, int len) {
     probe_frames.fetch_add(std::uint64_t(count / mix_channels));
 }
 
+// Headroom: each channel goes into the sum at a quarter of its level, so that even several
+// loud sounds at once (five coins picked up together over a chain, a bomb and the music) add up
+// without saturating; the limiter below gives the level back and holds the busiest moments
+// under full scale.
+constexpr int headroom_shift = 2;  // a quarter
+constexpr int makeup_gain = 1 << headroom_shift;
+
 int to_mix_volume(float v) {
-    return int(std::lround(std::clamp(v, 0.f, 1.f) * float(MIX_MAX_VOLUME)));
+    return int(std::lround(std::clamp(v, 0.f, 1.f) * float(MIX_MAX_VOLUME >> headroom_shift)));
+}
+
+// The limiter on the summed mix: the level restored, then any frame that would pass the ceiling
+// brought down at once, the gain recovering over about 80 ms. Below the ceiling the mix passes
+// exactly. Runs on SDL's audio thread.
+constexpr int ceiling = 29000;  // about -1 dBFS
+struct limiter_state {
+    float gain = 1;
+};
+limiter_state limiter;
+
+void limit(int, void* stream, int len, void*) {
+    auto* s = static_cast<Sint16*>(stream);
+    const int frames = len / int(sizeof(Sint16)) / mix_channels;
+    const float recover = 1.f - std::exp(-1.f / (0.08f * float(mix_rate)));
+    float g = limiter.gain;
+    for (int f = 0; f < frames; ++f) {
+        const int l = s[2 * f] * makeup_gain, r = s[2 * f + 1] * makeup_gain;
+        const int peak = std::max(std::abs(l), std::abs(r));
+        if (float(peak) * g > float(ceiling)) g = float(ceiling) / float(peak);
+        const float use = g;
+        g += (1.f - g) * recover;
+        if (g > 0.999f) g = 1;  // recovered: the mix passes exactly again
+        if (use >= 1.f) {
+            s[2 * f] = Sint16(l);
+            s[2 * f + 1] = Sint16(r);
+        } else {
+            s[2 * f] = Sint16(std::lround(float(l) * use));
+            s[2 * f + 1] = Sint16(std::lround(float(r) * use));
+        }
+    }
+    limiter.gain = g;
 }
 
 bool valid_channel(int ch) { return ch >= 0 && ch < audio::channel_count; }
@@ -84,6 +123,8 @@ bool audio_device::open(const audio::open_options& options) {
         return false;
     }
     Mix_AllocateChannels(audio::channel_count);
+    limiter = {};
+    Mix_RegisterEffect(MIX_CHANNEL_POST, limit, nullptr, nullptr);
     const char* name = SDL_GetCurrentAudioDriver();
     driver_ = name ? name : "";
     open_ = true;
@@ -152,7 +193,7 @@ void audio_device::set_volume(int channel, float volume) {
 }
 
 void audio_device::set_master_volume(float volume) {
-    if (open_) Mix_MasterVolume(to_mix_volume(volume));
+    if (open_) Mix_MasterVolume(int(std::lround(std::clamp(volume, 0.f, 1.f) * float(MIX_MAX_VOLUME))));
 }
 
 void audio_device::pause_all() {

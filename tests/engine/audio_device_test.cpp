@@ -131,6 +131,25 @@ TEST_F(AudioMixing, GlobalPauseHoldsEverythingWhereItWas) {
     EXPECT_NEAR(music.position(), 0.5 + 1.0 / 60, 1e-6);
 }
 
+TEST_F(AudioMixing, TheBusiestMixStaysUnderFullScale) {
+    // Music and six effects, each near full scale on its own, all at once: summed they would be
+    // seven times too loud.
+    audio::add_clip("loud", flat_clip(30000, 0.5));
+    music.set_clip("loud");
+    music.play();
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(effects.play_one_shot("loud"));
+    const auto mixed = mix_for(4096);
+    EXPECT_LT(mixed.peak, 32767);
+    EXPECT_GT(mixed.peak, 26000) << "held near the ceiling, not crushed";
+    effects.stop();
+    music.stop();
+    ASSERT_EQ(mix_for(44100).peak, 0);
+    // Once the loud moment is over (a second later) the mix is exact again.
+    music.set_clip("music");
+    music.play();
+    EXPECT_EQ(mix_for(8192).peak, 8000);
+}
+
 TEST_F(AudioMixing, MasterVolumeScalesTheWholeMix) {
     music.play();
     ASSERT_TRUE(effects.play_one_shot("blip"));
