@@ -32,7 +32,7 @@ void advert_standin::advance() {
             continue;
         }
         if (!engine::post_to_host_inbox({game::host_callback_object, it->method, it->argument}))
-            engine::log::line("advert stand-in: no game to answer " + it->method);
+            engine::log::warning("advert stand-in: no game to answer " + it->method);
         it = pending_.erase(it);
     }
 }

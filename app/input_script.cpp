@@ -244,7 +244,7 @@ void script_player::apply(std::uint64_t tick, engine::input_state& in, const eng
             }
             case script_line::kind::host:
                 if (!engine::post_to_host_inbox({game::host_callback_object, l.name, l.host_arg}))
-                    engine::log::line("script: no host inbox for " + l.name);
+                    engine::log::warning("script: no host inbox for " + l.name);
                 break;
         }
     }

@@ -60,7 +60,12 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
     cli.add_option("--save-dir", o.save_dir, "where saved progress lives (default: the user's data folder)")
         ->check(non_empty)->type_name("DIR");
     cli.add_flag("--dev", o.dev, "development shortcuts (keys R Y N M T G P Q I)");
-    cli.add_option("--log", o.log_file, "write every log line to FILE")->check(non_empty)->type_name("FILE");
+    cli.add_option("--log", o.log_file,
+                   "write every log line to FILE ('-': the terminal); by default they go to logs/chromafall.log "
+                   "in the data folder (the three runs before kept as .1 to .3) and the terminal shows warnings "
+                   "only")
+        ->check(non_empty)->type_name("FILE");
+    cli.add_flag("--verbose", o.verbose, "every log line on the terminal too, not just warnings");
     cli.add_flag("--log-time", o.log_time, "start each log line with [tick N t=S.SSS]");
     auto* shot = cli.add_option("--screenshot", o.screenshot, "save what is drawn as a PNG (with --at-tick N; default tick 0)")
                      ->check(non_empty)->type_name("FILE");

@@ -20,6 +20,7 @@ struct options {
     std::string save_dir;
     std::string log_file;
     bool log_time = false;
+    bool verbose = false;  // every log line on the terminal, not just warnings
     std::string screenshot;
     std::vector<std::uint64_t> screenshot_ticks{0};  // rising
     /// Where the screenshot of `tick` goes.

@@ -125,7 +125,7 @@ struct session {
         const std::uint64_t tick = opt.screenshot_ticks[screenshots_taken++];
         const std::string file = opt.screenshot_file(tick);
         if (!r.save_png(file)) {
-            engine::log::print("cannot write screenshot ", file);
+            engine::log::warn("cannot write screenshot ", file);
             return;
         }
         engine::log::print("screenshot ", file, " at tick ", tick);
@@ -280,10 +280,38 @@ bool prepare(session& st, std::string& error) {
 
 }  // namespace
 
+// The log of a run goes to the data folder unless asked otherwise: logs/chromafall.log, the three
+// runs before it kept beside it as .1 to .3. "" when there is no data folder.
+std::string default_log_file(const options& opt) {
+    const std::string dir = opt.save_dir.empty() ? engine::settings_store::default_dir() : opt.save_dir;
+    if (dir.empty()) return {};
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path logs = fs::path(dir) / "logs";
+    fs::create_directories(logs, ec);
+    const fs::path current = logs / "chromafall.log";
+    for (int n = 3; n >= 1; --n) {
+        const fs::path from = n == 1 ? current : fs::path(current.string() + "." + std::to_string(n - 1));
+        fs::rename(from, current.string() + "." + std::to_string(n), ec);
+    }
+    return current.string();
+}
+
 int run(const options& opt) {
-    if (!opt.log_file.empty() && !engine::log::to_file(opt.log_file)) {
-        std::fprintf(stderr, "chromafall: cannot write the log file '%s'\n", opt.log_file.c_str());
-        return 2;
+    // The terminal gets warnings only, unless every line is asked for there.
+    const bool all_to_terminal = opt.verbose || opt.log_file == "-";
+    engine::log::stderr_warnings_only(!all_to_terminal);
+    if (opt.log_file != "-") {
+        const bool asked = !opt.log_file.empty();
+        const std::string path = asked ? opt.log_file : default_log_file(opt);
+        if (!path.empty() && !engine::log::to_file(path)) {
+            if (asked) {
+                std::fprintf(stderr, "chromafall: cannot write the log file '%s'\n", opt.log_file.c_str());
+                engine::log::stderr_warnings_only(false);
+                return 2;
+            }
+            engine::log::warn("cannot write the log file ", path, "; logging to the terminal's warnings only");
+        }
     }
     session st(opt);
     st.seed = opt.seed_given ? opt.seed : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -347,6 +375,7 @@ int run(const options& opt) {
     engine::log::set_time_prefix(false);
     engine::log::set_time_source({});
     engine::log::close_file();
+    engine::log::stderr_warnings_only(false);
     if (!opt.headless) engine::quit_platform();
     return code;
 }

@@ -42,7 +42,7 @@ void button_controller::Revive_role_start() {
     // after a restart or a second one for the same offer would make a match behind the menus.
     const auto* panel = _gameover.get();
     if (!match_lost_ || !panel || !panel->active_in_scene()) {
-        engine::log::line("revive ignored: no lost match is waiting for one");
+        engine::log::warning("revive ignored: no lost match is waiting for one");
         return;
     }
     engine::log::line("让我们继续！！！");

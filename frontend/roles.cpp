@@ -151,7 +151,7 @@ void button_controller::buy_player_4() {
 // bad one is logged in a printable form.
 void button_controller::SetRole(const std::string& playerID) {
     if (role_of_key(playerID) < 2) {
-        engine::log::line("unlock ignored: " + engine::log::quoted(playerID) + " names no role to unlock");
+        engine::log::warning("unlock ignored: " + engine::log::quoted(playerID) + " names no role to unlock");
         return;
     }
     engine::log::line("VERRYGOOD!!!" + playerID);

@@ -122,7 +122,7 @@ float clamp01(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
 bool open(const open_options& options) {
     if (st().current != mode::closed) close();
     if (!device().open(options)) {
-        log::line("audio: no sound device; running silent");
+        log::warning("audio: no sound device; running silent");
         open_silent();
         return false;
     }
@@ -212,7 +212,7 @@ voice_id start_voice(std::string_view clip, bool loop, float volume) {
     auto& s = st();
     auto it = s.clips.find(clip);
     if (it == s.clips.end()) {
-        log::print("audio: no clip named '", clip, "'");
+        log::warn("audio: no clip named '", clip, "'");
         return {};
     }
     const int ch = free_channel();

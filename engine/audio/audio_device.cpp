@@ -155,7 +155,7 @@ bool audio_device::load(const std::string& name, const pcm_clip& clip) {
     const auto wav = to_wav(clip);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
     if (!chunk) {
-        log::print("audio: clip '", name, "' refused (", Mix_GetError(), ")");
+        log::warn("audio: clip '", name, "' refused (", Mix_GetError(), ")");
         return false;
     }
     cache_->chunks.emplace(name, chunk);
@@ -175,7 +175,7 @@ void audio_device::play(int channel, std::string_view clip, bool loop, float vol
     if (it == cache_->chunks.end()) return;
     Mix_Volume(channel, to_mix_volume(volume));
     if (Mix_PlayChannel(channel, it->second, loop ? -1 : 0) < 0)
-        log::print("audio: cannot play '", clip, "' (", Mix_GetError(), ")");
+        log::warn("audio: cannot play '", clip, "' (", Mix_GetError(), ")");
 }
 
 void audio_device::halt(int channel) {

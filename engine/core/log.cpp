@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 struct log_state {
     bool to_stderr = true;
+    bool stderr_warnings_only = false;
     std::unique_ptr<std::ofstream> file;
     std::function<std::pair<unsigned long long, double>()> time_source;
     bool time_prefix = false;
@@ -19,7 +20,7 @@ log_state& state() {
 }
 }  // namespace
 
-void log::line(std::string_view text) {
+void log::detail::write(std::string_view text, bool is_warning) {
     auto& s = state();
     std::string out;
     if (s.time_prefix && s.time_source) {
@@ -30,7 +31,7 @@ void log::line(std::string_view text) {
     }
     out.append(text);
     for (log_capture* c = s.capture; c; c = c->outer_) c->lines_.push_back(out);
-    if (s.to_stderr) {
+    if (s.to_stderr && (is_warning || !s.stderr_warnings_only)) {
         std::fwrite(out.data(), 1, out.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -40,7 +41,11 @@ void log::line(std::string_view text) {
     }
 }
 
+void log::line(std::string_view text) { detail::write(text, false); }
+void log::warning(std::string_view text) { detail::write(text, true); }
+
 void log::to_stderr(bool on) { state().to_stderr = on; }
+void log::stderr_warnings_only(bool on) { state().stderr_warnings_only = on; }
 
 bool log::to_file(const std::string& path) {
     auto f = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc | std::ios::binary);

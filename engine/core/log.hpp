@@ -10,8 +10,16 @@ namespace engine {
 
 namespace log {
 
+namespace detail {
+/// The one writer behind line and warning.
+void write(std::string_view text, bool is_warning);
+}  // namespace detail
+
 /// Writes one line to every sink, prefixed with "[tick N t=S.SSS] " when time prefixes are on.
 void line(std::string_view text);
+/// A line about something wrong (a file that cannot be used, a message dropped, an error caught):
+/// it reaches the terminal also when the terminal takes warnings only.
+void warning(std::string_view text);
 
 /// Builds a line from values streamed together: log::print("mode ", name).
 template <class... Args>
@@ -20,6 +28,13 @@ void print(const Args&... args) {
     (out << ... << args);
     line(out.str());
 }
+/// The same, as a warning.
+template <class... Args>
+void warn(const Args&... args) {
+    std::ostringstream out;
+    (out << ... << args);
+    warning(out.str());
+}
 
 /// Text from outside the game made safe for a log line: quoted, at most `max` bytes, anything
 /// but printable ASCII written as \xNN, and the full length told when cut.
@@ -27,6 +42,8 @@ std::string quoted(std::string_view text, std::size_t max = 40);
 
 /// Where lines go besides the capture: standard error by default; a file when set.
 void to_stderr(bool on);
+/// Standard error takes warnings only (the file, when set, still takes every line).
+void stderr_warnings_only(bool on);
 /// Appends every line to this file (UTF-8); false if it cannot be opened.
 bool to_file(const std::string& path);
 void close_file();
@@ -51,7 +68,7 @@ public:
     void clear() { lines_.clear(); }
 
 private:
-    friend void log::line(std::string_view);
+    friend void log::detail::write(std::string_view, bool);
     std::vector<std::string> lines_;
     log_capture* outer_;
 };

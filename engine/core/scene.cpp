@@ -296,7 +296,7 @@ void scene::run_updates() {
 void scene::start_sequence(component& owner, sequence seq, std::string name) {
     if (!seq.valid()) return;
     if (owner.destroyed_ || !owner.object_->active_in_scene()) {
-        log::print("sequence ", name, " not started: ", owner.object_->name(), " is inactive");
+        log::warn("sequence ", name, " not started: ", owner.object_->name(), " is inactive");
         return;
     }
     auto entry = std::make_unique<running_sequence>();
@@ -406,7 +406,7 @@ void scene::run_timers() {
             ++fired;
             guarded(*owner, method.c_str(), [&] {
                 if (!owner->call_method(method))
-                    log::print("no method ", method, " on ", owner->object().name());
+                    log::warn("no method ", method, " on ", owner->object().name());
             });
         }
     }
@@ -435,7 +435,7 @@ void scene::run_destructions() {
 }
 
 void scene::log_exception(component& c, const char* hook, const char* what) {
-    log::print("error in ", hook, " of ", c.object_ ? c.object_->name() : std::string("?"), ": ", what);
+    log::warn("error in ", hook, " of ", c.object_ ? c.object_->name() : std::string("?"), ": ", what);
 }
 
 }  // namespace engine

@@ -29,7 +29,7 @@ void state_graph::send(std::string_view event) {
         return;
     }
     if (first_note(event_kind, event))
-        log::print("state graph of ", object().name(), " has no behaviour; event ", event, " ignored");
+        log::warn("state graph of ", object().name(), " has no behaviour; event ", event, " ignored");
 }
 
 void state_graph::start() {
@@ -57,7 +57,7 @@ T state_graph::get(const table<T>& t, std::string_view name, int kind) const {
     auto it = t.find(name);
     if (it != t.end()) return it->second;
     if (first_note(kind, name))
-        log::print("state graph of ", object().name(), " has no ", kind_names[kind], " variable ", name);
+        log::warn("state graph of ", object().name(), " has no ", kind_names[kind], " variable ", name);
     return T{};
 }
 
@@ -83,7 +83,7 @@ bool state_graph::call_on_object(std::string_view method, const std::string* arg
         component& c = obj.component_at(i);
         if (c.has_method(method)) return c.call_method(method, arg);
     }
-    log::print("state graph of ", obj.name(), ": no component exposes ", method);
+    log::warn("state graph of ", obj.name(), ": no component exposes ", method);
     return false;
 }
 

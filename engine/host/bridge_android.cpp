@@ -149,7 +149,7 @@ public:
         auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
         if (!env || env->PushLocalFrame(static_cast<jint>(args.size()) + 8) != 0) {
             if (env) cleared(env);
-            log::print("host call ", format_host_call(method, args), " failed: no JNI environment");
+            log::warn("host call ", format_host_call(method, args), " failed: no JNI environment");
             return;
         }
         // Every local reference below, the activity's included, goes with the frame.
@@ -159,7 +159,7 @@ public:
         jmethodID id = cls ? env->GetMethodID(cls, name.c_str(), call_signature) : nullptr;
         if (!id) {
             cleared(env);
-            log::print("host call ", format_host_call(method, args), ": the activity has no method ", name,
+            log::warn("host call ", format_host_call(method, args), ": the activity has no method ", name,
                        "(Object[])");
             env->PopLocalFrame(nullptr);
             return;
@@ -175,7 +175,7 @@ public:
             if (boxed) env->DeleteLocalRef(boxed);
         }
         if (ok) env->CallVoidMethod(activity, id, array);
-        if (cleared(env) || !ok) log::print("host call ", format_host_call(method, args), " failed in the host");
+        if (cleared(env) || !ok) log::warn("host call ", format_host_call(method, args), " failed in the host");
         env->PopLocalFrame(nullptr);
     }
 
@@ -189,7 +189,7 @@ private:
                           reinterpret_cast<void*>(&host_message_callback)};
         if (!cls || env->RegisterNatives(cls, &m, 1) != 0) {
             cleared(env);
-            log::print("host: the activity declares no ", callback_name, "; host messages cannot arrive");
+            log::warn("host: the activity declares no ", callback_name, "; host messages cannot arrive");
         }
         env->PopLocalFrame(nullptr);
     }

@@ -27,7 +27,7 @@ void host_queue::deliver(scene& s) {
     for (auto& m : batch) {
         scene_object* target = s.find(m.object);
         if (!target) {
-            log::print("host message ", log::quoted(m.method), " for missing object ", log::quoted(m.object));
+            log::warn("host message ", log::quoted(m.method), " for missing object ", log::quoted(m.object));
             continue;
         }
         bool delivered = false;
@@ -38,7 +38,7 @@ void host_queue::deliver(scene& s) {
             const std::string* arg = m.argument ? &*m.argument : nullptr;
             s.guarded(c, m.method.c_str(), [&] { c.call_method(m.method, arg); });
         }
-        if (!delivered) log::print("host message ", log::quoted(m.method), " has no receiver on ", log::quoted(m.object));
+        if (!delivered) log::warn("host message ", log::quoted(m.method), " has no receiver on ", log::quoted(m.object));
     }
 }
 

@@ -40,7 +40,7 @@ bool input_devices::on_controller_added(int device_index) {
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(device_index)) return true;
     SDL_GameController* gc = SDL_GameControllerOpen(device_index);
     if (!gc) {
-        log::print("input: controller ", device_index, " cannot be opened (", SDL_GetError(), ")");
+        log::warn("input: controller ", device_index, " cannot be opened (", SDL_GetError(), ")");
         return true;
     }
     controller& c = controller_for(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc)));

@@ -33,7 +33,7 @@ bool animator::get_bool(std::string_view name) const {
 void animator::play(std::string_view name) {
     const animation_asset* a = assets::animation(name);
     if (!a) {
-        log::print("animator: no animation named '", name, "'");
+        log::warn("animator: no animation named '", name, "'");
         return;
     }
     played_ = true;
@@ -91,7 +91,7 @@ void animator::switch_to(const std::string& name) {
     const animation_asset* a = assets::animation(name);
     if (a && a == current_) return;
     if (!a && name == current_name_) return;
-    if (!a) log::print("animator: no animation named '", name, "'");
+    if (!a) log::warn("animator: no animation named '", name, "'");
     current_ = a;
     current_name_ = name;
     elapsed_ = 0;

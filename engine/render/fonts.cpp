@@ -161,7 +161,7 @@ struct font_set::impl {
             error = "no usable font: the game needs a TrueType font with Latin letters (install "
                     "fonts-dejavu-core, or name font files in CHROMAFALL_FONTS)";
         else if (font_for(U'游') < 0)
-            log::line("fonts: no font with Chinese characters found; Chinese text will show boxes "
+            log::warning("fonts: no font with Chinese characters found; Chinese text will show boxes "
                       "(install fonts-droid-fallback or a Noto CJK font)");
         for (std::size_t i = 0; i < chain.size(); ++i) log::print("fonts: ", i, " ", chain[i]->path);
     }

@@ -236,7 +236,7 @@ namespace {
 void require_fonts() {
     font_set& f = font_set::shared();
     if (!f.ok()) {
-        log::print("renderer: ", f.error());
+        log::warn("renderer: ", f.error());
         throw std::runtime_error(f.error());
     }
 }
@@ -320,7 +320,7 @@ image renderer::read_pixels() const {
     if (img.empty()) return img;
     impl_->set_clip(draw_item{});
     if (SDL_RenderReadPixels(impl_->sdl, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4) != 0) {
-        log::print("renderer: reading pixels failed: ", SDL_GetError());
+        log::warn("renderer: reading pixels failed: ", SDL_GetError());
         return {};
     }
     for (auto& p : img.pixels) p.a = 255;

@@ -12,7 +12,7 @@ void sprite_renderer::set_sprite(std::string_view name) {
     }
     name_ = std::string(name);
     sprite_ = name.empty() ? nullptr : assets::sprite(name);
-    if (!sprite_ && !name.empty()) log::print("sprite_renderer: no sprite named '", name_, "'");
+    if (!sprite_ && !name.empty()) log::warn("sprite_renderer: no sprite named '", name_, "'");
 }
 
 void sprite_renderer::set_sprite(const sprite_asset* s) {

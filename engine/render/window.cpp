@@ -81,7 +81,7 @@ bool window::handle_event(const void* event) {
 
 void window::set_fullscreen(bool on) {
     if (SDL_SetWindowFullscreen(sdl_window(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        log::print("window: fullscreen change failed: ", SDL_GetError());
+        log::warn("window: fullscreen change failed: ", SDL_GetError());
         return;
     }
     fullscreen_ = on;

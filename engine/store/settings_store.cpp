@@ -66,14 +66,14 @@ bool settings_store::open(std::string dir) {
     open_ = false;
     if (dir.empty()) dir = default_dir();
     if (dir.empty()) {
-        log::print("settings: no data directory (", SDL_GetError(), "); values are not saved");
+        log::warn("settings: no data directory (", SDL_GetError(), "); values are not saved");
         return false;
     }
     dir_ = std::move(dir);
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (ec || !fs::is_directory(dir_, ec)) {
-        log::print("settings: cannot use directory ", dir_, ": ", ec ? ec.message() : "not a directory",
+        log::warn("settings: cannot use directory ", dir_, ": ", ec ? ec.message() : "not a directory",
                    "; values are not saved");
         return false;
     }
@@ -89,7 +89,7 @@ bool settings_store::open(std::string dir) {
     const auto text = safe_file::read(path, read_limit, oversize, error);
     if (!text) {
         if (!error.empty()) {
-            log::print("settings: cannot read ", path, " (", error, "); using defaults");
+            log::warn("settings: cannot read ", path, " (", error, "); using defaults");
             copy_pending_ = true;
         }
         return true;
@@ -99,7 +99,7 @@ bool settings_store::open(std::string dir) {
     if (parsed.newer_version && !oversize) {
         // Not ours to rewrite: a later version of the game reads it again as it was.
         read_only_ = true;
-        log::print("settings: ", path, " was written by a newer version of the game; it is left as it is and "
+        log::warn("settings: ", path, " was written by a newer version of the game; it is left as it is and "
                    "nothing is saved this run");
         return true;
     }
@@ -113,7 +113,7 @@ bool settings_store::open(std::string dir) {
         copy_note = "could not keep a copy (" + error + "), it will not be overwritten";
         copy_pending_ = true;
     }
-    log::print("settings: ", path, " is damaged: ", describe(parsed, oversize), "; kept ", values_.size(),
+    log::warn("settings: ", path, " is damaged: ", describe(parsed, oversize), "; kept ", values_.size(),
                " values, defaults for the rest; ", copy_note);
     if (dirty_) write();
     return true;
@@ -128,7 +128,7 @@ bool settings_store::has_key(std::string_view key) const { return values_.find(k
 
 bool settings_store::set_int(std::string_view key, int value) {
     if (!settings_format::valid_key(key)) {
-        log::print("settings: invalid key \"", printable(key), "\" not stored");
+        log::warn("settings: invalid key \"", printable(key), "\" not stored");
         return false;
     }
     auto it = values_.find(key);
@@ -145,7 +145,7 @@ bool settings_store::set_int(std::string_view key, int value) {
 bool settings_store::flush() {
     if (!dirty_) return true;
     if (!open_) {
-        if (!warned_unopened_) log::print("settings: not opened; values are kept in memory only");
+        if (!warned_unopened_) log::warn("settings: not opened; values are kept in memory only");
         warned_unopened_ = true;
         return false;
     }
@@ -164,12 +164,12 @@ bool settings_store::write() {
             log::print("settings: damaged file kept as ", *copy);
             copy_pending_ = false;
         } else {
-            log::print("settings: not saved: the damaged ", path, " could not be copied (", error, ")");
+            log::warn("settings: not saved: the damaged ", path, " could not be copied (", error, ")");
             return false;
         }
     }
     if (!safe_file::replace(path, settings_format::serialize(values_), error)) {
-        log::print("settings: cannot save ", path, ": ", error);
+        log::warn("settings: cannot save ", path, ": ", error);
         return false;
     }
     dirty_ = false;
