@@ -1,4 +1,5 @@
-#include "app/bot_session.hpp"
+// The session player: the smart bot's taps round the screens between matches.
+#include "app/bot/session_player.hpp"
 
 #include <algorithm>
 #include <cmath>
