@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "blocks/cube_id.hpp"
+#include "director/playfield.hpp"
 
 namespace engine {
 class scene;
@@ -20,18 +21,20 @@ namespace app::bot_detail {
 
 using game::Cube_ID;
 
-constexpr int columns = 12;
+using game::playfield::column_x;
+using game::playfield::columns;
+
 constexpr int max_rows = 12;
-constexpr float spacing = 1.07f;
-constexpr float first_column = -5.885f;
-constexpr float floor_top = -3.0f;
+/// The deadly floor's surface, where the floor row's blocks rest.
+constexpr float floor_top = game::playfield::floor_row_y - 0.5f;
 constexpr float half_width = 0.28f;   // the character's collider, half of it
 constexpr float body_height = 1.08f;  // the character's collider
 constexpr float never = 1e9f;
 
-inline float column_x(int i) { return float(i) * spacing + first_column; }
+/// The column nearest to x.
 inline int column_of(float x) {
-    return std::clamp(int(std::lround((x - first_column) / spacing)), 0, columns - 1);
+    namespace pf = game::playfield;
+    return std::clamp(int(std::lround((x - pf::first_column_x) / pf::column_spacing)), 0, columns - 1);
 }
 inline bool on_board(int i) { return i >= 0 && i < columns; }
 

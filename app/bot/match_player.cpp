@@ -118,7 +118,7 @@ void match_player::read_character(engine::scene& s, engine::scene_object& player
     }
     if (std::abs(me.vy) < 0.5f)
         for (float dx : {0.f, -0.2f, 0.2f}) {
-            const auto hit = s.physics().raycast({p.x + dx, p.y - 0.556f}, {0, -1}, 0.06f);
+            const auto hit = s.physics().raycast({p.x + dx, p.y - game::playfield::probe_start}, {0, -1}, 0.06f);
             if (hit && hit.col->object().tag().find("cube") != std::string::npos) {
                 me.grounded = true;
                 break;

@@ -23,7 +23,7 @@ void match_player::route() {
     travel[std::size_t(here)] = settle;
     via[std::size_t(here)] = here;
     std::array<bool, columns> done{};
-    const float step = spacing / me.speed;
+    const float step = game::playfield::column_spacing / me.speed;
     reachable = 0;
     for (int round = 0; round < columns; ++round) {
         int c = -1;
