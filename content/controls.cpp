@@ -32,12 +32,13 @@ engine::scene_object& round_button(engine::scene_object& parent, const char* nam
     o.add_component<engine::button>();
     auto& label = o.add_child("key_hint");
     label.add_component<engine::ui_rect>().place({0.5f, 0}, {0, -4}, {size, 24});
-    label.add_component<engine::ui_text>(hint, 18, engine::color{1, 1, 1, 0.55f});
+    label.add_component<engine::ui_text>(hint, 24, engine::color{1, 1, 1, 0.9f});
     return o;
 }
 
-/// Dims the on-screen controls while the player uses a keyboard or a controller, and brings them
-/// back at the first touch or click, so they never hide the playfield for nothing.
+/// Shows the on-screen controls once a finger has touched the screen (always on a phone); until
+/// then they work from the keyboard and a controller without covering the playfield. Shown, they
+/// dim while the player uses a keyboard or a controller and come back at the next touch.
 class controls_fade : public engine::component {
 public:
     void update() override {
@@ -51,6 +52,11 @@ public:
         if (std::abs(in.pad_axis_x()) > 0.3f) target = 0.3f;
         auto* g = object().get_component<engine::group_opacity>();
         if (!g) return;
+#ifdef __ANDROID__
+        g->visible = true;
+#else
+        g->visible = in.touch_seen();
+#endif
         const float step = float(engine::game_clock::tick_seconds) * 3;  // about a third of a second
         g->alpha += std::clamp(target - g->alpha, -step, step);
     }

@@ -117,6 +117,14 @@ void build_playfield(engine::scene& s) {
 engine::scene_object& build_hud(engine::scene& s, game::data_controller& progress) {
     auto& hud = s.create("HUD");
     hud.add_component<engine::canvas>().sort_order = 10;
+    // A band behind the bars and counters, so they stay readable whatever the pile under them.
+    auto& band = hud.add_child("band");
+    auto& band_rect = band.add_component<engine::ui_rect>();
+    band_rect.anchor_min = {0, 1};
+    band_rect.anchor_max = {1, 1};
+    band_rect.pivot = {0.5f, 1};
+    band_rect.size_delta = {0, 104};
+    band.add_component<engine::ui_image>("", engine::color{0.03f, 0.02f, 0.09f, 0.62f}).raycast_target = false;
 
     auto& score_box = hud.add_child("score");
     score_box.add_component<engine::ui_rect>().place({0.5f, 1}, {0, -16}, {420, 60});

@@ -65,6 +65,7 @@ void input_state::pointer_down(int id, vec2 pos) {
     if (it == pointers_.end()) it = pointers_.insert(pointers_.end(), pointer{id, pos});
     it->position = pos;
     it->pressed = it->held = true;
+    if (id >= 0) touch_seen_ = true;
     it->released = false;
 }
 

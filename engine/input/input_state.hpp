@@ -63,6 +63,9 @@ public:
     const std::vector<pointer>& pointers() const { return pointers_; }
     /// The back key (Escape, a controller's Back, Android's back) went down this tick.
     bool back_pressed() const { return back_; }
+    /// A finger (a pointer other than the mouse, -1) has touched the screen since this state
+    /// was made.
+    bool touch_seen() const { return touch_seen_; }
 
     // --- feeding (devices and replays) ---
     /// Clears the went-down/came-up flags and releases finished pointers; call before feeding a tick.
@@ -89,6 +92,7 @@ private:
     int controllers_ = 0;
     std::vector<pointer> pointers_;
     bool back_ = false;
+    bool touch_seen_ = false;
 };
 
 /// The input of the running game.

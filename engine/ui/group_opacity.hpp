@@ -17,6 +17,9 @@ public:
     float alpha = 1;           ///< 0..1, multiplied into every colour's alpha below
     bool blocks_input = true;  ///< off: pointers pass through the subtree
     bool interactable = true;  ///< off: pointers pass through and bound keys do nothing
+    /// Off: the subtree is not drawn, but it still takes pointers and its buttons their bound keys
+    /// (controls that work before they show: the first touch both shows and works them).
+    bool visible = true;
 };
 
 }  // namespace engine

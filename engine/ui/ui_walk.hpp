@@ -40,6 +40,7 @@ void walk(scene_object& obj, context ctx, bool root, purpose why, Visit& visit) 
         component& c = obj.component_at(i);
         if (!c.enabled()) continue;
         if (auto* g = component_cast<group_opacity>(&c)) {
+            if (!g->visible && why == purpose::draw) return;
             ctx.alpha *= g->alpha;
             ctx.reachable = ctx.reachable && g->blocks_input && g->interactable;
         } else if (auto* w = component_cast<pointer_widget>(&c)) {

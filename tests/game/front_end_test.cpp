@@ -524,3 +524,30 @@ TEST_F(Sound, HudSwitchTwiceRestoresTheVolumeAndTheMuteToggleTwiceLetsAllPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrontEnd, TouchControlsShowOnceAFingerHasTouchedTheScreen) {
+    open();
+    // Into a match with the mouse: the menus' taps of this fixture would be fingers.
+    for (const char* path : {"start/buttons/play", "selectrole/start"}) {
+        ASSERT_TRUE(settle());
+        const engine::vec2 at = ui.pixel_centre(*widget(path));
+        engine::input().pointer_down(-1, at);
+        ticks(1);
+        engine::input().pointer_up(-1, at);
+        ticks(1);
+    }
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(screen(), "playing");
+    auto& group = *s.find("FingerpadControlsCanvas")->get_component<engine::group_opacity>();
+    ticks(2);
+    EXPECT_FALSE(group.visible) << "a desktop player with a keyboard and a mouse never sees them";
+    engine::input().pointer_down(3, {200, 600});
+    ticks(2);
+    EXPECT_TRUE(group.visible) << "a finger touched the screen";
+    engine::input().pointer_up(3, {200, 600});
+    ticks(1);
+}
+
+}  // namespace
