@@ -18,8 +18,7 @@ void advert_standin::call(std::string_view method, std::vector<engine::host_valu
     std::optional<answer> a;
     if (method == "unLockRole" && args.size() == 1 && std::holds_alternative<int>(args[0]))
         a = answer{answer_ticks, "SetUnLockRole", "player" + std::to_string(std::get<int>(args[0]))};
-    else if (method == "reviveRole" && args.empty())
-        a = answer{answer_ticks, "SetReviveRole", std::nullopt};
+    else if (method == "reviveRole" && args.empty()) a = answer{answer_ticks, "SetReviveRole", std::nullopt};
     if (!a) return;  // an interstitial: shown, nothing to answer
     if (mode_ == mode::deny) engine::log::line("advert stand-in: the video was closed before its reward");
     if (mode_ == mode::grant) pending_.push_back(std::move(*a));

@@ -63,8 +63,8 @@ private:
         bar.add_component<engine::ui_image>("", engine::color{0.04f, 0.05f, 0.08f, 1});
         const auto& entry = gallery::pages()[std::size_t(current_)];
         const std::string title = "Gallery " + std::to_string(current_ + 1) + "/" +
-                                  std::to_string(gallery_page_count()) + ": " + entry.title +
-                                  " \xe2\x80\x94 \xe2\x86\x90/\xe2\x86\x92 to turn pages";  // " — ←/→"
+            std::to_string(gallery_page_count()) + ": " + entry.title +
+            " \xe2\x80\x94 \xe2\x86\x90/\xe2\x86\x92 to turn pages";  // " — ←/→"
         auto& caption = bar.add_child("title");
         caption.add_component<engine::ui_rect>().stretch();
         caption.add_component<engine::ui_text>(title, 22, engine::color{1, 1, 1, 1});

@@ -51,12 +51,12 @@ std::vector<item> operator+(std::vector<item> a, const std::vector<item>& b);
 
 /// Where a row of cells goes.
 struct row_style {
-    float x = 20;          ///< left edge of the first cell
-    float top = 600;       ///< top edge of the cells
-    float cell_w = 100;    ///< cell width including the gap after it
-    int scale = 4;         ///< screen pixels per art pixel
-    float label_px = 13;   ///< label height (13 or more: smaller sizes lose their underscores); 0: none
-    float cell_h = 0;      ///< cell height; 0: the tallest art plus a margin
+    float x = 20;  ///< left edge of the first cell
+    float top = 600;  ///< top edge of the cells
+    float cell_w = 100;  ///< cell width including the gap after it
+    int scale = 4;  ///< screen pixels per art pixel
+    float label_px = 13;  ///< label height (13 or more: smaller sizes lose their underscores); 0: none
+    float cell_h = 0;  ///< cell height; 0: the tallest art plus a margin
 };
 
 /// Builds the objects of one page under its root.

@@ -33,17 +33,18 @@ void build_blocks_and_items(page& p) {
     }
     y = section(p, "Blocks (cube_\xe2\x80\xa6): the four colours, whole and cracked", sprites(colours, "cube_"),
                 {left, y, 155, 5});
-    const auto kinds = sprites({"cube_gold", "cube_gold_cracked", "cube_iron", "cube_artillery", "cube_bomb"}, "cube_") +
-                          sprites(numbered("cube_bomb", 3), "cube_") + animations({"cube_bomb_fuse"}, "cube_");
+    const auto kinds =
+        sprites({"cube_gold", "cube_gold_cracked", "cube_iron", "cube_artillery", "cube_bomb"}, "cube_") +
+        sprites(numbered("cube_bomb", 3), "cube_") + animations({"cube_bomb_fuse"}, "cube_");
     y = section(p, "Gold, iron, artillery and the bomb with its fuse", kinds, {left, y, 137, 5});
 
     const auto shots = sprites({"arms_bolt", "arms_star"}, "arms_") + sprites(numbered("arms_star", 4), "arms_") +
-                       animations({"arms_star_spin"}, "arms_") + sprites({"arms_orb"}, "arms_") +
-                       sprites(numbered("arms_orb", 4), "arms_") + animations({"arms_orb_pulse"}, "arms_");
+        animations({"arms_star_spin"}, "arms_") + sprites({"arms_orb"}, "arms_") +
+        sprites(numbered("arms_orb", 4), "arms_") + animations({"arms_orb_pulse"}, "arms_");
     y = section(p, "Projectiles (arms_\xe2\x80\xa6)", shots, {left, y, 95, 5});
 
-    const auto coins = sprites({"gold_coin"}) + sprites(numbered("gold_coin", 4), "gold_") +
-                       animations({"gold_coin_spin"}, "gold_");
+    const auto coins =
+        sprites({"gold_coin"}) + sprites(numbered("gold_coin", 4), "gold_") + animations({"gold_coin_spin"}, "gold_");
     const auto props = sprites({"prop_hat", "prop_blue", "prop_orange", "prop_purple", "prop_green"});
     const float top = y;
     section(p, "Coins", coins, {left, top, 105, 6, 13, 88});
@@ -67,7 +68,7 @@ void build_characters(page& p) {
             anims.push_back(who + "_fly");
         }
         p.heading(n == 1 ? who + ": portrait, frames, and the animations playing (\xe2\x96\xb6); labels leave out \"" +
-                               who + "_\""
+                          who + "_\""
                          : who,
                   left, y);
         y -= heading_h;
@@ -88,7 +89,8 @@ void build_effects(page& p) {
     const float row3 = y;
     section(p, "Shell impact", sprites(numbered("shell_impact", 4)) + animations({"shell_impact"}),
             {left, row3, 130, 4, 13, 80});
-    section(p, "Spark", sprites(numbered("spark", 4)) + animations({"spark"}), {left + 5 * 130 + 40, row3, 110, 7, 13, 80});
+    section(p, "Spark", sprites(numbered("spark", 4)) + animations({"spark"}),
+            {left + 5 * 130 + 40, row3, 110, 7, 13, 80});
 }
 
 void build_banners_and_scenery(page& p) {

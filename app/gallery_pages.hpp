@@ -7,7 +7,7 @@
 namespace app::gallery {
 
 struct page_entry {
-    const char* title;            ///< shown in the title bar after "Gallery N/M: "
+    const char* title;  ///< shown in the title bar after "Gallery N/M: "
     void (*build)(page& p);
 };
 

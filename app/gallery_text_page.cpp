@@ -38,9 +38,11 @@ struct flow {
 
 void build_texts(page& p) {
     const std::string game_over_zh = "\xe6\xb8\xb8\xe6\x88\x8f\xe7\xbb\x93\xe6\x9d\x9f";  // 游戏结束
-    const std::string dead_zh = "\xe8\xa1\x80\xe9\x87\x8f\xe5\x88\xb0\xe9\x9b\xb6\xef\xbc\x8c\xe6\xad\xbb\xe4\xba\xa1";  // 血量到零，死亡
-    const std::string odds_zh = "\xe5\x90\x84\xe5\x87\xa0\xe7\x8e\x87\xe5\x92\x8c\xe4\xb8\x8d\xe4\xb8\xba"
-                                "1\xef\xbc\x8c\xe5\x92\x8c\xe4\xb8\xba:";  // 各几率和不为1，和为:
+    const std::string dead_zh =
+        "\xe8\xa1\x80\xe9\x87\x8f\xe5\x88\xb0\xe9\x9b\xb6\xef\xbc\x8c\xe6\xad\xbb\xe4\xba\xa1";  // 血量到零，死亡
+    const std::string odds_zh =
+        "\xe5\x90\x84\xe5\x87\xa0\xe7\x8e\x87\xe5\x92\x8c\xe4\xb8\x8d\xe4\xb8\xba"
+        "1\xef\xbc\x8c\xe5\x92\x8c\xe4\xb8\xba:";  // 各几率和不为1，和为:
     const std::string width_zh = "\xe4\xbb\xa5\xe5\xae\xbd\xe4\xb8\xba\xe5\x87\x86";  // 以宽为准
     const std::string invincible_zh = "\xe6\x97\xa0\xe6\x95\x8c\xe5\xbc\x80\xe5\xa7\x8b";  // 无敌开始
     const std::string dot = " \xc2\xb7 ";
@@ -72,8 +74,10 @@ void build_texts(page& p) {
 
     p.heading("In the world (pop-ups, the start count)", left, 308);
     float x = left;
-    for (const auto& [text, px, colour] : {std::tuple{std::string("+250"), 40.f, gold}, {"PERFECT", 40.f, white},
-                                           {"3", 56.f, white}, {invincible_zh, 40.f, gold}}) {
+    for (const auto& [text, px, colour] : {std::tuple{std::string("+250"), 40.f, gold},
+                                           {"PERFECT", 40.f, white},
+                                           {"3", 56.f, white},
+                                           {invincible_zh, 40.f, gold}}) {
         world_text(p, text, {x, 256}, px, colour);
         x += page::text_width(text, px) + 48;
     }

@@ -87,7 +87,8 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
         };
         char* end = nullptr;
         const unsigned long long tick = std::strtoull(tick_text.c_str(), &end, 10);
-        if (tick_text.empty() || *end != '\0' || tick_text[0] == '-') return fail("the line must start with a tick number");
+        if (tick_text.empty() || *end != '\0' || tick_text[0] == '-')
+            return fail("the line must start with a tick number");
         if (tick < last_tick) return fail("ticks must not go back in time");
         last_tick = tick;
         script_line l;
@@ -118,7 +119,8 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
             l.what = script_line::kind::run;
             char* vend = nullptr;
             l.value = std::strtof(arg(0).c_str(), &vend);
-            if (arg(0).empty() || *vend != '\0' || !(l.value >= -1 && l.value <= 1)) return fail("run needs a value from -1 to 1");
+            if (arg(0).empty() || *vend != '\0' || !(l.value >= -1 && l.value <= 1))
+                return fail("run needs a value from -1 to 1");
         } else if (action == "jump" || action == "attack" || action == "skill") {
             takes = 1;
             l.what = script_line::kind::button;
@@ -150,8 +152,7 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
             else return fail("pointer needs press, move or release, not '" + step + "'");
             if (!coordinate(arg(2), "x", l.x, why) || !coordinate(arg(3), "y", l.y, why)) return fail(why);
             const bool held = is_down(l.pointer_id);
-            if (l.pointer_step == script_line::step::press && held)
-                return fail("pointer " + id + " is already down");
+            if (l.pointer_step == script_line::step::press && held) return fail("pointer " + id + " is already down");
             if (l.pointer_step != script_line::step::press && !held) return fail("pointer " + id + " is not down");
             if (l.pointer_step == script_line::step::press) down.push_back(l.pointer_id);
             if (l.pointer_step == script_line::step::release) std::erase(down, l.pointer_id);
@@ -200,9 +201,9 @@ std::string format_line(const script_line& l) {
         case script_line::kind::key: return s + "key " + l.name + (l.press ? " press" : " release");
         case script_line::kind::back: return s + "back";
         case script_line::kind::pointer: {
-            const char* step = l.pointer_step == script_line::step::press  ? "press"
-                               : l.pointer_step == script_line::step::move ? "move"
-                                                                           : "release";
+            const char* step = l.pointer_step == script_line::step::press ? "press"
+                : l.pointer_step == script_line::step::move               ? "move"
+                                                                          : "release";
             return s + "pointer " + std::to_string(l.pointer_id) + " " + step + " " + at;
         }
         case script_line::kind::tap: return s + "tap " + at;
@@ -333,7 +334,8 @@ void script_recorder::observe(engine::scene& s, const engine::ui_system& ui, con
             }
         } else if (f->down) {
             if (p.released) write(pointer, step::release, p.id, p.position);
-            else if (p.position.x != f->last.x || p.position.y != f->last.y) write(pointer, step::move, p.id, p.position);
+            else if (p.position.x != f->last.x || p.position.y != f->last.y)
+                write(pointer, step::move, p.id, p.position);
         }
         f->down = p.held;
         f->last = p.position;

@@ -35,12 +35,12 @@ namespace app {
 struct script_line {
     std::uint64_t tick = 0;
     enum class kind { run, button, key, back, pointer, tap, host } what = kind::run;
-    std::string name;    // button or key name; host: the method
+    std::string name;  // button or key name; host: the method
     bool press = false;  // press or release
-    float value = 0;     // run
+    float value = 0;  // run
     enum class step { press, move, release } pointer_step = step::press;  // pointer
     int pointer_id = 0;  // pointer; a tap is pointer 0
-    double x = 0, y = 0; // pointer and tap: reference-area units, y down from the top-left
+    double x = 0, y = 0;  // pointer and tap: reference-area units, y down from the top-left
     std::optional<std::string> host_arg = std::nullopt;  // host
 };
 
@@ -102,9 +102,9 @@ private:
     std::vector<listening> listeners_;
     struct finger {
         int id;
-        bool written;        // false: the on-screen controls hold it
-        bool down;           // its press is written and its release not yet
-        engine::vec2 last;   // target pixels, as last written
+        bool written;  // false: the on-screen controls hold it
+        bool down;  // its press is written and its release not yet
+        engine::vec2 last;  // target pixels, as last written
     };
     std::vector<finger> fingers_;
 };

@@ -53,49 +53,65 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
     cli.get_formatter()->column_width(26);
     cli.add_flag("--headless", o.headless, "no window and no sound device; ticks run as fast as possible");
     cli.add_option("--seed", o.seed, "seeds every random draw of the game (reproducible runs)")
-        ->check(whole(0, UINT64_MAX, "a whole number 0 or more"))->type_name("N");
+        ->check(whole(0, UINT64_MAX, "a whole number 0 or more"))
+        ->type_name("N");
     cli.add_option("--seconds", seconds, "run S seconds of game time (fractions allowed), then exit")->type_name("S");
     cli.add_option("--ticks", o.ticks, "run N ticks (1/60 s each), then exit")
-        ->check(whole(1, UINT64_MAX, "a whole number 1 or more"))->type_name("N");
+        ->check(whole(1, UINT64_MAX, "a whole number 1 or more"))
+        ->type_name("N");
     cli.add_option("--save-dir", o.save_dir, "where saved progress lives (default: the user's data folder)")
-        ->check(non_empty)->type_name("DIR");
+        ->check(non_empty)
+        ->type_name("DIR");
     cli.add_flag("--dev", o.dev, "development shortcuts (keys R Y N M T G P Q I)");
     cli.add_option("--log", o.log_file,
                    "write every log line to FILE ('-': the terminal); by default they go to logs/chromafall.log "
                    "in the data folder (the three runs before kept as .1 to .3) and the terminal shows warnings "
                    "only")
-        ->check(non_empty)->type_name("FILE");
+        ->check(non_empty)
+        ->type_name("FILE");
     cli.add_flag("--verbose", o.verbose, "every log line on the terminal too, not just warnings");
     cli.add_flag("--log-time", o.log_time, "start each log line with [tick N t=S.SSS]");
-    auto* shot = cli.add_option("--screenshot", o.screenshot, "save what is drawn as a PNG (with --at-tick N; default tick 0)")
-                     ->check(non_empty)->type_name("FILE");
+    auto* shot =
+        cli.add_option("--screenshot", o.screenshot, "save what is drawn as a PNG (with --at-tick N; default tick 0)")
+            ->check(non_empty)
+            ->type_name("FILE");
     cli.add_option("--at-tick", at_tick,
                    "the tick of --screenshot; with several ticks, each picture is FILE with -TICK before its "
                    "extension (shot-120.png)")
-        ->needs(shot)->type_name("N[,N...]");
-    cli.add_option("--dump-state", o.dump_state, "on exit, write a JSON summary of the game")->check(non_empty)->type_name("FILE");
+        ->needs(shot)
+        ->type_name("N[,N...]");
+    cli.add_option("--dump-state", o.dump_state, "on exit, write a JSON summary of the game")
+        ->check(non_empty)
+        ->type_name("FILE");
     cli.add_option("--quick-play", o.quick_play,
                    "(development) start a match with role 1..4 at once, as the role screen's start button would; "
                    "unlocks and saves nothing")
-        ->check(whole(1, 4, "a role from 1 to 4"))->type_name("ROLE");
+        ->check(whole(1, 4, "a role from 1 to 4"))
+        ->type_name("ROLE");
     cli.add_option("--board", o.board, "(development) open the match on the blocks laid out in FILE")
-        ->check(non_empty)->type_name("FILE");
+        ->check(non_empty)
+        ->type_name("FILE");
     cli.add_flag("--gallery", o.gallery, "show every sprite, animation, banner, widget and text sample");
     cli.add_option("--gallery-page", o.gallery_page, "open the gallery on page N (0-based; arrows turn pages)")
-        ->check(whole(0, 1000, "a page number 0 or more"))->type_name("N")
+        ->check(whole(0, 1000, "a page number 0 or more"))
+        ->type_name("N")
         ->each([&o](const std::string&) { o.gallery = true; });
     cli.add_option("--bot", o.bot, "an automated player:" + bots)->check(non_empty)->type_name("NAME");
     cli.add_option("--record", o.record, "write every input of the run to FILE (an input script)")
-        ->check(non_empty)->type_name("FILE");
+        ->check(non_empty)
+        ->type_name("FILE");
     cli.add_option("--replay", o.replay, "play the input script FILE instead of the devices")
-        ->check(non_empty)->type_name("FILE");
+        ->check(non_empty)
+        ->type_name("FILE");
     cli.add_option("--adverts", o.adverts,
                    "(desktop) a stand-in for the phone's rewarded videos, which answers unlocks and revives "
                    "as the host would: grant (watched to the end), deny (closed early), never (no answer); "
                    "without it adverts only log")
-        ->check(CLI::IsMember({"grant", "deny", "never"}))->type_name("MODE");
+        ->check(CLI::IsMember({"grant", "deny", "never"}))
+        ->type_name("MODE");
     cli.add_option("--fps", o.fps, "(windowed) draw at most N frames a second, as a display of that rate")
-        ->check(whole(1, 1000, "a rate from 1 to 1000"))->type_name("N");
+        ->check(whole(1, 1000, "a rate from 1 to 1000"))
+        ->type_name("N");
 }
 
 }  // namespace
@@ -112,7 +128,8 @@ std::string options::screenshot_file(std::uint64_t tick) const {
     if (screenshot_ticks.size() <= 1) return screenshot;
     const std::size_t slash = screenshot.find_last_of('/');
     const std::size_t dot = screenshot.find_last_of('.');
-    const std::size_t cut = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : screenshot.size();
+    const std::size_t cut =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : screenshot.size();
     return screenshot.substr(0, cut) + "-" + std::to_string(tick) + screenshot.substr(cut);
 }
 

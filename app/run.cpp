@@ -117,7 +117,7 @@ struct session {
     /// After a tick: a screenshot is due when the tick just run is the next one asked for.
     bool screenshot_due() const {
         return !opt.screenshot.empty() && screenshots_taken < opt.screenshot_ticks.size() &&
-               scene.clock().tick == opt.screenshot_ticks[screenshots_taken] + 1;
+            scene.clock().tick == opt.screenshot_ticks[screenshots_taken] + 1;
     }
 
     void take_screenshot(engine::renderer& r) {
@@ -208,7 +208,10 @@ int run_windowed(session& st) {
 bool writable(const std::string& path) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
-    { std::ofstream f(path, std::ios::binary | std::ios::app); if (!f) return false; }
+    {
+        std::ofstream f(path, std::ios::binary | std::ios::app);
+        if (!f) return false;
+    }
     if (!existed) std::filesystem::remove(path, ec);
     return true;
 }
@@ -220,20 +223,22 @@ bool prepare(session& st, std::string& error) {
         {&opt.record, "--record"}, {&opt.dump_state, "--dump-state"}, {&opt.screenshot, "--screenshot"}};
     for (const auto& [path, name] : outputs)
         if (!path->empty()) {
-            const std::string file = name == std::string("--screenshot") ? opt.screenshot_file(opt.screenshot_ticks.front()) : *path;
+            const std::string file =
+                name == std::string("--screenshot") ? opt.screenshot_file(opt.screenshot_ticks.front()) : *path;
             if (!writable(file)) {
                 error = std::string("cannot write ") + name + " file '" + file + "'";
                 return false;
             }
         }
-    if (const std::uint64_t limit = tick_limit(opt); limit && !opt.screenshot.empty() && opt.screenshot_ticks.back() >= limit) {
+    if (const std::uint64_t limit = tick_limit(opt);
+        limit && !opt.screenshot.empty() && opt.screenshot_ticks.back() >= limit) {
         error = "--at-tick " + std::to_string(opt.screenshot_ticks.back()) + " is past the end of the run (tick " +
-                std::to_string(limit - 1) + ")";
+            std::to_string(limit - 1) + ")";
         return false;
     }
     if (opt.gallery && opt.gallery_page >= gallery_page_count()) {
         error = "--gallery-page " + std::to_string(opt.gallery_page) + ": the gallery has pages 0 to " +
-                std::to_string(gallery_page_count() - 1);
+            std::to_string(gallery_page_count() - 1);
         return false;
     }
     if (!opt.board.empty()) {
@@ -345,8 +350,9 @@ int run(const options& opt) {
     } else {
         engine::init_platform(true);
         if (!engine::has_display()) {
-            std::fprintf(stderr, "chromafall: no display found (is DISPLAY or WAYLAND_DISPLAY set?); use --headless to "
-                                 "run without one\n");
+            std::fprintf(stderr,
+                         "chromafall: no display found (is DISPLAY or WAYLAND_DISPLAY set?); use --headless to "
+                         "run without one\n");
             engine::set_host_inbox(nullptr);
             engine::quit_platform();
             engine::log::close_file();

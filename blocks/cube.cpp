@@ -57,7 +57,8 @@ void cube::start() {
     Init();
     gravity_main = 0.1f;
     gravity = 3;
-    if (auto* cam = owner_scene().find("Main Camera")) _FSM = engine::handle_of(cam->get_component<engine::state_graph>());
+    if (auto* cam = owner_scene().find("Main Camera"))
+        _FSM = engine::handle_of(cam->get_component<engine::state_graph>());
     Gold_number = 5;
 }
 
@@ -144,8 +145,8 @@ void cube::block_rules(engine::collider& other) {
         }
         return;
     }
-    if (layer == playfield::layer::blocks || layer == playfield::layer::floor || layer == playfield::layer::landing_blocks ||
-        layer == playfield::layer::soft_landing) {
+    if (layer == playfield::layer::blocks || layer == playfield::layer::floor ||
+        layer == playfield::layer::landing_blocks || layer == playfield::layer::soft_landing) {
         play(_audio_cube_down);
         if (auto* fsm = _FSM.get()) {
             fsm->set_vector("shake", fsm->get_vector("shake") + vec3{0.1f, 0.1f, 0.1f});
@@ -168,7 +169,8 @@ void cube::impact_effect() {
     if (!_blast_effect) return;
     const vec3 s = object().position();
     const float ex = engine::effect_random().range(s.x - playfield::half_spacing, s.x + playfield::half_spacing);
-    auto& fx = owner_scene().instantiate(*_blast_effect, {ex, s.y - playfield::half_spacing, 0}, engine::quat::identity());
+    auto& fx =
+        owner_scene().instantiate(*_blast_effect, {ex, s.y - playfield::half_spacing, 0}, engine::quat::identity());
     fx.set_local_scale(fx.local_scale() * 0.4f);
 }
 
@@ -277,7 +279,8 @@ void cube::Die() {
                 auto& coin = s.instantiate(*_Gold, here, engine::quat::identity());
                 const float r = engine::game_random().range(-2.f, 2.f);
                 const int n = engine::game_random().range(150, 200);
-                if (auto* body = coin.get_component<engine::rigid_body>()) body->add_force(engine::vec2{r, 2} * float(n));
+                if (auto* body = coin.get_component<engine::rigid_body>())
+                    body->add_force(engine::vec2{r, 2} * float(n));
                 if (auto* g = coin.get_component<Gold>()) g->set_data_controller(_data_controller.get());
             }
             break;

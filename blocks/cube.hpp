@@ -19,9 +19,9 @@ class cube : public engine::component {
 public:
     // Set on the template.
     std::string _audio_cube_down;  // landing
-    std::string _audio_cube_rip;   // crack
+    std::string _audio_cube_rip;  // crack
     std::string _audio_cube_over;  // break of coloured and iron blocks
-    std::string _audio_gold_die;   // break of a gold block
+    std::string _audio_gold_die;  // break of a gold block
     const engine::prefab* _smoke = nullptr;
     const engine::prefab* _blast = nullptr;
     const engine::prefab* _blast_effect = nullptr;

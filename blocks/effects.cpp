@@ -37,8 +37,9 @@ void blast_trigger::on_trigger_enter(engine::collider& other) {
         object().destroy();
         return;
     }
-    if (layer == playfield::layer::blocks || layer == playfield::layer::coins || layer == playfield::layer::landing_blocks ||
-        layer == playfield::layer::passable_blocks || layer == playfield::layer::soft_landing)
+    if (layer == playfield::layer::blocks || layer == playfield::layer::coins ||
+        layer == playfield::layer::landing_blocks || layer == playfield::layer::passable_blocks ||
+        layer == playfield::layer::soft_landing)
         if (auto* c = other.object().get_component<cube>()) c->Die();
 }
 

@@ -16,7 +16,7 @@ class player_move;
 
 class Prop : public engine::component {
 public:
-    std::string _audio_prop_add;   // the four upgrades
+    std::string _audio_prop_add;  // the four upgrades
     std::string _audio_prop_mode;  // the hat
     engine::handle<engine::state_graph> _FSM;
     engine::handle<engine::sprite_renderer> _sprite;

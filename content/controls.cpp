@@ -68,56 +68,57 @@ private:
 }  // namespace
 
 const engine::prefab& controls_layout() {
-    static const engine::prefab p{"FingerpadControlsCanvas", [](engine::scene_object& root) {
-        root.add_component<engine::canvas>().sort_order = 20;
-        auto& fade = root.add_component<engine::group_opacity>();
-        fade.blocks_input = true;
-        root.add_component<controls_fade>();
+    static const engine::prefab p{
+        "FingerpadControlsCanvas", [](engine::scene_object& root) {
+            root.add_component<engine::canvas>().sort_order = 20;
+            auto& fade = root.add_component<engine::group_opacity>();
+            fade.blocks_input = true;
+            root.add_component<controls_fade>();
 
-        // The joystick: a dynamic base in the lower-left quarter of the screen.
-        auto& zone = root.add_child("joystick_zone");
-        zone.add_component<engine::ui_rect>().place({0, 0}, {0, 0}, {560, 420});
-        auto& stick = zone.add_child("joystick");
-        stick.add_component<engine::ui_rect>().place({0, 0}, {70, 50}, {220, 220});
-        stick.add_component<engine::ui_image>("joystick_base", engine::color{1, 1, 1, 0.5f});
-        auto& knob = stick.add_child("knob");
-        knob.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {100, 100}).pivot = {0.5f, 0.5f};
-        knob.add_component<engine::ui_image>("joystick_knob", engine::color{1, 1, 1, 0.7f});
-        auto& vj = stick.add_component<engine::virtual_joystick>();
-        vj.mode = engine::virtual_joystick::placement::dynamic;
-        vj.set_knob(*knob.get_component<engine::ui_rect>());
-        vj.set_zone(*zone.get_component<engine::ui_rect>());
-        auto& adapter = stick.add_component<game::joystick>();
-        // Shown in the joystick's place while its image is off: a faint hint of where to touch.
-        auto& ghost = zone.add_child("joystick_hint");
-        ghost.add_component<engine::ui_rect>().place({0, 0}, {130, 110}, {100, 100});
-        auto& ghost_img = ghost.add_component<engine::ui_image>("joystick_knob", engine::color{1, 1, 1, 0.25f});
-        ghost_img.raycast_target = false;
-        ghost.set_active(false);
-        adapter._image = ghost.self();
+            // The joystick: a dynamic base in the lower-left quarter of the screen.
+            auto& zone = root.add_child("joystick_zone");
+            zone.add_component<engine::ui_rect>().place({0, 0}, {0, 0}, {560, 420});
+            auto& stick = zone.add_child("joystick");
+            stick.add_component<engine::ui_rect>().place({0, 0}, {70, 50}, {220, 220});
+            stick.add_component<engine::ui_image>("joystick_base", engine::color{1, 1, 1, 0.5f});
+            auto& knob = stick.add_child("knob");
+            knob.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {100, 100}).pivot = {0.5f, 0.5f};
+            knob.add_component<engine::ui_image>("joystick_knob", engine::color{1, 1, 1, 0.7f});
+            auto& vj = stick.add_component<engine::virtual_joystick>();
+            vj.mode = engine::virtual_joystick::placement::dynamic;
+            vj.set_knob(*knob.get_component<engine::ui_rect>());
+            vj.set_zone(*zone.get_component<engine::ui_rect>());
+            auto& adapter = stick.add_component<game::joystick>();
+            // Shown in the joystick's place while its image is off: a faint hint of where to touch.
+            auto& ghost = zone.add_child("joystick_hint");
+            ghost.add_component<engine::ui_rect>().place({0, 0}, {130, 110}, {100, 100});
+            auto& ghost_img = ghost.add_component<engine::ui_image>("joystick_knob", engine::color{1, 1, 1, 0.25f});
+            ghost_img.raycast_target = false;
+            ghost.set_active(false);
+            adapter._image = ghost.self();
 
-        auto& attack = round_button(root, "attack", "button_attack", {-60, 60}, 170, "J");
-        attack.add_component<game::attack_botton>();
-        auto* ab = attack.get_component<engine::button>();
-        ab->bind_key(key::j);
-        ab->bind_pad(pad_button::x);
-        ab->bind_pad(pad_button::right_shoulder);
+            auto& attack = round_button(root, "attack", "button_attack", {-60, 60}, 170, "J");
+            attack.add_component<game::attack_botton>();
+            auto* ab = attack.get_component<engine::button>();
+            ab->bind_key(key::j);
+            ab->bind_pad(pad_button::x);
+            ab->bind_pad(pad_button::right_shoulder);
 
-        auto& jump = round_button(root, "leap", "button_jump", {-250, 40}, 150, "SPACE");
-        jump.add_component<game::leap_button>();
-        auto* jb = jump.get_component<engine::button>();
-        jb->bind_key(key::space);
-        jb->bind_key(key::w);
-        jb->bind_key(key::up);
-        jb->bind_pad(pad_button::a);
+            auto& jump = round_button(root, "leap", "button_jump", {-250, 40}, 150, "SPACE");
+            jump.add_component<game::leap_button>();
+            auto* jb = jump.get_component<engine::button>();
+            jb->bind_key(key::space);
+            jb->bind_key(key::w);
+            jb->bind_key(key::up);
+            jb->bind_pad(pad_button::a);
 
-        auto& skill = round_button(root, "skill", "button_skill", {-80, 250}, 120, "K");
-        skill.add_component<game::skill_button>();
-        auto* sb = skill.get_component<engine::button>();
-        sb->bind_key(key::k);
-        sb->bind_pad(pad_button::y);
-        sb->bind_pad(pad_button::left_shoulder);
-    }};
+            auto& skill = round_button(root, "skill", "button_skill", {-80, 250}, 120, "K");
+            skill.add_component<game::skill_button>();
+            auto* sb = skill.get_component<engine::button>();
+            sb->bind_key(key::k);
+            sb->bind_pad(pad_button::y);
+            sb->bind_pad(pad_button::left_shoulder);
+        }};
     return p;
 }
 

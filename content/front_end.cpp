@@ -60,11 +60,16 @@ void build_start(engine::scene_object& canvas, button_controller& c) {
             if (auto* b = self.get()) (b->*fn)();
         };
     };
-    auto& play = push_button(buttons, "play", "ui_button", "PLAY", {0.5f, 0.5f}, {0, -40}, {380, 120}, call(&button_controller::start_start), 52);
-    push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 84}, call(&button_controller::start_shop));
-    push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 84}, call(&button_controller::start_state));
-    push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 84}, call(&button_controller::start_Quit));
-    auto& sound = icon_button(buttons, "sound", "icon_sound_on", {0, 1}, {64, -64}, 88, call(&button_controller::start_video));
+    auto& play = push_button(buttons, "play", "ui_button", "PLAY", {0.5f, 0.5f}, {0, -40}, {380, 120},
+                             call(&button_controller::start_start), 52);
+    push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 84},
+                call(&button_controller::start_shop));
+    push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 84},
+                call(&button_controller::start_state));
+    push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 84},
+                call(&button_controller::start_Quit));
+    auto& sound =
+        icon_button(buttons, "sound", "icon_sound_on", {0, 1}, {64, -64}, 88, call(&button_controller::start_video));
     c._button_audioSwitch = handle_of(sound.object().find_child("icon")->get_component<engine::ui_image>());
     c._button_audioSwitch_sprite_start = "icon_sound_on";
     c._button_audioSwitch_sprite_close = "icon_sound_off";
@@ -200,8 +205,8 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c) {
     int n = 0;
     for (const char* line : info_lines) {
         const bool heading = line[0] == '#';
-        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 24,
-                        {0, 1}, {0, y - line_h / 2}, {820, line_h}, heading ? colours::title : colours::text, -1);
+        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 24, {0, 1},
+                        {0, y - line_h / 2}, {820, line_h}, heading ? colours::title : colours::text, -1);
         t.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
         y -= line_h;
     }
@@ -291,19 +296,19 @@ void build_windows(engine::scene_object& canvas, button_controller& c) {
 
 const engine::prefab& popup_box() {
     static const engine::prefab p{"not_have_pop_up", [](engine::scene_object& o) {
-        o.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 80}, {620, 96});
-        frame(o, "ui_panel").raycast_target = false;
-        o.add_component<engine::group_opacity>();
-        o.add_component<game::Not_have>();
-    }};
+                                      o.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 80}, {620, 96});
+                                      frame(o, "ui_panel").raycast_target = false;
+                                      o.add_component<engine::group_opacity>();
+                                      o.add_component<game::Not_have>();
+                                  }};
     return p;
 }
 
 const engine::prefab& popup_text() {
     static const engine::prefab p{"not_have", [](engine::scene_object& o) {
-        o.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {600, 80});
-        o.add_component<engine::ui_text>("Not enough gold!", 36, colours::gold);
-    }};
+                                      o.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {600, 80});
+                                      o.add_component<engine::ui_text>("Not enough gold!", 36, colours::gold);
+                                  }};
     return p;
 }
 

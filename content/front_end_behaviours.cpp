@@ -97,7 +97,8 @@ struct start_screen : graph_behaviour {
         // A drop that bounces twice on the way to rest.
         const float fall = 1 - k;
         const float bounce = std::abs(std::sin(k * 3.14159f * 2.5f)) * fall * fall;
-        if (auto* r = title_rect(g)) r->anchored_position = title_home + engine::vec2{0, 260 * fall * fall * fall + 60 * bounce};
+        if (auto* r = title_rect(g))
+            r->anchored_position = title_home + engine::vec2{0, 260 * fall * fall * fall + 60 * bounce};
         if (auto* b = g.object().find_child("buttons"))
             set_alpha(*b, float(std::clamp((t - buttons_from) / buttons_time, 0.0, 1.0)));
         if (t >= std::max(drop, buttons_from + buttons_time)) {
@@ -138,8 +139,7 @@ struct gameover_panel : graph_behaviour {
             // Each offer opens with the revive look on its continue button.
             if (auto* cont = g.object().find_child("window/continue"))
                 if (auto* img = cont->get_component<engine::ui_image>()) img->set_sprite("continue_advert");
-        }
-        else if (event == "game_anima") now = phase::shrinking;
+        } else if (event == "game_anima") now = phase::shrinking;
         else return;
         t = 0;
         g.set_active_state(now == phase::growing ? "opening" : "closing");

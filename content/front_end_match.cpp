@@ -31,7 +31,8 @@ public:
         const button_controller* b = front.get();
         engine::ui_text* t = text.get();
         if (!b || !t) return;
-        t->set_text(b->ADTimer > 0 ? "Watch a video to revive: " + std::to_string(b->ADTimer) : "Tap continue to go on");
+        t->set_text(b->ADTimer > 0 ? "Watch a video to revive: " + std::to_string(b->ADTimer)
+                                   : "Tap continue to go on");
     }
 };
 
@@ -55,12 +56,18 @@ void build_pause_window(engine::scene_object& canvas, button_controller& c) {
     frame(w, "ui_panel");
     label(w, "title", "PAUSED", 56, {0.5f, 1}, {0, -44}, {500, 70}, colours::title);
     auto self = c.self_as<button_controller>();
-    auto& resume = push_button(w, "resume", "ui_button", "RESUME", {0.5f, 0}, {0, 166}, {340, 96}, [self] {
-        if (auto* b = self.get()) b->return_yes();
-    }, 38);
-    push_button(w, "leave", "ui_button", "LEAVE", {0.5f, 0}, {0, 48}, {340, 96}, [self] {
-        if (auto* b = self.get()) b->return_no();
-    }, 38);
+    auto& resume = push_button(
+        w, "resume", "ui_button", "RESUME", {0.5f, 0}, {0, 166}, {340, 96},
+        [self] {
+            if (auto* b = self.get()) b->return_yes();
+        },
+        38);
+    push_button(
+        w, "leave", "ui_button", "LEAVE", {0.5f, 0}, {0, 48}, {340, 96},
+        [self] {
+            if (auto* b = self.get()) b->return_no();
+        },
+        38);
     focus_screen(pause, 10, &resume);
     pause.set_active(false);
     c._window_return = pause.self();
@@ -106,9 +113,12 @@ void build_gameover(engine::scene_object& canvas, button_controller& c, game::da
     cap.text = handle_of(&caption);
 
     auto self = c.self_as<button_controller>();
-    auto& cont = push_button(w, "continue", "continue_advert", "CONTINUE", {0.5f, 0}, {30, 84}, {360, 100}, [self] {
-        if (auto* b = self.get()) b->button_restart();
-    }, 38);
+    auto& cont = push_button(
+        w, "continue", "continue_advert", "CONTINUE", {0.5f, 0}, {30, 84}, {360, 100},
+        [self] {
+            if (auto* b = self.get()) b->button_restart();
+        },
+        38);
     c.JiXu_Image = handle_of(cont.object().get_component<engine::ui_image>());
     cont.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.x += 30;  // past the mark
     c.JiXu_Sprite2 = "continue_restart";

@@ -52,7 +52,8 @@ void build_card(engine::scene_object& screen_obj, button_controller& c, int role
     button_controller::graph_ref* graphs[] = {&c._1, &c._2, &c._3, &c._4};
     *graphs[i] = handle_of(&graph);
 
-    auto& portrait = picture(card, "portrait", "portrait_player" + std::to_string(role), {0.5f, 1}, {0, -34}, {168, 168});
+    auto& portrait =
+        picture(card, "portrait", "portrait_player" + std::to_string(role), {0.5f, 1}, {0, -34}, {168, 168});
     portrait.preserve_aspect = true;
     label(card, "name", role_names[i], 32, {0.5f, 1}, {0, -214}, {220, 44}, colours::text);
 
@@ -113,9 +114,12 @@ void build_roles(engine::scene_object& canvas, button_controller& c) {
     label(roles, "title", "CHOOSE YOUR HERO", 52, {0.5f, 1}, {0, -70}, {900, 70}, colours::title);
     for (int role = 1; role <= 4; ++role) build_card(roles, c, role);
     auto self = c.self_as<button_controller>();
-    auto& start = push_button(roles, "start", "ui_button", "START", {0.5f, 0}, {0, 90}, {320, 100}, [self] {
-        if (auto* b = self.get()) b->Select_role_start();
-    }, 44);
+    auto& start = push_button(
+        roles, "start", "ui_button", "START", {0.5f, 0}, {0, 90}, {320, 100},
+        [self] {
+            if (auto* b = self.get()) b->Select_role_start();
+        },
+        44);
     focus_screen(roles, 0, &start);
     icon_button(roles, "back", "icon_back", {0, 0}, {90, 90}, 100, [self] {
         if (auto* b = self.get()) b->Select_close();

@@ -35,7 +35,9 @@ public:
 
 engine::slider& volume_slider(engine::scene_object& parent, const char* name, const char* text, float y) {
     label(parent, std::string(name) + "_label", text, 30, {0, 0.5f}, {60, y}, {200, 44}, colours::dim_text, -1)
-        .object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
+        .object()
+        .get_component<engine::ui_rect>()
+        ->pivot = {0, 0.5f};
     auto& track = parent.add_child(name);
     track.add_component<engine::ui_rect>().place({0, 0.5f}, {270, y}, {420, 40});
     track.add_component<engine::ui_image>("ui_slider_track");

@@ -302,77 +302,78 @@ const engine::prefab& afterimage() {
 }
 
 const engine::prefab& coin() {
-    static const engine::prefab p{"gold", [](engine::scene_object& o) {
-                                      o.set_tag("gold");
-                                      o.set_layer(layer::coins);
-                                      o.add_component<engine::sprite_renderer>("gold_coin_0").order = 14;
-                                      o.add_component<engine::animator>(engine::animator_controller{{}, "gold_coin_spin"});
-                                      auto& body = o.add_component<engine::rigid_body>();
-                                      body.set_fixed_rotation(true);
-                                      auto& col = o.add_component<engine::circle_collider>();
-                                      // Its crush rays start 0.41 up and 0.392 to each side: a coin
-                                      // this round keeps their starts outside any block beside it,
-                                      // so only a block lying on it crushes it.
-                                      col.set_radius(0.4f);
-                                      col.set_friction(0.6f);
-                                      col.set_bounciness(0.3f);
-                                      auto& g = o.add_component<game::Gold>();
-                                      g._money = "coin";
-                                      g._smoke = &smoke();
-                                      g._Gold_trigger = &gold_area();
-                                  }};
+    static const engine::prefab p{
+        "gold", [](engine::scene_object& o) {
+            o.set_tag("gold");
+            o.set_layer(layer::coins);
+            o.add_component<engine::sprite_renderer>("gold_coin_0").order = 14;
+            o.add_component<engine::animator>(engine::animator_controller{{}, "gold_coin_spin"});
+            auto& body = o.add_component<engine::rigid_body>();
+            body.set_fixed_rotation(true);
+            auto& col = o.add_component<engine::circle_collider>();
+            // Its crush rays start 0.41 up and 0.392 to each side: a coin
+            // this round keeps their starts outside any block beside it,
+            // so only a block lying on it crushes it.
+            col.set_radius(0.4f);
+            col.set_friction(0.6f);
+            col.set_bounciness(0.3f);
+            auto& g = o.add_component<game::Gold>();
+            g._money = "coin";
+            g._smoke = &smoke();
+            g._Gold_trigger = &gold_area();
+        }};
     return p;
 }
 
 const engine::prefab& match() {
     static const engine::prefab p{"Game", [](engine::scene_object& o) {
-        auto& pool = o.add_component<game::object_pool>();
-        pool._evaluate = &evaluate_popup();
-        pool._grade = &grade_popup();
-        pool._player4_idol = &afterimage();
+                                      auto& pool = o.add_component<game::object_pool>();
+                                      pool._evaluate = &evaluate_popup();
+                                      pool._grade = &grade_popup();
+                                      pool._player4_idol = &afterimage();
 
-        auto& banner = o.add_child("mode_banner");
-        banner.set_local_position({0, 1.3f, -4});
-        auto& sprite = banner.add_component<engine::sprite_renderer>("banner_sure");
-        sprite.visible = false;
-        sprite.order = 40;
-        auto& clue = banner.add_component<game::ModeClue>();
-        clue.normal = "banner_Normal";
-        clue.destroy = "banner_Destroy";
-        clue.Make = "banner_Make";
-        clue.tierce = "banner_tierce";
-        clue.Big_Bang = "banner_Big_Bang";
-        clue.crazy = "banner_crazy";
-        clue.sure_to_normal = "banner_sure";
-        clue.row = "banner_row";
-        banner.add_component<engine::state_graph>(banner_behaviour());
-        auto& title = banner.add_child("title");
-        title.set_local_position({0, -1.35f, 0});
-        auto& text = title.add_component<engine::text_mesh>("", 0.5f);
-        text.visible = false;
-        text.order = 41;
+                                      auto& banner = o.add_child("mode_banner");
+                                      banner.set_local_position({0, 1.3f, -4});
+                                      auto& sprite = banner.add_component<engine::sprite_renderer>("banner_sure");
+                                      sprite.visible = false;
+                                      sprite.order = 40;
+                                      auto& clue = banner.add_component<game::ModeClue>();
+                                      clue.normal = "banner_Normal";
+                                      clue.destroy = "banner_Destroy";
+                                      clue.Make = "banner_Make";
+                                      clue.tierce = "banner_tierce";
+                                      clue.Big_Bang = "banner_Big_Bang";
+                                      clue.crazy = "banner_crazy";
+                                      clue.sure_to_normal = "banner_sure";
+                                      clue.row = "banner_row";
+                                      banner.add_component<engine::state_graph>(banner_behaviour());
+                                      auto& title = banner.add_child("title");
+                                      title.set_local_position({0, -1.35f, 0});
+                                      auto& text = title.add_component<engine::text_mesh>("", 0.5f);
+                                      text.visible = false;
+                                      text.order = 41;
 
-        auto& d = o.add_component<game::game_controller>();
-        d._audio_background_norml = "music_match";
-        d._audio_background_mode = "music_special";
-        d._red_cube = &block(Cube_ID::red);
-        d._green_cube = &block(Cube_ID::green);
-        d._yellow_cube = &block(Cube_ID::yellow);
-        d._blue_cube = &block(Cube_ID::blue);
-        d._gold_cube = &block(Cube_ID::gold);
-        d._artillery_cube = &block(Cube_ID::artillery);
-        d._bomb_cube = &block(Cube_ID::bomb);
-        d._iron_cube = &block(Cube_ID::iron);
-        d._prop_hit = &prop(0);
-        d._prop_blue = &prop(1);
-        d._prop_orange = &prop(2);
-        d._prop_purple = &prop(3);
-        d._prop_green = &prop(4);
-        d._Ready_go = &ready_go();
-        d._mode_clue = engine::handle_of(&clue);
-        d.mode_row_time = tuning::mode_row_time;
-        d.cube_position_y = tuning::cube_position_y;
-    }};
+                                      auto& d = o.add_component<game::game_controller>();
+                                      d._audio_background_norml = "music_match";
+                                      d._audio_background_mode = "music_special";
+                                      d._red_cube = &block(Cube_ID::red);
+                                      d._green_cube = &block(Cube_ID::green);
+                                      d._yellow_cube = &block(Cube_ID::yellow);
+                                      d._blue_cube = &block(Cube_ID::blue);
+                                      d._gold_cube = &block(Cube_ID::gold);
+                                      d._artillery_cube = &block(Cube_ID::artillery);
+                                      d._bomb_cube = &block(Cube_ID::bomb);
+                                      d._iron_cube = &block(Cube_ID::iron);
+                                      d._prop_hit = &prop(0);
+                                      d._prop_blue = &prop(1);
+                                      d._prop_orange = &prop(2);
+                                      d._prop_purple = &prop(3);
+                                      d._prop_green = &prop(4);
+                                      d._Ready_go = &ready_go();
+                                      d._mode_clue = engine::handle_of(&clue);
+                                      d.mode_row_time = tuning::mode_row_time;
+                                      d.cube_position_y = tuning::cube_position_y;
+                                  }};
     return p;
 }
 

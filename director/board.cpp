@@ -46,7 +46,7 @@ std::optional<board_layout> parse_board(const std::string& text, std::string& er
         for (char c : line)
             if (c != '.' && c != ' ' && !kind_of(c)) {
                 error = "line " + std::to_string(number) + ": unknown block '" + std::string(1, c) +
-                        "' (use R G B Y $ * # A or .)";
+                    "' (use R G B Y $ * # A or .)";
                 return std::nullopt;
             }
         rows.emplace_back(number, line);

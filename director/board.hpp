@@ -20,7 +20,7 @@ namespace game {
 struct board_block {
     Cube_ID kind;
     int column;  // 0..11
-    int row;     // 0 is the floor row
+    int row;  // 0 is the floor row
 };
 
 struct board_layout {

@@ -252,8 +252,8 @@ const engine::prefab* game_controller::Random_cube(float red, float green, float
         return _yellow_cube;
     }
     const float r = engine::game_random().range(0.f, 1.f);
-    const engine::prefab* kinds[8] = {_red_cube,      _green_cube,     _blue_cube, _yellow_cube,
-                                      _gold_cube,     _artillery_cube, _bomb_cube, _iron_cube};
+    const engine::prefab* kinds[8] = {_red_cube,  _green_cube,     _blue_cube, _yellow_cube,
+                                      _gold_cube, _artillery_cube, _bomb_cube, _iron_cube};
     const int i = pick_by_odds(odds.data(), 8, r);
     if (i < 0 || !kinds[i]) return _yellow_cube;
     return kinds[i];
@@ -293,8 +293,8 @@ void game_controller::hand_off(engine::scene_object& block, bool is_normal) {
 }
 
 void game_controller::place_board(const board_layout& b) {
-    const engine::prefab* kinds[8] = {_green_cube, _yellow_cube, _blue_cube, _red_cube,
-                                      _artillery_cube, _gold_cube, _bomb_cube, _iron_cube};
+    const engine::prefab* kinds[8] = {_green_cube,     _yellow_cube, _blue_cube, _red_cube,
+                                      _artillery_cube, _gold_cube,   _bomb_cube, _iron_cube};
     for (const auto& cell : b.blocks) {
         const engine::prefab* t = kinds[int(cell.kind)];
         if (!t) continue;

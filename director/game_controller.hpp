@@ -26,7 +26,7 @@ public:
 
     // Set on the template.
     std::string _audio_background_norml;  // music clip of normal play
-    std::string _audio_background_mode;   // music clip of the special modes
+    std::string _audio_background_mode;  // music clip of the special modes
     const engine::prefab* _red_cube = nullptr;
     const engine::prefab* _green_cube = nullptr;
     const engine::prefab* _yellow_cube = nullptr;

@@ -30,18 +30,18 @@ public:
     using graph_ref = engine::handle<engine::state_graph>;
 
     // --- set in the scene ---
-    std::string _audio_button_down;             // click of the screen buttons
-    std::string _audio_button;                  // click of the press-and-release buttons
-    std::string _audio_button_error;            // a refused choice
-    std::string _audio_game_background;         // match music
-    std::string _audio_game_background1;        // menu music
+    std::string _audio_button_down;  // click of the screen buttons
+    std::string _audio_button;  // click of the press-and-release buttons
+    std::string _audio_button_error;  // a refused choice
+    std::string _audio_game_background;  // match music
+    std::string _audio_game_background1;  // menu music
     engine::handle<UI_controller> _UI_controller;
     engine::handle<data_controller> _data_controller;
-    object_ref _canvas;                         // message pop-ups go under it
+    object_ref _canvas;  // message pop-ups go under it
     object_ref _start, _shop, _selectrole, _money, _game, _gameover, _state, _video, _window_Quit;
-    object_ref _window_return;                  // the pause window
-    graph_ref _buy_1, _buy_2, _buy_3;           // press animations of the gold packs
-    graph_ref _1, _2, _3, _4;                   // press animations of the role buttons
+    object_ref _window_return;  // the pause window
+    graph_ref _buy_1, _buy_2, _buy_3;  // press animations of the gold packs
+    graph_ref _1, _2, _3, _4;  // press animations of the role buttons
     const engine::prefab* _not_have_pop_up = nullptr;
     const engine::prefab* _not_have = nullptr;
     const engine::prefab* _Game = nullptr;
@@ -49,20 +49,20 @@ public:
     engine::handle<Advert> _advert;
     engine::handle<MyAPI> m_MyAPI;
 
-    object_ref _Gaoliang_transform;             // the selection highlight
+    object_ref _Gaoliang_transform;  // the selection highlight
     std::array<object_ref, 4> _Select_role_transform;  // the four role slots
     std::array<engine::handle<engine::ui_text>, 4> _player_price_display;
-    std::array<object_ref, 4> _select_role_goumai;     // shown while a role is locked
+    std::array<object_ref, 4> _select_role_goumai;  // shown while a role is locked
     std::array<object_ref, 4> _select_role_goumaiwanbi;  // shown once it is unlocked
     object_ref _prompt_box;
     engine::handle<engine::ui_text> _buy_player_prompt;
     engine::handle<engine::ui_image> Queren_Image;
     engine::handle<engine::button> _pop_yes;
-    std::string JiXu_Sprite, JiXu_Sprite1;      // confirm looks: advert, gold
+    std::string JiXu_Sprite, JiXu_Sprite1;  // confirm looks: advert, gold
 
     engine::handle<engine::ui_image> JiXu_Image;  // the continue button's look
-    std::string JiXu_Sprite2;                     // its look once the offer has run out
-    engine::handle<engine::slider> m_Slider;      // the revive-offer bar
+    std::string JiXu_Sprite2;  // its look once the offer has run out
+    engine::handle<engine::slider> m_Slider;  // the revive-offer bar
 
     engine::handle<engine::ui_image> _button_audioSwitch, _button_game_audioSwitch;
     std::string _button_audioSwitch_sprite_start, _button_audioSwitch_sprite_close;

@@ -209,7 +209,8 @@ std::string button_controller::screen() const {
     if (button_restart_bool) return "restarting";
     if (active(_gameover)) return ADTimer > 0 ? "offer" : "game over";
     if (match_lost_) return "dying";
-    if (select_role_finish) return owner_scene().clock().time_scale == 0 && active(_window_return) ? "paused" : "playing";
+    if (select_role_finish)
+        return owner_scene().clock().time_scale == 0 && active(_window_return) ? "paused" : "playing";
     if (active(_selectrole)) return "roles";
     if (active(_shop)) return "shop";
     return "start";

@@ -18,8 +18,8 @@ void set_alpha(const engine::handle<engine::scene_object>& obj, float a) {
 constexpr double margin = 1e-5;
 }  // namespace
 
-engine::sequence run_fade(engine::component* owner, engine::handle<engine::scene_object> obj, int direction,
-                          float time, fade_end end, int* counter) {
+engine::sequence run_fade(engine::component* owner, engine::handle<engine::scene_object> obj, int direction, float time,
+                          fade_end end, int* counter) {
     if (counter) ++*counter;
     if (direction != 0 && direction != 1) {
         engine::log::line("参数错误");

@@ -13,8 +13,8 @@ enum class fade_end { deactivate, destroy_given, destroy_owner };
 /// the panel at opacity 0 first), 0 fades out; anything else logs "参数错误" and does nothing.
 /// The first step runs inside the call that starts it; the end action runs one step after the
 /// opacity reached its end value. `counter`, when given, is raised for the fade's whole run.
-engine::sequence run_fade(engine::component* owner, engine::handle<engine::scene_object> obj, int direction,
-                          float time, fade_end end, int* counter);
+engine::sequence run_fade(engine::component* owner, engine::handle<engine::scene_object> obj, int direction, float time,
+                          fade_end end, int* counter);
 
 class UI_controller : public engine::component {
 public:

@@ -9,9 +9,7 @@
 
 namespace game {
 
-float Life_time::x_scale(const engine::handle<engine::ui_rect>& r) {
-    return r ? r->object().local_scale().x : 0.f;
-}
+float Life_time::x_scale(const engine::handle<engine::ui_rect>& r) { return r ? r->object().local_scale().x : 0.f; }
 
 void Life_time::set_x_scale(const engine::handle<engine::ui_rect>& r, float x) {
     if (!r) return;
@@ -22,8 +20,10 @@ void Life_time::set_x_scale(const engine::handle<engine::ui_rect>& r, float x) {
 void Life_time::init() {
     if (_Green) _Green->object().set_local_scale({1, 1, 1});
     if (_Red) _Red->object().set_local_scale({1, 1, 1});
-    engine::messenger::add_listener(GameEvent::ADD_BLOOD, [this](int v) { AddBlood(v); }, this, "ADD_BLOOD");
-    engine::messenger::add_listener(GameEvent::REMOVE_BLOOD, [this](int v) { RemoveBlood(v); }, this, "REMOVE_BLOOD");
+    engine::messenger::add_listener(
+        GameEvent::ADD_BLOOD, [this](int v) { AddBlood(v); }, this, "ADD_BLOOD");
+    engine::messenger::add_listener(
+        GameEvent::REMOVE_BLOOD, [this](int v) { RemoveBlood(v); }, this, "REMOVE_BLOOD");
 }
 
 void Life_time::on_destroy() { engine::messenger::remove_all_listeners(this); }
@@ -41,7 +41,8 @@ void Life_time::RemoveBlood(int life_time) {
     start_sequence(SizeDelta_x_lerp(1, _Red, x_scale(_Red), x_scale(_Green)), "SizeDelta_x_lerp");
 }
 
-engine::sequence Life_time::SizeDelta_x_lerp(float time, engine::handle<engine::ui_rect> rect, float main, float target) {
+engine::sequence Life_time::SizeDelta_x_lerp(float time, engine::handle<engine::ui_rect> rect, float main,
+                                             float target) {
     double t = 0;
     while (t / double(time) < 1) {
         t += frame_time();

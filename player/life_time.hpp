@@ -9,7 +9,7 @@ namespace game {
 class Life_time : public engine::component {
 public:
     engine::handle<engine::ui_rect> _Green;  // the health fraction
-    engine::handle<engine::ui_rect> _Red;    // trails behind it
+    engine::handle<engine::ui_rect> _Red;  // trails behind it
 
     /// Full bars, and listening to the health events.
     void init();

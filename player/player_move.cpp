@@ -217,15 +217,18 @@ void player_move::reg_land_sped() {
 
 void player_move::on_collision_stay(const engine::collision& c) {
     const engine::vec3 p = object().position();
-    const auto hit = owner_scene().physics().raycast({p.x, p.y + playfield::probe_start}, {0, 1}, playfield::half_spacing);
+    const auto hit =
+        owner_scene().physics().raycast({p.x, p.y + playfield::probe_start}, {0, 1}, playfield::half_spacing);
     if (hit && c.other->object().layer() == playfield::layer::blocks && !hit.col->is_trigger() && tag_has_cube(hit.col))
         hit.col->set_trigger(true);
 }
 
 void player_move::on_collision_enter(const engine::collision& c) {
     const engine::vec3 p = object().position();
-    const auto hit = owner_scene().physics().raycast({p.x, p.y - playfield::probe_start}, {0, -1}, playfield::half_spacing);
-    if (hit && c.other->object().layer() == playfield::layer::blocks && !hit.col->is_trigger() && tag_has_cube(hit.col)) god_num = 1;
+    const auto hit =
+        owner_scene().physics().raycast({p.x, p.y - playfield::probe_start}, {0, -1}, playfield::half_spacing);
+    if (hit && c.other->object().layer() == playfield::layer::blocks && !hit.col->is_trigger() && tag_has_cube(hit.col))
+        god_num = 1;
 }
 
 // --- health ---------------------------------------------------------------------------------
@@ -300,7 +303,8 @@ void player_move::open_GOD_player3() {
 engine::sequence player_move::GOD_time(int steps) {
     for (int i = 0; i < steps; ++i) {
         if (auto* s = sprite())
-            s->color = i % 2 == 0 ? engine::color{1, 248.f / 255, 0, 1} : engine::color{171.f / 255, 171.f / 255, 171.f / 255, 1};
+            s->color = i % 2 == 0 ? engine::color{1, 248.f / 255, 0, 1}
+                                  : engine::color{171.f / 255, 171.f / 255, 171.f / 255, 1};
         co_await engine::seconds(0.5);
     }
     if (auto* s = sprite()) s->color = {1, 1, 1, 1};

@@ -9,8 +9,8 @@ namespace game {
 
 class object_pool : public engine::component {
 public:
-    const engine::prefab* _evaluate = nullptr;      // praise text
-    const engine::prefab* _grade = nullptr;         // score text
+    const engine::prefab* _evaluate = nullptr;  // praise text
+    const engine::prefab* _grade = nullptr;  // score text
     const engine::prefab* _player4_idol = nullptr;  // afterimage
 
     std::vector<engine::handle<engine::scene_object>> evaluate_pool;

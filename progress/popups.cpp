@@ -43,7 +43,8 @@ engine::sequence evaluate::fade(float time) {
     double elapsed = 0;
     while (elapsed / double(time) < 1) {
         elapsed += frame_time();
-        if (auto* t = _textmesh.get()) t->color.a = engine::lerp(1.f, 0.f, engine::clamp01(float(elapsed / double(time))));
+        if (auto* t = _textmesh.get())
+            t->color.a = engine::lerp(1.f, 0.f, engine::clamp01(float(elapsed / double(time))));
         co_await engine::next_frame();
     }
     if (auto* g = object().get_component<engine::state_graph>()) g->send("start");
@@ -79,7 +80,8 @@ engine::sequence grade::fade(float time) {
     double elapsed = 0;
     while (elapsed / double(time) < 1) {
         elapsed += frame_time();
-        if (auto* t = _textmesh.get()) t->color.a = engine::lerp(1.f, 0.f, engine::clamp01(float(elapsed / double(time))));
+        if (auto* t = _textmesh.get())
+            t->color.a = engine::lerp(1.f, 0.f, engine::clamp01(float(elapsed / double(time))));
         co_await engine::next_frame();
     }
     object().set_active(false);

@@ -24,7 +24,7 @@ public:
 class AudioManager : public engine::component, public IGameManager {
 public:
     engine::handle<engine::audio_source> _audio_background_source;  // music
-    engine::handle<engine::audio_source> _audio_source;             // effects
+    engine::handle<engine::audio_source> _audio_source;  // effects
 
     ManagerStatus status() const override { return status_; }
     void Start_up() override;

@@ -11,7 +11,7 @@ namespace game {
 class Quit : public engine::component {
 public:
     engine::handle<engine::ui_text> Show;  // the hint
-    float fadingSpeed = 1;                 // whole fades a second
+    float fadingSpeed = 1;  // whole fades a second
     bool fading = false;
     float startFadingTimep = 0;  // game time of the press that showed the hint; 0: none shows
     engine::color originalColor{};

@@ -6,6 +6,8 @@
 #include "content/art/builders.hpp"
 
 namespace content::art {
+// Pixel grids, palettes and sound recipes are laid out by hand, as tables.
+// clang-format off
 namespace {
 
 using namespace draw;
@@ -116,4 +118,5 @@ void build_background(sprite_book& book) {
     book.add("floor_tile", floor_tile());
 }
 
+// clang-format on
 }  // namespace content::art

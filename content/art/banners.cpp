@@ -6,6 +6,8 @@
 #include "content/art/builders.hpp"
 
 namespace content::art {
+// Pixel grids, palettes and sound recipes are laid out by hand, as tables.
+// clang-format off
 namespace {
 
 using namespace draw;
@@ -245,4 +247,5 @@ void build_banners(sprite_book& book) {
     book.add("banner_row", row());
 }
 
+// clang-format on
 }  // namespace content::art

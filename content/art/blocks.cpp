@@ -3,6 +3,8 @@
 #include "content/art/builders.hpp"
 
 namespace content::art {
+// Pixel grids, palettes and sound recipes are laid out by hand, as tables.
+// clang-format off
 namespace {
 
 using namespace draw;
@@ -267,4 +269,5 @@ void build_blocks(sprite_book& book) {
     book.add("cube_artillery", artillery_shell());
 }
 
+// clang-format on
 }  // namespace content::art

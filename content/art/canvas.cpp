@@ -8,7 +8,8 @@ namespace content::art::draw {
 
 rgba palette_colour(char c) {
     switch (c) {
-        case '.': case ' ': return pal::clear;
+        case '.':
+        case ' ': return pal::clear;
         case 'k': return pal::ink;
         case 'K': return pal::shadow;
         case 'd': return pal::slate;
@@ -89,7 +90,9 @@ rgba over(rgba dst, rgba src) {
     if (src.a == 0) return dst;
     const float sa = float(src.a) / 255.f, da = float(dst.a) / 255.f;
     const float oa = sa + da * (1.f - sa);
-    auto ch = [&](std::uint8_t s, std::uint8_t d) { return to_byte((float(s) * sa + float(d) * da * (1.f - sa)) / oa); };
+    auto ch = [&](std::uint8_t s, std::uint8_t d) {
+        return to_byte((float(s) * sa + float(d) * da * (1.f - sa)) / oa);
+    };
     return rgba{ch(src.r, dst.r), ch(src.g, dst.g), ch(src.b, dst.b), to_byte(oa * 255.f)};
 }
 
@@ -134,8 +137,14 @@ void line(image& img, int x0, int y0, int x1, int y1, rgba c) {
         put(img, x0, y0, c);
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 
@@ -234,7 +243,8 @@ image crop(const image& img, int x, int y, int w, int h) {
     image out(w, h);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            if (x + i >= 0 && y + j >= 0 && x + i < img.width && y + j < img.height) out.at(i, j) = img.at(x + i, y + j);
+            if (x + i >= 0 && y + j >= 0 && x + i < img.width && y + j < img.height)
+                out.at(i, j) = img.at(x + i, y + j);
     return out;
 }
 

@@ -23,7 +23,7 @@ constexpr rgba rgb(int r, int g, int b, int a = 255) {
 // The shared palette. Every sprite picks from these so that the whole game reads as one set.
 namespace pal {
 constexpr rgba clear = rgb(0, 0, 0, 0);
-constexpr rgba ink = rgb(26, 20, 38);        // outlines
+constexpr rgba ink = rgb(26, 20, 38);  // outlines
 constexpr rgba shadow = rgb(46, 40, 66);
 constexpr rgba slate = rgb(72, 70, 98);
 constexpr rgba grey = rgb(116, 118, 142);
@@ -74,9 +74,9 @@ using legend = std::vector<std::pair<char, rgba>>;
 image grid(std::initializer_list<std::string_view> rows, const legend& local = {});
 image grid(const std::vector<std::string>& rows, const legend& local = {});
 
-rgba mix(rgba a, rgba b, float t);           // t = 0 gives a, 1 gives b; alpha mixes too
+rgba mix(rgba a, rgba b, float t);  // t = 0 gives a, 1 gives b; alpha mixes too
 rgba with_alpha(rgba c, int alpha);
-rgba over(rgba dst, rgba src);               // src composited over dst, straight alpha
+rgba over(rgba dst, rgba src);  // src composited over dst, straight alpha
 
 void put(image& img, int x, int y, rgba c);  // ignores pixels outside the image
 void blend(image& img, int x, int y, rgba c);  // like put, but composites c over what is there

@@ -70,8 +70,7 @@ catalogue build() {
     }
     // The maps hold views into the name vectors, which no longer change.
     for (std::size_t i = 0; i < cat.names.size(); ++i) cat.index.emplace(cat.names[i], i);
-    for (std::size_t i = 0; i < cat.animation_names.size(); ++i)
-        cat.animation_index.emplace(cat.animation_names[i], i);
+    for (std::size_t i = 0; i < cat.animation_names.size(); ++i) cat.animation_index.emplace(cat.animation_names[i], i);
     for (const animation& a : cat.animations)
         for (const std::string& f : a.frames)
             if (!cat.index.contains(f)) throw std::logic_error("art: animation frame missing: " + f);
@@ -112,7 +111,10 @@ engine::image contact_sheet(int scale, std::string_view prefix) {
     constexpr int gap = 4, max_row_width = 420;
 
     // Shelf layout at 1:1: sprites left to right in catalogue order, a new row when one is full.
-    struct spot { std::size_t sprite; int x, y; };
+    struct spot {
+        std::size_t sprite;
+        int x, y;
+    };
     std::vector<spot> spots;
     int x = gap, y = gap, row_height = 0, width = 0;
     for (std::size_t i = 0; i < cat.names.size(); ++i) {
@@ -133,8 +135,7 @@ engine::image contact_sheet(int scale, std::string_view prefix) {
 
     engine::image sheet(width, height);
     for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i)
-            sheet.at(i, j) = ((i / 4 + j / 4) % 2) ? rgb(34, 32, 44) : rgb(26, 24, 34);
+        for (int i = 0; i < width; ++i) sheet.at(i, j) = ((i / 4 + j / 4) % 2) ? rgb(34, 32, 44) : rgb(26, 24, 34);
     for (const spot& s : spots) blit(sheet, cat.images[s.sprite], s.x, s.y);
     return scale_nearest(sheet, std::max(scale, 1));
 }

@@ -6,6 +6,8 @@
 #include "content/art/builders.hpp"
 
 namespace content::art {
+// Pixel grids, palettes and sound recipes are laid out by hand, as tables.
+// clang-format off
 namespace {
 
 using namespace draw;
@@ -451,4 +453,5 @@ void build_characters(sprite_book& book) {
     book.add("portrait_player4", portrait(mage(), pal::purple));
 }
 
+// clang-format on
 }  // namespace content::art

@@ -6,6 +6,8 @@
 #include "content/art/builders.hpp"
 
 namespace content::art {
+// Pixel grids, palettes and sound recipes are laid out by hand, as tables.
+// clang-format off
 namespace {
 
 using namespace draw;
@@ -217,4 +219,5 @@ void build_effects(sprite_book& book) {
     book.add("glow_soft", soft_glow());
 }
 
+// clang-format on
 }  // namespace content::art

@@ -4,6 +4,8 @@
 #include "content/art/builders.hpp"
 
 namespace content::art {
+// Pixel grids, palettes and sound recipes are laid out by hand, as tables.
+// clang-format off
 namespace {
 
 using namespace draw;
@@ -203,4 +205,5 @@ void build_items(sprite_book& book) {
     }));
 }
 
+// clang-format on
 }  // namespace content::art

@@ -9,6 +9,8 @@
 #include "content/art/builders.hpp"
 
 namespace content::art {
+// Pixel grids, palettes and sound recipes are laid out by hand, as tables.
+// clang-format off
 namespace {
 
 using namespace draw;
@@ -351,4 +353,5 @@ void build_menus(sprite_book& book) {
     book.add("role_slot", role_slot());
 }
 
+// clang-format on
 }  // namespace content::art

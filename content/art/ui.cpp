@@ -6,6 +6,8 @@
 #include "content/art/builders.hpp"
 
 namespace content::art {
+// Pixel grids, palettes and sound recipes are laid out by hand, as tables.
+// clang-format off
 namespace {
 
 using namespace draw;
@@ -443,4 +445,5 @@ void build_ui(sprite_book& book) {
     book.add("pixel_white", image(4, 4, pal::bright));
 }
 
+// clang-format on
 }  // namespace content::art

@@ -6,6 +6,8 @@
 #include "content/audio/synth.hpp"
 
 namespace content::sound {
+// Pixel grids, palettes and sound recipes are laid out by hand, as tables.
+// clang-format off
 namespace {
 
 using namespace synth;
@@ -382,4 +384,5 @@ const std::vector<effect_recipe>& effect_recipes() {
     return recipes;
 }
 
+// clang-format on
 }  // namespace content::sound

@@ -12,6 +12,8 @@
 #include "content/audio/synth.hpp"
 
 namespace content::sound {
+// Pixel grids, palettes and sound recipes are laid out by hand, as tables.
+// clang-format off
 namespace {
 
 using namespace synth;
@@ -303,4 +305,5 @@ const std::vector<music_recipe>& music_recipes() {
     return recipes;
 }
 
+// clang-format on
 }  // namespace content::sound

@@ -19,7 +19,7 @@ bool is_music(std::string_view name);
 
 /// The tempo and length of a music loop, for anything that wants to move to the beat.
 struct loop_timing {
-    double bpm = 0.0;       // the tempo the loop really keeps
+    double bpm = 0.0;  // the tempo the loop really keeps
     int beats_per_bar = 4;
     int bars = 0;
     double beats() const { return double(beats_per_bar) * bars; }

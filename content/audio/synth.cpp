@@ -116,7 +116,8 @@ void render(std::vector<float>& mix, const tone& t) {
     const double glide_frames = std::max(1.0, (t.glide > 0.0 ? t.glide : t.gate) * rate);
     const double pitch_step = t.to_hz > 0.0 ? std::pow(t.to_hz / t.from_hz, 1.0 / glide_frames) : 1.0;
     const bool filtered = t.cutoff > 0.0;
-    const double cutoff_step = filtered && t.cutoff_to > 0.0 ? std::pow(t.cutoff_to / t.cutoff, 1.0 / gate_frames) : 1.0;
+    const double cutoff_step =
+        filtered && t.cutoff_to > 0.0 ? std::pow(t.cutoff_to / t.cutoff, 1.0 / gate_frames) : 1.0;
     const double duty_to = t.duty_to < 0.0 ? t.duty : t.duty_to;
 
     envelope env(t.env, t.gate);
@@ -165,8 +166,7 @@ engine::pcm_clip finish_effect(std::vector<float> mix, float drive, double peak_
 
     const std::size_t fade_in = std::min(mix.size() / 4, std::size_t(rate / 1000));
     const std::size_t fade_out = std::min(mix.size() / 4, std::size_t(rate * 8 / 1000));
-    for (std::size_t i = 0; i < fade_in; ++i)
-        mix[i] *= float(0.5 - 0.5 * std::cos(pi * double(i) / double(fade_in)));
+    for (std::size_t i = 0; i < fade_in; ++i) mix[i] *= float(0.5 - 0.5 * std::cos(pi * double(i) / double(fade_in)));
     for (std::size_t i = 0; i < fade_out; ++i)
         mix[mix.size() - 1 - i] *= float(0.5 - 0.5 * std::cos(pi * double(i) / double(fade_out)));
 
@@ -241,8 +241,7 @@ void track::echo(const track& source, std::size_t delay, const std::vector<float
     }
 }
 
-grid::grid(double bpm, int bars)
-    : step_(std::size_t(std::lround(rate * 15.0 / bpm))), bars_(bars) {}
+grid::grid(double bpm, int bars) : step_(std::size_t(std::lround(rate * 15.0 / bpm))), bars_(bars) {}
 
 void each_note(std::string_view pattern, const std::function<int(std::string_view)>& lookup,
                const std::function<void(int, int, int)>& play) {
@@ -301,10 +300,21 @@ void stereo_loop::add(const std::vector<float>& sound, std::size_t start, float 
 
 void note_batch::play(const instrument& voice, double midi, std::size_t start, std::size_t gate, float velocity,
                       float gain, float pan) {
-    const std::array<double, 15> key{double(voice.shape), voice.duty, voice.detune_cents, voice.env.attack,
-                                     voice.env.decay, voice.env.sustain, voice.env.release, voice.vibrato,
-                                     voice.vibrato_hz, voice.vibrato_delay, voice.cutoff, voice.gain,
-                                     midi, double(gate), velocity};
+    const std::array<double, 15> key{double(voice.shape),
+                                     voice.duty,
+                                     voice.detune_cents,
+                                     voice.env.attack,
+                                     voice.env.decay,
+                                     voice.env.sustain,
+                                     voice.env.release,
+                                     voice.vibrato,
+                                     voice.vibrato_hz,
+                                     voice.vibrato_delay,
+                                     voice.cutoff,
+                                     voice.gain,
+                                     midi,
+                                     double(gate),
+                                     velocity};
     queued_.push_back({key, voice, midi, gate, start, velocity, gain, pan});
 }
 

@@ -58,7 +58,11 @@ class oscillator {
 public:
     /// `phase` is in cycles from the wave's zero crossing, so a note starts without a jump.
     explicit oscillator(wave shape, std::uint32_t seed = 1, double phase = 0.0)
-        : shape_(shape), phase_(phase + (shape == wave::saw ? 0.5 : shape == wave::triangle ? 0.25 : 0.0)),
+        : shape_(shape),
+          phase_(phase +
+                 (shape == wave::saw            ? 0.5
+                      : shape == wave::triangle ? 0.25
+                                                : 0.0)),
           rng_(seed) {
         phase_ -= std::floor(phase_);
         held_ = rng_.next();
@@ -117,8 +121,8 @@ private:
 /// release are exponential, the way struck and plucked things die away.
 struct adsr {
     double attack = 0.002;  // seconds to full level
-    double decay = 0.1;     // time constant (seconds) of the fall towards sustain
-    double sustain = 1.0;   // level held while the gate is open
+    double decay = 0.1;  // time constant (seconds) of the fall towards sustain
+    double sustain = 1.0;  // level held while the gate is open
     double release = 0.02;  // time constant (seconds) of the fall after the gate closes
 };
 
@@ -200,22 +204,22 @@ std::vector<std::int16_t> to_pcm16(const std::vector<float>& mix, double peak_db
 /// and an optional swept filter, starting `start` seconds into the effect.
 struct tone {
     wave shape = wave::pulse;
-    double start = 0.0;       // seconds
-    double gate = 0.1;        // seconds the envelope holds before its release
-    double from_hz = 440.0;   // pitch at the start ...
-    double to_hz = 0.0;       // ... gliding to this (0: no glide)
-    double glide = 0.0;       // seconds the glide takes (0: the gate)
-    double duty = 0.5;        // pulse width at the start ...
-    double duty_to = -1.0;    // ... sweeping to this over the gate (<0: fixed)
+    double start = 0.0;  // seconds
+    double gate = 0.1;  // seconds the envelope holds before its release
+    double from_hz = 440.0;  // pitch at the start ...
+    double to_hz = 0.0;  // ... gliding to this (0: no glide)
+    double glide = 0.0;  // seconds the glide takes (0: the gate)
+    double duty = 0.5;  // pulse width at the start ...
+    double duty_to = -1.0;  // ... sweeping to this over the gate (<0: fixed)
     adsr env{};
     double gain = 1.0;
     double vibrato_hz = 0.0;  // pitch wobble rate ...
-    double vibrato = 0.0;     // ... and depth in semitones
+    double vibrato = 0.0;  // ... and depth in semitones
     svf::mode filter = svf::mode::low;
-    double cutoff = 0.0;      // filter frequency at the start (0: no filter) ...
-    double cutoff_to = 0.0;   // ... sweeping exponentially to this over the gate (0: fixed)
+    double cutoff = 0.0;  // filter frequency at the start (0: no filter) ...
+    double cutoff_to = 0.0;  // ... sweeping exponentially to this over the gate (0: fixed)
     double resonance = 0.0;
-    std::uint32_t seed = 1;   // for noise
+    std::uint32_t seed = 1;  // for noise
 };
 
 /// Adds the tone into `mix` (growing it as needed) until its envelope has died away.
@@ -233,12 +237,12 @@ engine::pcm_clip finish_effect(std::vector<float> mix, float drive = 1.0f, doubl
 struct instrument {
     wave shape = wave::pulse;
     double duty = 0.5;
-    double detune_cents = 0.0;   // a second oscillator this far sharp (0: none) for width
+    double detune_cents = 0.0;  // a second oscillator this far sharp (0: none) for width
     adsr env{};
-    double vibrato = 0.0;        // semitones, eased in after `vibrato_delay` seconds
+    double vibrato = 0.0;  // semitones, eased in after `vibrato_delay` seconds
     double vibrato_hz = 5.5;
     double vibrato_delay = 0.12;
-    double cutoff = 0.0;         // one-pole low-pass in Hz (0: none)
+    double cutoff = 0.0;  // one-pole low-pass in Hz (0: none)
     double gain = 1.0;
 };
 

@@ -25,7 +25,7 @@ struct voice {
     double position = 0;
     float volume = 1;
     bool loop = false;
-    bool in_mixer = false;     // handed to the mixer (false while started during a pause)
+    bool in_mixer = false;  // handed to the mixer (false while started during a pause)
     bool mixer_loops = false;  // as handed to the mixer
 };
 
@@ -160,10 +160,8 @@ void add_clip(std::string name, const pcm_clip& clip) {
     stop_clip_everywhere(name);
     clip_info info;
     info.length = clip.duration();
-    if (s.current == mode::device)
-        device().load(name, clip);
-    else if (s.current == mode::closed)
-        info.pending = clip;
+    if (s.current == mode::device) device().load(name, clip);
+    else if (s.current == mode::closed) info.pending = clip;
     s.clips.insert_or_assign(std::move(name), std::move(info));
 }
 
@@ -189,15 +187,12 @@ void set_paused(bool on, pause_reason why) {
     apply_pause(was);
 }
 
-bool paused(pause_reason why) {
-    return why == pause_reason::game ? st().paused_game : st().paused_suspended;
-}
+bool paused(pause_reason why) { return why == pause_reason::game ? st().paused_game : st().paused_suspended; }
 
 bool paused_for_any_reason() { return st().any_paused(); }
 
 int voices_playing() {
-    return int(std::count_if(st().voices.begin(), st().voices.end(),
-                             [](const voice& v) { return v.serial != 0; }));
+    return int(std::count_if(st().voices.begin(), st().voices.end(), [](const voice& v) { return v.serial != 0; }));
 }
 
 int mixer_channels_playing() { return device().busy_count(); }

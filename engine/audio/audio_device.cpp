@@ -29,8 +29,7 @@ void probe_postmix(void*, Uint8* stream, int len) {
     int peak = 0;
     for (int i = 0; i < count; ++i) peak = std::max(peak, std::abs(int(s[i])));
     int seen = probe_peak.load(std::memory_order_relaxed);
-    while (peak > seen && !probe_peak.compare_exchange_weak(seen, peak)) {
-    }
+    while (peak > seen && !probe_peak.compare_exchange_weak(seen, peak)) {}
     probe_frames.fetch_add(std::uint64_t(count / mix_channels));
 }
 
@@ -182,9 +181,7 @@ void audio_device::halt(int channel) {
     if (open_ && valid_channel(channel)) Mix_HaltChannel(channel);
 }
 
-bool audio_device::busy(int channel) const {
-    return open_ && valid_channel(channel) && Mix_Playing(channel) != 0;
-}
+bool audio_device::busy(int channel) const { return open_ && valid_channel(channel) && Mix_Playing(channel) != 0; }
 
 int audio_device::busy_count() const { return open_ ? Mix_Playing(-1) : 0; }
 
@@ -214,9 +211,7 @@ void audio_device::set_probe(bool on) {
     if (open_) Mix_SetPostMix(on ? probe_postmix : nullptr, nullptr);
 }
 
-audio::probe_reading audio_device::read_probe() const {
-    return {probe_peak.load(), probe_frames.load()};
-}
+audio::probe_reading audio_device::read_probe() const { return {probe_peak.load(), probe_frames.load()}; }
 
 void audio_device::reset_probe() {
     probe_peak.store(0);

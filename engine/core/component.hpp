@@ -90,7 +90,9 @@ public:
 
     handle<component> self() const { return {const_cast<component*>(this), life_}; }
     template <class T>
-    handle<T> self_as() const { return {static_cast<T*>(const_cast<component*>(this)), life_}; }
+    handle<T> self_as() const {
+        return {static_cast<T*>(const_cast<component*>(this)), life_};
+    }
 
 protected:
     void watch_transform(bool on) { watch_transform_ = on; }

@@ -23,7 +23,10 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
-    void reset() { target_ = nullptr; life_.reset(); }
+    void reset() {
+        target_ = nullptr;
+        life_.reset();
+    }
 
     friend bool operator==(const handle& a, const handle& b) { return a.get() == b.get(); }
     friend bool operator==(const handle& a, std::nullptr_t) { return a.get() == nullptr; }

@@ -12,7 +12,11 @@ struct vec2 {
     constexpr vec2 operator-(vec2 o) const { return {x - o.x, y - o.y}; }
     constexpr vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr vec2 operator-() const { return {-x, -y}; }
-    vec2& operator+=(vec2 o) { x += o.x; y += o.y; return *this; }
+    vec2& operator+=(vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
     friend constexpr bool operator==(vec2, vec2) = default;
     float length() const { return std::sqrt(x * x + y * y); }
 };
@@ -26,7 +30,12 @@ struct vec3 {
     constexpr vec3 operator-(vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr vec3 operator-() const { return {-x, -y, -z}; }
-    vec3& operator+=(vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    vec3& operator+=(vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     constexpr vec2 xy() const { return {x, y}; }
     friend constexpr bool operator==(vec3, vec3) = default;
     float length() const { return std::sqrt(x * x + y * y + z * z); }
@@ -76,7 +85,9 @@ inline vec3 quat::rotate(vec3 v) const {
     // v' = q v q*, expanded.
     const vec3 u{x, y, z};
     auto dot = [](vec3 a, vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
-    auto cross = [](vec3 a, vec3 b) { return vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; };
+    auto cross = [](vec3 a, vec3 b) {
+        return vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    };
     return u * (2.f * dot(u, v)) + v * (w * w - dot(u, u)) + cross(u, v) * (2.f * w);
 }
 

@@ -61,7 +61,6 @@ void scene::on_built(scene_object& root) {
     if (root.active_in_scene()) activate_tree(root);
 }
 
-
 namespace {
 /// Depth first through the active part of a tree; `pick` decides.
 template <class F>
@@ -405,8 +404,7 @@ void scene::run_timers() {
             }
             ++fired;
             guarded(*owner, method.c_str(), [&] {
-                if (!owner->call_method(method))
-                    log::warn("no method ", method, " on ", owner->object().name());
+                if (!owner->call_method(method)) log::warn("no method ", method, " on ", owner->object().name());
             });
         }
     }
@@ -428,7 +426,8 @@ void scene::run_destructions() {
     for (std::size_t i = 0; i < to_destroy_.size(); ++i)
         if (scene_object* o = to_destroy_[i].get()) destroy_now(*o);
     to_destroy_.clear();
-    if (components_.size() > 64 && std::count(components_.begin(), components_.end(), nullptr) * 2 > long(components_.size())) {
+    if (components_.size() > 64 &&
+        std::count(components_.begin(), components_.end(), nullptr) * 2 > long(components_.size())) {
         std::erase(components_, nullptr);
         for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registry_index_ = i;
     }

@@ -122,9 +122,7 @@ void scene_object::set_position(vec3 p) {
     notify_transform_changed();
 }
 
-quat scene_object::rotation() const {
-    return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
-}
+quat scene_object::rotation() const { return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_; }
 
 void scene_object::set_rotation(quat q) {
     local_rotation_ = parent_ ? parent_->rotation().inverse() * q : q;

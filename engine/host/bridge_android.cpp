@@ -160,13 +160,13 @@ public:
         if (!id) {
             cleared(env);
             log::warn("host call ", format_host_call(method, args), ": the activity has no method ", name,
-                       "(Object[])");
+                      "(Object[])");
             env->PopLocalFrame(nullptr);
             return;
         }
         jclass object_class = env->FindClass("java/lang/Object");
-        jobjectArray array = object_class ? env->NewObjectArray(static_cast<jsize>(args.size()), object_class, nullptr)
-                                          : nullptr;
+        jobjectArray array =
+            object_class ? env->NewObjectArray(static_cast<jsize>(args.size()), object_class, nullptr) : nullptr;
         bool ok = array != nullptr;
         for (std::size_t i = 0; ok && i < args.size(); ++i) {
             jobject boxed = box(env, args[i]);

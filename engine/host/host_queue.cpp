@@ -38,7 +38,8 @@ void host_queue::deliver(scene& s) {
             const std::string* arg = m.argument ? &*m.argument : nullptr;
             s.guarded(c, m.method.c_str(), [&] { c.call_method(m.method, arg); });
         }
-        if (!delivered) log::warn("host message ", log::quoted(m.method), " has no receiver on ", log::quoted(m.object));
+        if (!delivered)
+            log::warn("host message ", log::quoted(m.method), " has no receiver on ", log::quoted(m.object));
     }
 }
 

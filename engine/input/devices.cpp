@@ -51,10 +51,9 @@ bool input_devices::handle_event(const void* sdl_event) {
         default: break;
     }
     const bool input_event = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONDOWN ||
-                             e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
-                             e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION ||
-                             e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP ||
-                             e.type == SDL_CONTROLLERAXISMOTION;
+        e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
+        e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION || e.type == SDL_CONTROLLERBUTTONDOWN ||
+        e.type == SDL_CONTROLLERBUTTONUP || e.type == SDL_CONTROLLERAXISMOTION;
     if (!input_event) return false;
     if (suspended()) return true;
     switch (e.type) {
@@ -65,10 +64,8 @@ bool input_devices::handle_event(const void* sdl_event) {
         case SDL_MOUSEBUTTONUP:
             // SDL's copies of touches would make every finger a second pointer.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                target_.pointer_down(-1, mouse_position(e.button.x, e.button.y));
-            else
-                target_.pointer_up(-1, mouse_position(e.button.x, e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN) target_.pointer_down(-1, mouse_position(e.button.x, e.button.y));
+            else target_.pointer_up(-1, mouse_position(e.button.x, e.button.y));
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) target_.pointer_move(-1, mouse_position(e.motion.x, e.motion.y));
@@ -78,15 +75,14 @@ bool input_devices::handle_event(const void* sdl_event) {
         case SDL_FINGERMOTION: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
             const auto step = e.type == SDL_FINGERDOWN ? finger_step::down
-                              : e.type == SDL_FINGERUP ? finger_step::up
+                : e.type == SDL_FINGERUP               ? finger_step::up
                                                        : finger_step::motion;
             return on_finger(step, e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             return on_button(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
-        default:
-            return on_axis(e.caxis.which, e.caxis.axis, e.caxis.value);
+        default: return on_axis(e.caxis.which, e.caxis.axis, e.caxis.value);
     }
 }
 
@@ -96,10 +92,8 @@ bool input_devices::on_key(std::int32_t keycode, int scancode, bool down, bool r
     if (down && back) target_.press_back();
     const key k = key_from_sdl(keycode, scancode);
     if (k == key::none) return true;
-    if (down)
-        target_.press(k);
-    else
-        target_.release(k);
+    if (down) target_.press(k);
+    else target_.release(k);
     return true;
 }
 
@@ -126,7 +120,7 @@ int input_devices::finger_slot(std::int64_t finger_id, bool create) {
     auto taken = [&](int id) {
         const auto& ps = target_.pointers();
         return std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; }) ||
-               std::any_of(ps.begin(), ps.end(), [&](const pointer& p) { return p.id == id; });
+            std::any_of(ps.begin(), ps.end(), [&](const pointer& p) { return p.id == id; });
     };
     int id = 0;
     while (taken(id)) ++id;

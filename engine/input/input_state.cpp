@@ -6,11 +6,12 @@ namespace engine {
 
 namespace {
 constexpr std::string_view names[] = {
-    "none", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r",
-    "s", "t", "u", "v", "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "left", "right", "up", "down", "space", "enter", "escape", "backspace", "tab", "lshift", "rshift",
-    "lctrl", "rctrl", "lalt", "ralt", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10",
-    "f11", "f12"};
+    "none",      "a",   "b",      "c",      "d",     "e",     "f",    "g",    "h",     "i",     "j",
+    "k",         "l",   "m",      "n",      "o",     "p",     "q",    "r",    "s",     "t",     "u",
+    "v",         "w",   "x",      "y",      "z",     "0",     "1",    "2",    "3",     "4",     "5",
+    "6",         "7",   "8",      "9",      "left",  "right", "up",   "down", "space", "enter", "escape",
+    "backspace", "tab", "lshift", "rshift", "lctrl", "rctrl", "lalt", "ralt", "f1",    "f2",    "f3",
+    "f4",        "f5",  "f6",     "f7",     "f8",    "f9",    "f10",  "f11",  "f12"};
 static_assert(std::size(names) == key_count);
 }  // namespace
 

@@ -11,6 +11,7 @@
 namespace engine {
 
 /// Keys the game knows. Letters and digits by name; the rest as listed.
+// clang-format off
 enum class key : std::uint8_t {
     none, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z,
     num0, num1, num2, num3, num4, num5, num6, num7, num8, num9,
@@ -18,23 +19,37 @@ enum class key : std::uint8_t {
     lalt, ralt, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
     count
 };
+// clang-format on
 constexpr std::size_t key_count = std::size_t(key::count);
 /// "a", "space", "left", ... ; key::none for unknown names.
 key key_from_name(std::string_view name);
 std::string_view key_name(key k);
 
 /// Buttons of a game controller, in the usual layout.
-enum class pad_button : std::uint8_t { a, b, x, y, back, start, left_shoulder, right_shoulder,
-                                       dpad_up, dpad_down, dpad_left, dpad_right, count };
+enum class pad_button : std::uint8_t {
+    a,
+    b,
+    x,
+    y,
+    back,
+    start,
+    left_shoulder,
+    right_shoulder,
+    dpad_up,
+    dpad_down,
+    dpad_left,
+    dpad_right,
+    count
+};
 constexpr std::size_t pad_button_count = std::size_t(pad_button::count);
 
 /// A finger or the mouse. Positions are window pixels from the top-left.
 struct pointer {
-    int id = 0;              // the mouse is -1; touches count from 0
+    int id = 0;  // the mouse is -1; touches count from 0
     vec2 position{};
-    bool pressed = false;    // went down this tick
-    bool released = false;   // came up this tick
-    bool held = false;       // down now
+    bool pressed = false;  // went down this tick
+    bool released = false;  // came up this tick
+    bool held = false;  // down now
     bool cancelled = false;  // its release was forced (focus lost): it ends nothing with a click
 };
 

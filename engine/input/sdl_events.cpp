@@ -101,9 +101,8 @@ sdl_event controller_axis(int instance_id, std::string_view axis_name, int value
 }
 
 sdl_event window(window_change change) {
-    static constexpr Uint8 ids[] = {SDL_WINDOWEVENT_MINIMIZED,  SDL_WINDOWEVENT_RESTORED,
-                                    SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED,
-                                    SDL_WINDOWEVENT_HIDDEN,     SDL_WINDOWEVENT_SHOWN};
+    static constexpr Uint8 ids[] = {SDL_WINDOWEVENT_MINIMIZED,    SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_LOST,
+                                    SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_HIDDEN,   SDL_WINDOWEVENT_SHOWN};
     sdl_event out;
     ev(out).type = SDL_WINDOWEVENT;
     ev(out).window.event = ids[int(change)];

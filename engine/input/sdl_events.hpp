@@ -48,8 +48,12 @@ enum class window_change : std::uint8_t { minimized, restored, focus_lost, focus
 /// A window event of that kind.
 sdl_event window(window_change change);
 /// Mobile app life-cycle events.
-enum class app_change : std::uint8_t { will_enter_background, did_enter_background,
-                                       will_enter_foreground, did_enter_foreground };
+enum class app_change : std::uint8_t {
+    will_enter_background,
+    did_enter_background,
+    will_enter_foreground,
+    did_enter_foreground
+};
 /// An app life-cycle event of that kind.
 sdl_event app(app_change change);
 

@@ -107,13 +107,11 @@ void run(std::string_view name, signature kind, Call&& call) {
 
 }  // namespace
 
-listener_id add_listener(std::string_view name, std::function<void(int)> fn, const void* owner,
-                         std::string_view tag) {
+listener_id add_listener(std::string_view name, std::function<void(int)> fn, const void* owner, std::string_view tag) {
     return add(name, signature::one_int, std::move(fn), nullptr, owner, tag);
 }
 
-listener_id add_listener(std::string_view name, std::function<void()> fn, const void* owner,
-                         std::string_view tag) {
+listener_id add_listener(std::string_view name, std::function<void()> fn, const void* owner, std::string_view tag) {
     return add(name, signature::no_args, nullptr, std::move(fn), owner, tag);
 }
 

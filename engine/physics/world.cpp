@@ -39,7 +39,7 @@ struct physics_world::impl : b2ContactFilter {
         vec2 normal;  // from a towards b
         vec2 point;
     };
-    std::vector<event> events;      // of the last step
+    std::vector<event> events;  // of the last step
     std::vector<event> delivering;  // being handed out (delivery may start no new step)
     // Pairs touching after the last step, sorted; kept as vectors so a steady step allocates nothing.
     std::vector<pair_key> touching, touching_next;

@@ -21,8 +21,8 @@ class collider;
 struct collision {
     collider* self = nullptr;
     collider* other = nullptr;
-    vec2 normal{};             // unit, pointing from the other collider towards this one
-    vec2 point{};              // a contact point in world space
+    vec2 normal{};  // unit, pointing from the other collider towards this one
+    vec2 point{};  // a contact point in world space
     vec2 relative_velocity{};  // this body's velocity minus the other's
 };
 
@@ -132,8 +132,8 @@ public:
     void on_transform_changed() override;
 
     void* native() const { return body_; }  // b2Body*, engine use only
-    void sync_from_body();                   // engine use: pose of the body into the transform
-    void apply_mass();                       // engine use: after fixture changes
+    void sync_from_body();  // engine use: pose of the body into the transform
+    void apply_mass();  // engine use: after fixture changes
 
 private:
     void* body_ = nullptr;

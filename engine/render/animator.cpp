@@ -62,7 +62,8 @@ void animator::on_enable() {
 void animator::start() { apply_frame(); }
 
 void animator::update() {
-    if (played_ && finished() && (!controller_.states.empty() || !controller_.default_animation.empty())) played_ = false;
+    if (played_ && finished() && (!controller_.states.empty() || !controller_.default_animation.empty()))
+        played_ = false;
     if (!played_) {
         const animation_asset* before = current_;
         choose();
@@ -78,7 +79,7 @@ void animator::update() {
 void animator::choose() {
     for (const auto& s : controller_.states) {
         const bool match = std::all_of(s.when_true.begin(), s.when_true.end(), [&](auto& p) { return get_bool(p); }) &&
-                           std::none_of(s.when_false.begin(), s.when_false.end(), [&](auto& p) { return get_bool(p); });
+            std::none_of(s.when_false.begin(), s.when_false.end(), [&](auto& p) { return get_bool(p); });
         if (match) {
             switch_to(s.animation);
             return;

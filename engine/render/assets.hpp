@@ -15,8 +15,8 @@ struct sprite_asset {
     std::string name;
     image pixels;
     float pixels_per_unit = 16;  // world size = pixels / pixels_per_unit
-    vec2 pivot{0.5f, 0.5f};      // 0..1 from the bottom-left
-    std::uint64_t version = 0;   // bumped when the pixels change (texture caches watch it)
+    vec2 pivot{0.5f, 0.5f};  // 0..1 from the bottom-left
+    std::uint64_t version = 0;  // bumped when the pixels change (texture caches watch it)
 };
 
 struct animation_asset {

@@ -55,7 +55,7 @@ bool is_bold_style(TTF_Font* f) {
     if (!style) return false;
     const std::string s = style;
     return s.find("Bold") != std::string::npos || s.find("Black") != std::string::npos ||
-           s.find("Heavy") != std::string::npos;
+        s.find("Heavy") != std::string::npos;
 }
 
 struct font_file {
@@ -125,7 +125,8 @@ std::vector<fc_candidate> fc_sorted(const char* pattern, const std::u32string& c
             FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
             FcCharSet* have = nullptr;
             if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &have) == FcResultMatch && have &&
-                std::none_of(chars.begin(), chars.end(), [&](char32_t c) { return FcCharSetHasChar(have, FcChar32(c)); }))
+                std::none_of(chars.begin(), chars.end(),
+                             [&](char32_t c) { return FcCharSetHasChar(have, FcChar32(c)); }))
                 continue;
             out.push_back({reinterpret_cast<const char*>(file), index});
         }
@@ -158,11 +159,13 @@ struct font_set::impl {
         }
         build_chain();
         if (chain.empty() || font_for(U'A') < 0 || font_for(U'0') < 0)
-            error = "no usable font: the game needs a TrueType font with Latin letters (install "
-                    "fonts-dejavu-core, or name font files in CHROMAFALL_FONTS)";
+            error =
+                "no usable font: the game needs a TrueType font with Latin letters (install "
+                "fonts-dejavu-core, or name font files in CHROMAFALL_FONTS)";
         else if (font_for(U'游') < 0)
-            log::warning("fonts: no font with Chinese characters found; Chinese text will show boxes "
-                      "(install fonts-droid-fallback or a Noto CJK font)");
+            log::warning(
+                "fonts: no font with Chinese characters found; Chinese text will show boxes "
+                "(install fonts-droid-fallback or a Noto CJK font)");
         for (std::size_t i = 0; i < chain.size(); ++i) log::print("fonts: ", i, " ", chain[i]->path);
     }
 
@@ -292,8 +295,7 @@ text_layout font_set::layout(std::string_view utf8, int px, int align, bool with
         }
         if (!runs.empty() && runs.back().font == f && runs.back().line == line && runs.back().last == i)
             runs.back().last = i + 1;
-        else
-            runs.push_back({f, line, i, i + 1});
+        else runs.push_back({f, line, i, i + 1});
     }
     const int lines = line + 1;
 

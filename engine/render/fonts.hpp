@@ -14,10 +14,10 @@ namespace engine {
 /// One character of a laid-out line.
 struct glyph_info {
     char32_t code = 0;
-    int font = -1;      ///< index into font_set's chain; -1 when no font has it (drawn as a box)
+    int font = -1;  ///< index into font_set's chain; -1 when no font has it (drawn as a box)
     int line = 0;
-    int x = 0;          ///< left edge of the pen position in the text image, pixels
-    int advance = 0;    ///< pixels
+    int x = 0;  ///< left edge of the pen position in the text image, pixels
+    int advance = 0;  ///< pixels
     int min_x = 0, max_x = 0, min_y = 0, max_y = 0;  ///< ink box relative to pen and baseline (y up)
     /// The glyph has ink (false for spaces and for empty outlines).
     bool has_box() const { return max_x > min_x && max_y > min_y; }
@@ -38,7 +38,7 @@ struct text_layout {
     std::vector<int> baselines;  ///< y of each line's baseline from the top, pixels
     std::vector<text_run> runs;
     std::vector<glyph_info> glyphs;  ///< filled only when asked for
-    int missing = 0;                 ///< characters no font provides
+    int missing = 0;  ///< characters no font provides
 };
 
 /// The font chain. Built on first use: fonts named in CHROMAFALL_FONTS (':'-separated files),

@@ -12,8 +12,8 @@ bool write_png(const std::string& path, const image& img) {
         return false;
     // The surface only borrows the pixels: rgba is four bytes, R first, as SDL_PIXELFORMAT_RGBA32.
     static_assert(sizeof(rgba) == 4);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<rgba*>(img.pixels.data()), img.width, img.height,
-                                                         32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<rgba*>(img.pixels.data()), img.width, img.height, 32,
+                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);

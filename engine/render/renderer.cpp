@@ -166,10 +166,8 @@ struct renderer::impl {
             const int x0 = int(std::lround(dst.x)), y0 = int(std::lround(dst.y));
             const SDL_Rect r{x0, y0, int(std::lround(dst.x + dst.w)) - x0, int(std::lround(dst.y + dst.h)) - y0};
             if (r.w <= 0 || r.h <= 0) return;
-            if (flip == 0)
-                SDL_RenderCopy(sdl, t, src, &r);
-            else
-                SDL_RenderCopyEx(sdl, t, src, &r, 0.0, nullptr, SDL_RendererFlip(flip));
+            if (flip == 0) SDL_RenderCopy(sdl, t, src, &r);
+            else SDL_RenderCopyEx(sdl, t, src, &r, 0.0, nullptr, SDL_RendererFlip(flip));
             return;
         }
         SDL_RenderCopyExF(sdl, t, src, &dst, double(it.angle_deg), centre, SDL_RendererFlip(flip));
@@ -186,7 +184,8 @@ struct renderer::impl {
                 if (it.angle_deg == 0) {
                     // An opaque fill needs no blending (in software a blended fill costs 30 times more).
                     SDL_SetRenderDrawBlendMode(sdl, it.tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                    SDL_SetRenderDrawColor(sdl, channel(it.tint.r), channel(it.tint.g), channel(it.tint.b), channel(it.tint.a));
+                    SDL_SetRenderDrawColor(sdl, channel(it.tint.r), channel(it.tint.g), channel(it.tint.b),
+                                           channel(it.tint.a));
                     SDL_RenderFillRectF(sdl, &dst);
                 } else if (white) {
                     tint_texture(white, it.tint);

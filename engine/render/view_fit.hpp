@@ -7,10 +7,10 @@ namespace engine {
 
 /// A world view (centre, half-height, aspect) placed in a target of target_w × target_h pixels.
 struct view_fit {
-    float scale = 1;                       ///< target pixels per world unit
+    float scale = 1;  ///< target pixels per world unit
     float viewport_x = 0, viewport_y = 0;  ///< top-left of the letterboxed view, target pixels
     float viewport_w = 0, viewport_h = 0;  ///< size of the letterboxed view, target pixels
-    vec2 center{};                         ///< world point at the middle of the viewport
+    vec2 center{};  ///< world point at the middle of the viewport
 
     /// The fit of a view of height 2 × half_height and width aspect × that height. A target or
     /// view of zero size gives scale 0 and an empty viewport.
@@ -27,7 +27,7 @@ struct view_fit {
 /// The UI reference canvas (1280 × 720 by default, top-left origin) scaled into a target.
 struct ui_fit {
     float x = 0, y = 0, w = 0, h = 0;  ///< the canvas rectangle in target pixels
-    float scale = 1;                   ///< target pixels per reference pixel
+    float scale = 1;  ///< target pixels per reference pixel
 
     /// The canvas the UI is laid out on, in reference pixels.
     static constexpr float reference_w = 1280, reference_h = 720;

@@ -47,9 +47,7 @@ window::~window() {
 bool window::handle_event(const void* event) {
     const auto& e = *static_cast<const SDL_Event*>(event);
     switch (e.type) {
-        case SDL_QUIT:
-            close_requested_ = true;
-            return true;
+        case SDL_QUIT: close_requested_ = true; return true;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != SDL_GetWindowID(sdl_window(window_))) return false;
             switch (e.window.event) {
@@ -74,8 +72,7 @@ bool window::handle_event(const void* event) {
             }
             return false;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -12,7 +12,7 @@ class renderer;
 
 struct window_options {
     std::string title = "Chromafall";
-    int width = 1280;   ///< window size in points (screen coordinates)
+    int width = 1280;  ///< window size in points (screen coordinates)
     int height = 720;
     bool fullscreen = false;  ///< desktop fullscreen
     bool vsync = true;

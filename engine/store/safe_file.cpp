@@ -83,8 +83,7 @@ bool replace(const std::string& path, std::string_view text, std::string& error)
     return sync_fd_path(parent_of(path), O_RDONLY | O_DIRECTORY, error);
 }
 
-std::optional<std::string> read(const std::string& path, std::size_t limit, bool& truncated,
-                                std::string& error) {
+std::optional<std::string> read(const std::string& path, std::size_t limit, bool& truncated, std::string& error) {
     truncated = false;
     std::error_code ec;
     const auto status = fs::status(path, ec);

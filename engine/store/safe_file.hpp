@@ -17,8 +17,7 @@ bool replace(const std::string& path, std::string_view text, std::string& error)
 
 /// Reads at most `limit` bytes. nullopt if the file does not exist; `error` is set (and
 /// nullopt returned) if it exists but cannot be read. `truncated` tells that it was longer.
-std::optional<std::string> read(const std::string& path, std::size_t limit, bool& truncated,
-                                std::string& error);
+std::optional<std::string> read(const std::string& path, std::size_t limit, bool& truncated, std::string& error);
 
 /// Copies `path` beside itself as `path.damaged-N` (N = 1..3; the oldest copy is reused once
 /// all eight exist) and flushes the copy to disk. Returns the copy's path, or nullopt with

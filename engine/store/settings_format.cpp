@@ -166,8 +166,8 @@ parse_result parse(std::string_view text) {
             if (!parse_number(body.substr(4), written)) {
                 problem(line_no, "bad end line");
             } else if (written != entries) {
-                problem(line_no, "end line counts " + std::to_string(written) + " values, found " +
-                                     std::to_string(entries));
+                problem(line_no,
+                        "end line counts " + std::to_string(written) + " values, found " + std::to_string(entries));
             }
             seen_end = true;
             continue;

@@ -74,7 +74,7 @@ bool settings_store::open(std::string dir) {
     fs::create_directories(dir_, ec);
     if (ec || !fs::is_directory(dir_, ec)) {
         log::warn("settings: cannot use directory ", dir_, ": ", ec ? ec.message() : "not a directory",
-                   "; values are not saved");
+                  "; values are not saved");
         return false;
     }
     open_ = true;
@@ -99,8 +99,9 @@ bool settings_store::open(std::string dir) {
     if (parsed.newer_version && !oversize) {
         // Not ours to rewrite: a later version of the game reads it again as it was.
         read_only_ = true;
-        log::warn("settings: ", path, " was written by a newer version of the game; it is left as it is and "
-                   "nothing is saved this run");
+        log::warn("settings: ", path,
+                  " was written by a newer version of the game; it is left as it is and "
+                  "nothing is saved this run");
         return true;
     }
     if (!parsed.damaged() && !oversize) return true;
@@ -114,7 +115,7 @@ bool settings_store::open(std::string dir) {
         copy_pending_ = true;
     }
     log::warn("settings: ", path, " is damaged: ", describe(parsed, oversize), "; kept ", values_.size(),
-               " values, defaults for the rest; ", copy_note);
+              " values, defaults for the rest; ", copy_note);
     if (dirty_) write();
     return true;
 }

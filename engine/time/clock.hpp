@@ -12,10 +12,10 @@ struct game_clock {
     /// Most physics steps run in one tick (time scales above 1).
     static constexpr int max_physics_steps_per_tick = 4;
 
-    std::uint64_t tick = 0;      // ticks completed
-    double time = 0;             // scaled game time, s
-    double unscaled_time = 0;    // s
-    double time_scale = 1;       // 0 freezes waits, timers and physics; update still runs
+    std::uint64_t tick = 0;  // ticks completed
+    double time = 0;  // scaled game time, s
+    double unscaled_time = 0;  // s
+    double time_scale = 1;  // 0 freezes waits, timers and physics; update still runs
     double physics_accumulator = 0;
 
     /// Scaled time of the current tick, s (0 while paused).

@@ -60,9 +60,7 @@ private:
 
 struct next_frame_awaiter {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(sequence::handle_type h) const noexcept {
-        h.promise().wait = sequence::wait_kind::next_frame;
-    }
+    void await_suspend(sequence::handle_type h) const noexcept { h.promise().wait = sequence::wait_kind::next_frame; }
     void await_resume() const noexcept {}
 };
 

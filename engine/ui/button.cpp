@@ -29,12 +29,10 @@ ui_image* button::target() const {
 void button::refresh_look() {
     ui_image* img = target();
     if (!img) return;
-    if (!interactable_)
-        img->set_state_look(disabled_tint);
+    if (!interactable_) img->set_state_look(disabled_tint);
     else if (held())
         pressed_sprite.empty() ? img->set_state_look(pressed_tint) : img->set_state_look({}, pressed_sprite);
-    else
-        img->set_state_look({});
+    else img->set_state_look({});
 }
 
 void button::begin_hold(holder h) {

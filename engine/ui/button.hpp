@@ -23,9 +23,9 @@ class ui_image;
 /// disabling a held button lets go silently: no release, no click.
 class button : public pointer_widget {
 public:
-    ui_event<> on_press;    ///< went down on the button
+    ui_event<> on_press;  ///< went down on the button
     ui_event<> on_release;  ///< the pointer or key that pressed it came up
-    ui_event<> on_click;    ///< after on_release, when it came up over this button
+    ui_event<> on_click;  ///< after on_release, when it came up over this button
 
     /// Off: presses are swallowed, nothing fires, the image shows disabled_tint.
     bool interactable() const { return interactable_; }

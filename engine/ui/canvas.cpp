@@ -15,8 +15,7 @@ std::uint64_t next_serial = 0;
 }  // namespace
 
 canvas_rect canvas_rect::intersect(const canvas_rect& o) const {
-    return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)},
-            {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
+    return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)}, {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
 }
 
 canvas_viewport canvas_viewport::fit(int target_w, int target_h) {
@@ -26,9 +25,7 @@ canvas_viewport canvas_viewport::fit(int target_w, int target_h) {
     return {(tw - canvas::reference_w * s) * 0.5f, (th - canvas::reference_h * s) * 0.5f, s};
 }
 
-vec2 canvas_viewport::to_pixels(vec2 c) const {
-    return {x + c.x * scale, y + (canvas::reference_h - c.y) * scale};
-}
+vec2 canvas_viewport::to_pixels(vec2 c) const { return {x + c.x * scale, y + (canvas::reference_h - c.y) * scale}; }
 
 vec2 canvas_viewport::to_canvas(vec2 p) const {
     if (scale == 0) return {};

@@ -33,7 +33,7 @@ struct canvas_rect {
 /// Where the reference area lands in a target of some size.
 struct canvas_viewport {
     float x = 0, y = 0;  // top-left corner of the letterboxed area, target pixels
-    float scale = 1;     // target pixels per canvas unit; 0 for an empty target
+    float scale = 1;  // target pixels per canvas unit; 0 for an empty target
 
     /// scale = min(w / 1280, h / 720), centred. A target of zero size gives scale 0.
     static canvas_viewport fit(int target_w, int target_h);

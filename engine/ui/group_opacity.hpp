@@ -14,7 +14,7 @@ public:
     group_opacity() = default;
     explicit group_opacity(float a) : alpha(a) {}
 
-    float alpha = 1;           ///< 0..1, multiplied into every colour's alpha below
+    float alpha = 1;  ///< 0..1, multiplied into every colour's alpha below
     bool blocks_input = true;  ///< off: pointers pass through the subtree
     bool interactable = true;  ///< off: pointers pass through and bound keys do nothing
     /// Off: the subtree is not drawn, but it still takes pointers and its buttons their bound keys

@@ -9,8 +9,8 @@ namespace engine {
 
 /// A mouse or finger as a widget sees it.
 struct ui_pointer {
-    int id = 0;        // the mouse is -1; touches count from 0
-    vec2 position{};   // canvas units (y up)
+    int id = 0;  // the mouse is -1; touches count from 0
+    vec2 position{};  // canvas units (y up)
 };
 
 class pointer_widget : public component {

@@ -64,10 +64,8 @@ void scroll_view::pointer_drag(const ui_pointer& p) {
     // Dragging up reveals what lies further down: the position falls.
     const float dy = ui_frame_of(object()).to_local(p.position).y - grab_y_;
     const float next = clamp01(grab_position_ - dy / t);
-    if (auto* bar = bar_.get())
-        bar->set_value(next);  // its listeners hear of it, this view among them
-    else
-        set_position(next);
+    if (auto* bar = bar_.get()) bar->set_value(next);  // its listeners hear of it, this view among them
+    else set_position(next);
 }
 
 void scroll_view::pointer_up(const ui_pointer& p, bool /*over_self*/) {

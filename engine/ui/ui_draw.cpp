@@ -122,9 +122,10 @@ void emit_focus_frame(const canvas_rect& r, const canvas_viewport& vp, draw_list
     constexpr float gap = 6, thick = 5;  // canvas units
     const color colour{1, 0.88f, 0.3f, 1};
     const canvas_rect o{{r.min.x - gap - thick, r.min.y - gap - thick}, {r.max.x + gap + thick, r.max.y + gap + thick}};
-    const canvas_rect sides[] = {
-        {{o.min.x, o.max.y - thick}, o.max}, {o.min, {o.max.x, o.min.y + thick}},
-        {o.min, {o.min.x + thick, o.max.y}}, {{o.max.x - thick, o.min.y}, o.max}};
+    const canvas_rect sides[] = {{{o.min.x, o.max.y - thick}, o.max},
+                                 {o.min, {o.max.x, o.min.y + thick}},
+                                 {o.min, {o.min.x + thick, o.max.y}},
+                                 {{o.max.x - thick, o.min.y}, o.max}};
     for (const canvas_rect& side : sides) {
         const vec2 a = vp.to_pixels(side.min), b = vp.to_pixels(side.max);
         draw_item item;
@@ -153,7 +154,8 @@ void ui_system::build_draw_list(scene& s, int target_w, int target_h, draw_list&
         }
     };
     for (canvas* c : canvases_) ui_walk::walk(c->object(), {}, true, ui_walk::purpose::draw, visit);
-    if (const pointer_widget* w = focused(); w && w->is_active_and_enabled()) emit_focus_frame(ui_frame_of(w->object()).world(), vp, out);
+    if (const pointer_widget* w = focused(); w && w->is_active_and_enabled())
+        emit_focus_frame(ui_frame_of(w->object()).world(), vp, out);
 }
 
 }  // namespace engine

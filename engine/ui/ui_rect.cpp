@@ -43,8 +43,7 @@ ui_frame ui_rect::layout(const ui_frame& parent, const ui_rect& r, vec2 scale) {
     ui_frame f;
     f.origin = parent.to_canvas(pivot_at);
     f.scale = {parent.scale.x * scale.x, parent.scale.y * scale.y};
-    f.local = {{-size.x * r.pivot.x, -size.y * r.pivot.y},
-               {size.x * (1 - r.pivot.x), size.y * (1 - r.pivot.y)}};
+    f.local = {{-size.x * r.pivot.x, -size.y * r.pivot.y}, {size.x * (1 - r.pivot.x), size.y * (1 - r.pivot.y)}};
     return f;
 }
 

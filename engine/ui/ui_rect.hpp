@@ -11,13 +11,15 @@ class scene_object;
 /// How an object's local UI space maps to canvas units: canvas = origin + scale ⊙ local. The
 /// local origin is the object's pivot; `local` is its rectangle in local units.
 struct ui_frame {
-    vec2 origin{};                       ///< canvas position of the pivot
-    vec2 scale{1, 1};                    ///< canvas units per local unit (the product of the scales above)
+    vec2 origin{};  ///< canvas position of the pivot
+    vec2 scale{1, 1};  ///< canvas units per local unit (the product of the scales above)
     canvas_rect local = canvas::area();  ///< the rectangle, local units around the pivot
 
     /// The rectangle in canvas units (normalised, so a negative scale still gives min < max).
     canvas_rect world() const;
-    vec2 to_canvas(vec2 local_point) const { return {origin.x + scale.x * local_point.x, origin.y + scale.y * local_point.y}; }
+    vec2 to_canvas(vec2 local_point) const {
+        return {origin.x + scale.x * local_point.x, origin.y + scale.y * local_point.y};
+    }
     /// Canvas point → local units (0 on an axis whose scale is 0).
     vec2 to_local(vec2 canvas_point) const;
 };
@@ -35,9 +37,9 @@ class ui_rect : public component {
 public:
     vec2 anchor_min{0.5f, 0.5f};  ///< lower-left anchor, fraction of the parent rect
     vec2 anchor_max{0.5f, 0.5f};  ///< upper-right anchor, fraction of the parent rect
-    vec2 pivot{0.5f, 0.5f};       ///< fraction of this rect that sits at the anchored position
-    vec2 anchored_position{};     ///< pivot offset from the anchor reference point, parent units (y up)
-    vec2 size_delta{100, 100};    ///< size beyond the anchored span, parent units
+    vec2 pivot{0.5f, 0.5f};  ///< fraction of this rect that sits at the anchored position
+    vec2 anchored_position{};  ///< pivot offset from the anchor reference point, parent units (y up)
+    vec2 size_delta{100, 100};  ///< size beyond the anchored span, parent units
 
     /// Moves the pivot relative to the anchors (the game's "anchored position"); z is ignored.
     void set_anchored_position(vec2 p) { anchored_position = p; }

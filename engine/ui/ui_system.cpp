@@ -55,7 +55,8 @@ void ui_system::rebuild(scene& s) {
             if (auto* w = component_cast<pointer_widget>(&c)) {
                 canvas_rect area;
                 if (w->hit_area(ctx.frame, area)) add_hit(area, ctx, w);
-                if (ctx.alpha > 0 && (component_cast<button>(&c) || component_cast<slider>(&c) || component_cast<scrollbar>(&c)))
+                if (ctx.alpha > 0 &&
+                    (component_cast<button>(&c) || component_cast<slider>(&c) || component_cast<scrollbar>(&c)))
                     focusable_.push_back({w->self_as<pointer_widget>(), ctx.frame.world(), scope_of(obj)});
             } else if (auto* img = component_cast<ui_image>(&c)) {
                 if (img->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
@@ -128,7 +129,8 @@ void ui_system::process_input(scene& s, const input_state& in) {
     // was last seen, without a click, so no button stays held.
     for (std::size_t i = 0; i < captures_.size();) {
         const int id = captures_[i].pointer;
-        const bool down = std::any_of(pointers.begin(), pointers.end(), [&](const pointer& p) { return p.id == id && p.held; });
+        const bool down =
+            std::any_of(pointers.begin(), pointers.end(), [&](const pointer& p) { return p.id == id && p.held; });
         if (down) {
             ++i;
             continue;

@@ -13,9 +13,9 @@ namespace engine::ui_walk {
 /// What an object inherits from the objects above it.
 struct context {
     ui_frame frame{};
-    float alpha = 1;                    // product of the group opacities
-    bool reachable = true;              // pointers and bound keys can reach it
-    bool clipped = false;               // under a mask; `clip` holds the overlap of the masks
+    float alpha = 1;  // product of the group opacities
+    bool reachable = true;  // pointers and bound keys can reach it
+    bool clipped = false;  // under a mask; `clip` holds the overlap of the masks
     canvas_rect clip{};
     pointer_widget* handler = nullptr;  // nearest enclosing widget, which takes presses on graphics
 };

@@ -15,7 +15,7 @@ class ui_rect;
 class virtual_joystick : public pointer_widget {
 public:
     enum class placement {
-        fixed,    // the finger must go down on the base
+        fixed,  // the finger must go down on the base
         dynamic,  // the finger may go down anywhere in the zone; the base jumps there until release
     };
     placement mode = placement::fixed;

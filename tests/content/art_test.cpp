@@ -36,8 +36,8 @@ std::vector<size_range> expected_sprites() {
     add("cube_artillery", 10, 14, 14, 18);
     for (int p = 1; p <= 4; ++p) {
         const std::string role = "player" + std::to_string(p);
-        std::vector<std::string> frames = {"_idle_0", "_idle_1", "_run_0", "_run_1", "_run_2", "_run_3",
-                                           "_jump_0", "_attack_0", "_attack_1"};
+        std::vector<std::string> frames = {"_idle_0", "_idle_1", "_run_0",    "_run_1",   "_run_2",
+                                           "_run_3",  "_jump_0", "_attack_0", "_attack_1"};
         if (p == 4) frames.insert(frames.end(), {"_fly_0", "_fly_1"});
         for (const auto& f : frames) add(role + f, 12, 16, 16, 20);
         add("portrait_" + role, 28, 36, 28, 36);
@@ -99,7 +99,9 @@ colour mean_opaque(const engine::image& img) {
     return m;
 }
 
-double distance(colour a, colour b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
+double distance(colour a, colour b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
 
 // Which pixels stand out brighter than the block's own typical brightness: the shape a
 // colour-blind player sees.
@@ -205,7 +207,8 @@ TEST(ArtCharacters, AllFramesOfAHeroShareOneCanvasWithClearCorners) {
             const engine::image& img = art::sprite(n);
             EXPECT_EQ(img.width, ref.width);
             EXPECT_EQ(img.height, ref.height);
-            for (auto [x, y] : {std::pair{0, 0}, {img.width - 1, 0}, {0, img.height - 1}, {img.width - 1, img.height - 1}})
+            for (auto [x, y] :
+                 {std::pair{0, 0}, {img.width - 1, 0}, {0, img.height - 1}, {img.width - 1, img.height - 1}})
                 EXPECT_EQ(img.at(x, y).a, 0) << x << "," << y;
         }
     }
@@ -264,7 +267,8 @@ TEST(ArtBlocks, CrackedLooksDifferFromTheirBlocksButKeepTheirColour) {
 
 TEST(ArtSprites, TransparentOnlyWhereIntended) {
     // Solid all over: blocks (but their rounded corners), the background, the floor.
-    for (std::string n : {"cube_green", "cube_yellow", "cube_blue", "cube_red", "cube_gold", "cube_iron", "cube_bomb"}) {
+    for (std::string n :
+         {"cube_green", "cube_yellow", "cube_blue", "cube_red", "cube_gold", "cube_iron", "cube_bomb"}) {
         const engine::image& img = art::sprite(n);
         int holes = 0;
         for (const auto& p : img.pixels) holes += p.a < 255;
@@ -275,8 +279,9 @@ TEST(ArtSprites, TransparentOnlyWhereIntended) {
         EXPECT_TRUE(std::all_of(img.pixels.begin(), img.pixels.end(), [](const auto& p) { return p.a == 255; })) << n;
     }
     // Round things, effects and icons have clear corners.
-    for (std::string n : {"gold_coin", "arms_orb", "arms_star", "glow_soft", "heart", "ui_button_small", "joystick_base",
-                          "joystick_knob", "button_jump", "portrait_player1", "explosion_2", "spark_1", "icon_gold"}) {
+    for (std::string n :
+         {"gold_coin", "arms_orb", "arms_star", "glow_soft", "heart", "ui_button_small", "joystick_base",
+          "joystick_knob", "button_jump", "portrait_player1", "explosion_2", "spark_1", "icon_gold"}) {
         const engine::image& img = art::sprite(n);
         EXPECT_EQ(img.at(0, 0).a, 0) << n;
         EXPECT_EQ(img.at(img.width - 1, img.height - 1).a, 0) << n;

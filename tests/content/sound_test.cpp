@@ -15,10 +15,11 @@ namespace {
 using namespace content::sound;
 
 const std::vector<std::string> effect_names{
-    "leap",        "player1_attack", "player2_attack", "player3_attack", "player4_attack", "player4_skill",
-    "player_hurt", "player_attacked", "player_die",    "cube_down",      "cube_rip",       "cube_over",
-    "gold_die",    "coin",           "bomb",           "bomb_little",    "prop_add",       "prop_mode",
-    "button_down", "button",         "button_error",   "mode_start",     "count_tick",     "count_go",
+    "leap",          "player1_attack", "player2_attack",  "player3_attack", "player4_attack",
+    "player4_skill", "player_hurt",    "player_attacked", "player_die",     "cube_down",
+    "cube_rip",      "cube_over",      "gold_die",        "coin",           "bomb",
+    "bomb_little",   "prop_add",       "prop_mode",       "button_down",    "button",
+    "button_error",  "mode_start",     "count_tick",      "count_go",
 };
 const std::vector<std::string> music_names{"music_menu", "music_match", "music_special"};
 
@@ -163,9 +164,9 @@ TEST(SoundEffects, PitchMovesTheWayTheEventDoes) {
         bool rises;
     };
     const sweep sweeps[] = {
-        {"leap", 0.0, 0.03, 0.08, 0.11, true},         // a jump chirps up
-        {"prop_add", 0.0, 0.05, 0.2, 0.25, true},       // the pick-up arpeggio climbs
-        {"player_die", 0.0, 0.1, 0.45, 0.6, false},     // the death tune falls
+        {"leap", 0.0, 0.03, 0.08, 0.11, true},  // a jump chirps up
+        {"prop_add", 0.0, 0.05, 0.2, 0.25, true},  // the pick-up arpeggio climbs
+        {"player_die", 0.0, 0.1, 0.45, 0.6, false},  // the death tune falls
         {"player1_attack", 0.0, 0.03, 0.07, 0.1, false},  // the zap dives
     };
     for (const auto& s : sweeps) {
@@ -218,7 +219,8 @@ TEST(SoundMusic, EachLoopSeamIsAsSmoothAsItsInside) {
         for (int ch = 0; ch < 2; ++ch) {
             auto at = [&](std::size_t i) { return int(c.samples[2 * (i % frames) + std::size_t(ch)]); };
             int widest = 0;  // the largest step between neighbours near the seam, seam excluded
-            for (std::size_t i = frames - 512; i + 1 < frames; ++i) widest = std::max(widest, std::abs(at(i + 1) - at(i)));
+            for (std::size_t i = frames - 512; i + 1 < frames; ++i)
+                widest = std::max(widest, std::abs(at(i + 1) - at(i)));
             for (std::size_t i = 0; i < 512; ++i) widest = std::max(widest, std::abs(at(i + 1) - at(i)));
             EXPECT_LE(std::abs(at(0) - at(frames - 1)), widest) << name << " channel " << ch;
         }
@@ -246,8 +248,8 @@ TEST(SynthToolkit, ReadsNotesAndChords) {
     using content::sound::synth::parse_chord;
     using content::sound::synth::parse_note;
     const std::pair<const char*, int> notes[] = {
-        {"A4", 69}, {"C4", 60}, {"C#4", 61}, {"Bb3", 58}, {"Cb4", 59}, {"B#3", 60}, {"G2", 43},
-        {"", -1},   {"H4", -1}, {"C", -1},   {"C4x", -1},
+        {"A4", 69}, {"C4", 60}, {"C#4", 61}, {"Bb3", 58}, {"Cb4", 59}, {"B#3", 60},
+        {"G2", 43}, {"", -1},   {"H4", -1},  {"C", -1},   {"C4x", -1},
     };
     for (const auto& [text, midi] : notes) EXPECT_EQ(parse_note(text), midi) << text;
 
@@ -271,8 +273,8 @@ TEST(SynthToolkit, OscillatorsHitTheirPitchWithoutOffsetOrJump) {
         wave w;
         float duty;
     };
-    const shape shapes[] = {{wave::sine, 0.5f}, {wave::triangle, 0.5f}, {wave::saw, 0.5f},
-                            {wave::pulse, 0.5f}, {wave::pulse, 0.25f}, {wave::pulse, 0.125f}};
+    const shape shapes[] = {{wave::sine, 0.5f},  {wave::triangle, 0.5f}, {wave::saw, 0.5f},
+                            {wave::pulse, 0.5f}, {wave::pulse, 0.25f},   {wave::pulse, 0.125f}};
     for (const auto& [w, duty] : shapes) {
         for (double hz : {110.0, 441.0, 1760.0}) {
             oscillator osc(w);
@@ -307,7 +309,7 @@ TEST(SynthToolkit, EnvelopeRisesHoldsAndReleases) {
     EXPECT_LT(at(0.002), 0.3f);
     EXPECT_NEAR(at(0.0101), 1.0f, 0.02f);
     EXPECT_NEAR(at(0.19), 0.5f, 0.01f);  // decayed to the sustain level and held
-    EXPECT_LT(at(0.23), 0.5f * 0.3f);    // past the gate, falling away
+    EXPECT_LT(at(0.23), 0.5f * 0.3f);  // past the gate, falling away
     EXPECT_LT(level.size(), std::size_t(0.4 * rate)) << "the release should end the envelope";
     EXPECT_GT(level.size(), std::size_t(0.2 * rate));
 }
@@ -319,7 +321,9 @@ TEST(SynthToolkit, PatternsHoldRestAndIgnoreBarLines) {
     };
     std::vector<played> notes;
     content::sound::synth::each_note("C4 - - . | E4 G4 - |.", content::sound::synth::parse_note,
-                                     [&](int p, int f, int l) { notes.push_back({p, f, l}); });
+                                     [&](int p, int f, int l) {
+                                         notes.push_back({p, f, l});
+                                     });
     EXPECT_EQ(notes, (std::vector<played>{{60, 0, 3}, {64, 4, 1}, {67, 5, 2}}));
     EXPECT_THROW(content::sound::synth::each_note("C4 Q9", content::sound::synth::parse_note, [](int, int, int) {}),
                  std::invalid_argument);
@@ -337,7 +341,8 @@ TEST(SynthToolkit, LoopTracksWrapTailsToTheStart) {
     EXPECT_EQ(t.data[200], 0.0f);
 
     // A long note started near the end rings on at the start, just as it would anywhere else.
-    const instrument voice{.shape = wave::triangle, .env = {.attack = 0.001, .decay = 1.0, .sustain = 1.0, .release = 0.01}};
+    const instrument voice{.shape = wave::triangle,
+                           .env = {.attack = 0.001, .decay = 1.0, .sustain = 1.0, .release = 0.01}};
     const auto sound = render_note(voice, 69, 2000, 1.0f, 4000);
     ASSERT_GT(sound.size(), 2000u);
     stereo_loop once(4000);

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         audio::open_silent();
         audio::add_clip("quarter", clip_of(0.25));  // 15 ticks
-        audio::add_clip("half", clip_of(0.5));      // 30 ticks
+        audio::add_clip("half", clip_of(0.5));  // 30 ticks
     }
     void TearDown() override { audio::close(); }
 
@@ -193,4 +193,3 @@ TEST(AudioChannels, MusicStartsAfterManyEffectsPlayedWhileMuted) {
     audio::set_paused(false, audio::pause_reason::game);
     audio::close();
 }
-

@@ -119,7 +119,9 @@ TEST(GraphEvents, BehaviourMayReplaceItselfFromItsOwnHook) {
 
 struct lamp : component {
     std::string last;
-    void awake() override { expose("Light", [this](const std::string& a) { last = a; }); }
+    void awake() override {
+        expose("Light", [this](const std::string& a) { last = a; });
+    }
 };
 struct calling_behaviour : graph_behaviour {
     void on_event(state_graph& g, std::string_view event) override {

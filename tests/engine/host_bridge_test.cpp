@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
     HostBridgeCases, HostBridgeFormat,
     ::testing::Values(format_case{"NoArguments", {}, "share()"},
                       format_case{"NumbersAndBools", {-3, 0.1f, true, false}, "share(-3, 0.1, true, false)"},
-                      format_case{"EscapedText", {std::string("最高分 \"9\"\\\n")}, "share(\"最高分 \\\"9\\\"\\\\\\x0a\")"},
+                      format_case{
+                          "EscapedText", {std::string("最高分 \"9\"\\\n")}, "share(\"最高分 \\\"9\\\"\\\\\\x0a\")"},
                       format_case{"LiteralText", {"literal"}, "share(\"literal\")"}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -114,16 +114,14 @@ TEST_P(HostQueueBadMessage, IsLoggedAndDropped) {
 
 INSTANTIATE_TEST_SUITE_P(
     HostQueueCases, HostQueueBadMessage,
-    ::testing::Values(bad_message_case{"MissingObject", {"Nobody", "OnPurchase", std::nullopt}, "missing object 'Nobody'"},
-                      bad_message_case{"InactiveObject", {"Sleeping", "OnPurchase", std::nullopt},
-                                       "missing object 'Sleeping'"},
-                      bad_message_case{"MissingMethod", {"Activity", "OnRefund", std::nullopt}, "'OnRefund' has no receiver"},
-                      bad_message_case{"NotForTheHost", {"Activity", "Internal", std::nullopt},
-                                       "'Internal' has no receiver"},
-                      bad_message_case{"RawBytes", {"Act\xffivity\n", "x", std::nullopt},
-                                       "missing object 'Act\\xffivity\\x0a'"},
-                      bad_message_case{"ReceiverThrows", {"Activity", "Explode", std::string("1")},
-                                       "error in Explode of Activity: bad purchase"}),
+    ::testing::Values(
+        bad_message_case{"MissingObject", {"Nobody", "OnPurchase", std::nullopt}, "missing object 'Nobody'"},
+        bad_message_case{"InactiveObject", {"Sleeping", "OnPurchase", std::nullopt}, "missing object 'Sleeping'"},
+        bad_message_case{"MissingMethod", {"Activity", "OnRefund", std::nullopt}, "'OnRefund' has no receiver"},
+        bad_message_case{"NotForTheHost", {"Activity", "Internal", std::nullopt}, "'Internal' has no receiver"},
+        bad_message_case{"RawBytes", {"Act\xffivity\n", "x", std::nullopt}, "missing object 'Act\\xffivity\\x0a'"},
+        bad_message_case{
+            "ReceiverThrows", {"Activity", "Explode", std::string("1")}, "error in Explode of Activity: bad purchase"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(HostQueue, InboxReachesTheAttachedSceneUntilDetached) {

@@ -33,13 +33,27 @@ TEST_F(InputDevices, KeysGoDownAndComeUp) {
     const struct {
         const char* sdl_name;
         key expected;
-    } cases[] = {{"A", key::a},           {"Z", key::z},         {"0", key::num0},
-                 {"9", key::num9},        {"Left", key::left},   {"Right", key::right},
-                 {"Up", key::up},         {"Down", key::down},   {"Space", key::space},
-                 {"Return", key::enter},  {"Keypad Enter", key::enter}, {"Escape", key::escape},
-                 {"Backspace", key::backspace}, {"Tab", key::tab}, {"Left Shift", key::lshift},
-                 {"Right Shift", key::rshift}, {"Left Ctrl", key::lctrl}, {"Right Ctrl", key::rctrl},
-                 {"Left Alt", key::lalt}, {"Right Alt", key::ralt}, {"F1", key::f1},
+    } cases[] = {{"A", key::a},
+                 {"Z", key::z},
+                 {"0", key::num0},
+                 {"9", key::num9},
+                 {"Left", key::left},
+                 {"Right", key::right},
+                 {"Up", key::up},
+                 {"Down", key::down},
+                 {"Space", key::space},
+                 {"Return", key::enter},
+                 {"Keypad Enter", key::enter},
+                 {"Escape", key::escape},
+                 {"Backspace", key::backspace},
+                 {"Tab", key::tab},
+                 {"Left Shift", key::lshift},
+                 {"Right Shift", key::rshift},
+                 {"Left Ctrl", key::lctrl},
+                 {"Right Ctrl", key::rctrl},
+                 {"Left Alt", key::lalt},
+                 {"Right Alt", key::ralt},
+                 {"F1", key::f1},
                  {"F12", key::f12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sdl_name);
@@ -136,8 +150,7 @@ TEST_F(InputDevices, StickAxisHasADeadZoneAndRescales) {
     const struct {
         int raw;
         float axis;
-    } cases[] = {{0, 0},          {3277, 0},        {6553, 0},   {19660, 0.5f},
-                 {32767, 1},      {-32768, -1},     {-19660, -0.5f}, {0, 0}};
+    } cases[] = {{0, 0}, {3277, 0}, {6553, 0}, {19660, 0.5f}, {32767, 1}, {-32768, -1}, {-19660, -0.5f}, {0, 0}};
     for (const auto& c : cases) {
         feed(ev::controller_axis(4, "leftx", c.raw));
         EXPECT_NEAR(state.pad_axis_x(), c.axis, 1e-3) << "raw " << c.raw;
@@ -153,8 +166,7 @@ TEST_F(InputDevices, DpadDrivesTheAxisOverTheStick) {
         const char* button;
         bool down;
         float axis;
-    } steps[] = {{"dpleft", true, -1}, {"dpright", true, 0.5f}, {"dpleft", false, 1},
-                 {"dpright", false, 0.5f}};
+    } steps[] = {{"dpleft", true, -1}, {"dpright", true, 0.5f}, {"dpleft", false, 1}, {"dpright", false, 0.5f}};
     for (const auto& s : steps) {
         feed(ev::controller_button(s.down, 4, s.button));
         EXPECT_NEAR(state.pad_axis_x(), s.axis, 1e-3) << s.button << (s.down ? " down" : " up");
@@ -166,12 +178,16 @@ TEST_F(InputDevices, ControllerButtonsMapToPadButtons) {
     const struct {
         const char* sdl_name;
         pad_button expected;
-    } cases[] = {{"a", pad_button::a},         {"b", pad_button::b},
-                 {"x", pad_button::x},         {"y", pad_button::y},
-                 {"back", pad_button::back},   {"start", pad_button::start},
+    } cases[] = {{"a", pad_button::a},
+                 {"b", pad_button::b},
+                 {"x", pad_button::x},
+                 {"y", pad_button::y},
+                 {"back", pad_button::back},
+                 {"start", pad_button::start},
                  {"leftshoulder", pad_button::left_shoulder},
                  {"rightshoulder", pad_button::right_shoulder},
-                 {"dpup", pad_button::dpad_up}, {"dpdown", pad_button::dpad_down}};
+                 {"dpup", pad_button::dpad_up},
+                 {"dpdown", pad_button::dpad_down}};
     for (const auto& c : cases) {
         state.begin_tick();
         feed(ev::controller_button(true, 1, c.sdl_name));

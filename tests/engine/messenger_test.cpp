@@ -148,7 +148,8 @@ TEST_F(MessengerRemoval, ByOwnerAndTagTakesTheLatestCopyOnly) {
 TEST_F(MessengerRemoval, AllOfAnOwnerAcrossNames) {
     int me = 0, other = 0;
     messenger::add_listener("x", record("a"), &me, "t");
-    messenger::add_listener("y", [] {}, &me, "u");
+    messenger::add_listener(
+        "y", [] {}, &me, "u");
     messenger::add_listener("x", record("b"), &other, "t");
     EXPECT_EQ(messenger::remove_all_listeners(&me), 2u);
     EXPECT_EQ(messenger::listener_count("y"), 0u);

@@ -14,7 +14,9 @@ struct contact_log : component {
     std::vector<std::string> events;
     void on_trigger_enter(collider& o) override { events.push_back("trigger_enter:" + o.object().name()); }
     void on_trigger_stay(collider& o) override { events.push_back("trigger_stay:" + o.object().name()); }
-    void on_collision_enter(const collision& c) override { events.push_back("solid_enter:" + c.other->object().name()); }
+    void on_collision_enter(const collision& c) override {
+        events.push_back("solid_enter:" + c.other->object().name());
+    }
     void on_collision_stay(const collision& c) override { events.push_back("solid_stay:" + c.other->object().name()); }
     int count(const std::string& e) const { return int(std::count(events.begin(), events.end(), e)); }
 };
@@ -118,7 +120,8 @@ TEST(Physics, DisabledColliderAndInactiveObjectLeavePhysics) {
     b.get_component<box_collider>()->set_enabled(false);
     run(s, 2);
     EXPECT_EQ(log->count("trigger_stay:b"), 0);
-    EXPECT_FALSE(s.physics().raycast({0.3f, 5}, {0, -1}, 10, layer_bit(8) & ~0u).col == b.get_component<box_collider>());
+    EXPECT_FALSE(s.physics().raycast({0.3f, 5}, {0, -1}, 10, layer_bit(8) & ~0u).col ==
+                 b.get_component<box_collider>());
     b.get_component<box_collider>()->set_enabled(true);
     run(s, 1);
     EXPECT_EQ(log->count("trigger_enter:b"), 2);
@@ -149,18 +152,18 @@ TEST(Physics, RaysSeeTriggersReportAnOriginInsideAndTakeTheFirstHit) {
 
 TEST(Physics, BoxTestSeesOnlyRealOverlapsOnTheMaskedLayers) {
     scene s;
-    make_box(s, "block", {0, 0}, body_type::fixed);                                  // spans -0.5..0.5
+    make_box(s, "block", {0, 0}, body_type::fixed);  // spans -0.5..0.5
     make_box(s, "coin", {3, 0}, body_type::fixed, false, {0.5f, 0.5f}, 10);
     struct probe {
         vec2 lo, hi;
         layer_mask mask;
         bool seen;
     };
-    for (const probe& p : {probe{{0.4f, 0.4f}, {0.6f, 0.6f}, default_ray_mask, true},
-                           probe{{0.55f, -0.1f}, {0.7f, 0.1f}, default_ray_mask, false},  // inside Box2D's margin only
-                           probe{{2.9f, -0.1f}, {3.1f, 0.1f}, default_ray_mask, true},
-                           probe{{2.9f, -0.1f}, {3.1f, 0.1f}, ~layer_bit(10), false},
-                           probe{{-5, 4}, {5, 5}, default_ray_mask, false}})
+    for (const probe& p :
+         {probe{{0.4f, 0.4f}, {0.6f, 0.6f}, default_ray_mask, true},
+          probe{{0.55f, -0.1f}, {0.7f, 0.1f}, default_ray_mask, false},  // inside Box2D's margin only
+          probe{{2.9f, -0.1f}, {3.1f, 0.1f}, default_ray_mask, true},
+          probe{{2.9f, -0.1f}, {3.1f, 0.1f}, ~layer_bit(10), false}, probe{{-5, 4}, {5, 5}, default_ray_mask, false}})
         EXPECT_EQ(s.physics().any_in_box(p.lo, p.hi, p.mask), p.seen) << p.lo.x << "," << p.lo.y;
 }
 
@@ -249,7 +252,7 @@ TEST(Physics, EveryComponentHearsAContactThatDestroysItsObject) {
     auto hb = b.self();
     run(s, 1);
     EXPECT_EQ(heard, 1);  // after the destroyer, and still told
-    EXPECT_FALSE(hb);     // gone at the end of the tick
+    EXPECT_FALSE(hb);  // gone at the end of the tick
     run(s, 1);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(a.get_component<contact_log>()->count("trigger_stay:b"), 0);

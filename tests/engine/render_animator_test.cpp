@@ -35,9 +35,8 @@ struct animator_fixture : testing::Test {
         add_animation("hero_hurt", 2, 10, true);
         add_animation("boom", 3, 20, false);
         animator_controller c;
-        c.states = {{"hero_hurt", {"hurt"}, {}},
-                    {"hero_jump", {"jumping"}, {}},
-                    {"hero_run", {"running"}, {"jumping"}}};
+        c.states = {
+            {"hero_hurt", {"hurt"}, {}}, {"hero_jump", {"jumping"}, {}}, {"hero_run", {"running"}, {"jumping"}}};
         c.default_animation = "hero_idle";
         auto& obj = s.create("hero");
         sr = &obj.add_component<sprite_renderer>();
@@ -58,8 +57,8 @@ using RenderAnimator = animator_fixture;
 
 TEST_F(RenderAnimator, FirstMatchingStateWinsElseTheDefault) {
     const choice_case cases[] = {
-        {false, false, false, "hero_idle"}, {true, false, false, "hero_run"},  {true, true, false, "hero_jump"},
-        {false, true, false, "hero_jump"},  {true, true, true, "hero_hurt"},   {false, false, false, "hero_idle"},
+        {false, false, false, "hero_idle"}, {true, false, false, "hero_run"}, {true, true, false, "hero_jump"},
+        {false, true, false, "hero_jump"},  {true, true, true, "hero_hurt"},  {false, false, false, "hero_idle"},
     };
     for (const auto& c : cases) {
         anim->set_bool("running", c.running);
@@ -72,9 +71,7 @@ TEST_F(RenderAnimator, FirstMatchingStateWinsElseTheDefault) {
     EXPECT_TRUE(anim->get_bool("running") == false && anim->get_bool("never set") == false);
 }
 
-TEST_F(RenderAnimator, ShowsItsFirstFrameBeforeAnyTick) {
-    EXPECT_EQ(sr->sprite_name(), "hero_idle_0");
-}
+TEST_F(RenderAnimator, ShowsItsFirstFrameBeforeAnyTick) { EXPECT_EQ(sr->sprite_name(), "hero_idle_0"); }
 
 TEST_F(RenderAnimator, FramesAdvanceInScaledGameTime) {
     anim->set_bool("running", true);

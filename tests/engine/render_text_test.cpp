@@ -24,7 +24,8 @@ bool ink_in_columns(const image& img, int x0, int x1) {
 TEST(RenderFonts, ChainCoversLatinAndChinese) {
     font_set& fonts = font_set::shared();
     ASSERT_TRUE(fonts.ok()) << fonts.error();
-    for (char32_t c : std::u32string(U"AZaz09!?%游戏结束得分金币，。")) EXPECT_GE(fonts.font_for(c), 0) << std::hex << unsigned(c);
+    for (char32_t c : std::u32string(U"AZaz09!?%游戏结束得分金币，。"))
+        EXPECT_GE(fonts.font_for(c), 0) << std::hex << unsigned(c);
 }
 
 TEST(RenderFonts, EveryGlyphHasAFontAndInk) {
@@ -99,9 +100,11 @@ TEST(RenderUtf8, DecodesAndReplacesMalformedBytes) {
     const utf8_case cases[] = {
         {"A游", U"A游"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xFF" "b", U"a\uFFFDb"},
-        {"\xE6\xB8", U"\uFFFD\uFFFD"},     // cut short
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},     // overlong '/'
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},
+        {"\xE6\xB8", U"\uFFFD\uFFFD"},  // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},  // overlong '/'
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
     };
     for (const auto& c : cases) {

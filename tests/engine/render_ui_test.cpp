@@ -120,10 +120,10 @@ struct fit_case {
 
 TEST(RenderViewFit, LetterboxesTheViewIntoAnyTarget) {
     const fit_case cases[] = {
-        {1280, 720, 100, 2.8f, 0},          // 12.744 × 7.2 units: a sliver of bar each side
+        {1280, 720, 100, 2.8f, 0},  // 12.744 × 7.2 units: a sliver of bar each side
         {1000, 1000, 78.468f, 0, 217.48f},  // bars top and bottom
-        {2000, 500, 69.444f, 557.5f, 0},    // bars left and right
-        {2560, 1440, 200, 5.6f, 0},         // a high-DPI window
+        {2000, 500, 69.444f, 557.5f, 0},  // bars left and right
+        {2560, 1440, 200, 5.6f, 0},  // a high-DPI window
     };
     for (const auto& c : cases) {
         const view_fit f = view_fit::compute(c.w, c.h, {0, 0}, 3.6f, 1.77f);

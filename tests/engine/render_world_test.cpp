@@ -35,9 +35,9 @@ const sprite_asset* marked(const std::string& name, vec2 pivot = {0.5f, 0.5f}) {
 testing::AssertionResult near(rgba got, rgba want, int tol = 1) {
     auto off = [&](int a, int b) { return std::abs(a - b) > tol; };
     if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b))
-        return testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                           << ") want (" << int(want.r) << "," << int(want.g) << ","
-                                           << int(want.b) << ")";
+        return testing::AssertionFailure()
+            << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ") want (" << int(want.r) << ","
+            << int(want.g) << "," << int(want.b) << ")";
     return testing::AssertionSuccess();
 }
 
@@ -79,10 +79,9 @@ using RenderOrder = world_fixture;
 
 TEST_F(RenderOrder, NearerZThenHigherOrderThenLaterCreatedOnTop) {
     const order_case cases[] = {
-        {0, 0, 0, 0, false},   // a tie: the one created later
-        {0, 0, 1, 0, true},    // the second is farther
-        {1, 0, 0, 0, false},
-        {0, 5, 0, 0, true},    // same z: the higher order number
+        {0, 0, 0, 0, false},  // a tie: the one created later
+        {0, 0, 1, 0, true},  // the second is farther
+        {1, 0, 0, 0, false},  {0, 5, 0, 0, true},  // same z: the higher order number
         {0, -5, 1, 10, true},  // z outranks order
         {-2, 0, -1, 3, true},
     };

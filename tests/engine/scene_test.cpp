@@ -29,9 +29,7 @@ struct recorder : component {
 
 struct thrower : component {
     int updates_after_throw = 0;
-    void update() override {
-        throw std::runtime_error("boom");
-    }
+    void update() override { throw std::runtime_error("boom"); }
 };
 
 struct counter : component {
@@ -252,7 +250,9 @@ TEST(Transform, WorldValuesThroughParents) {
 }
 
 TEST(Transform, EulerRoundTripAndMirror) {
-    struct angles { float x, y, z; };
+    struct angles {
+        float x, y, z;
+    };
     for (auto a : {angles{0, 0, 45}, angles{0, 180, 0}, angles{30, 0, 270}, angles{0, 90, 10}}) {
         SCOPED_TRACE(testing::Message() << a.x << "," << a.y << "," << a.z);
         const quat q = quat::euler(a.x, a.y, a.z);

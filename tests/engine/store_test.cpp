@@ -175,25 +175,45 @@ std::string replace_line(const std::string& whole, std::string_view starts, cons
 
 const damage_case damage_cases[] = {
     {"CutMidLine", [](const std::string& w) { return w.substr(0, w.find("c=333") + 3); }, {"a", "b"}, "cut short"},
-    {"CutAtLineEnd", [](const std::string& w) { return w.substr(0, w.find("end ")); }, {"a", "b", "c"},
+    {"CutAtLineEnd",
+     [](const std::string& w) { return w.substr(0, w.find("end ")); },
+     {"a", "b", "c"},
      "end line missing"},
-    {"ValueChanged", [](const std::string& w) { return replace_line(w, "b=", "b=23 #" + w.substr(w.find("b=22 #") + 6, 9)); },
-     {"a", "c"}, "check does not match"},
+    {"ValueChanged",
+     [](const std::string& w) { return replace_line(w, "b=", "b=23 #" + w.substr(w.find("b=22 #") + 6, 9)); },
+     {"a", "c"},
+     "check does not match"},
     {"LineOfGarbageBytes",
      [](const std::string& w) { return replace_line(w, "b=", std::string("\xff\xfe\0\x01zz=\x80", 8) + "\n"); },
-     {"a", "c"}, "line 3"},
-    {"AllGarbage", [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0\xff\xff=7\n", 16); }, {},
+     {"a", "c"},
+     "line 3"},
+    {"AllGarbage",
+     [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0\xff\xff=7\n", 16); },
+     {},
      "no format line"},
-    {"HugeNumber", [](const std::string& w) { return replace_line(w, "b=", checked("b=99999999999")); }, {"a", "c"},
+    {"HugeNumber",
+     [](const std::string& w) { return replace_line(w, "b=", checked("b=99999999999")); },
+     {"a", "c"},
      "32-bit"},
     {"NotANumber", [](const std::string& w) { return replace_line(w, "b=", checked("b=2x")); }, {"a", "c"}, "32-bit"},
-    {"BadKey", [](const std::string& w) { return replace_line(w, "b=", checked("\xc0\xaf=1")); }, {"a", "c"}, "bad key"},
-    {"NoFormatLine", [](const std::string& w) { return w.substr(w.find('\n') + 1); }, {"a", "b", "c"}, "no format line"},
+    {"BadKey",
+     [](const std::string& w) { return replace_line(w, "b=", checked("\xc0\xaf=1")); },
+     {"a", "c"},
+     "bad key"},
+    {"NoFormatLine",
+     [](const std::string& w) { return w.substr(w.find('\n') + 1); },
+     {"a", "b", "c"},
+     "no format line"},
     {"EmptyFile", [](const std::string&) { return std::string(); }, {}, "empty file"},
-    {"LineLost", [](const std::string& w) { return replace_line(w, "b=", ""); }, {"a", "c"}, "counts 3 values, found 2"},
+    {"LineLost",
+     [](const std::string& w) { return replace_line(w, "b=", ""); },
+     {"a", "c"},
+     "counts 3 values, found 2"},
     {"JunkAfterEnd", [](const std::string& w) { return w + "trailing"; }, {"a", "b", "c"}, "after the end line"},
-    {"MegabytesOfJunk", [](const std::string& w) { return w.substr(0, w.find("end ")) + std::string(3 << 20, 'x'); },
-     {"a", "b", "c"}, "too large"},
+    {"MegabytesOfJunk",
+     [](const std::string& w) { return w.substr(0, w.find("end ")) + std::string(3 << 20, 'x'); },
+     {"a", "b", "c"},
+     "too large"},
 };
 
 class StoreDamage : public StoreTest, public ::testing::WithParamInterface<damage_case> {};
@@ -359,8 +379,8 @@ TEST_F(StoreFailure, ReadOnlyDirectoryFailsWithoutLeavingATemporary) {
 TEST_F(StoreFailure, InvalidKeysAreRefusedAndNothingIsWritten) {
     settings_store s;
     s.open(dir);
-    for (const std::string& key : std::vector<std::string>{"", "a=b", "a\nb", "a\rb", std::string("a\0b", 3), "end", "#x", " x", "\xff", "\xed\xa0\x80",
-                            std::string(201, 'k')}) {
+    for (const std::string& key : std::vector<std::string>{"", "a=b", "a\nb", "a\rb", std::string("a\0b", 3), "end",
+                                                           "#x", " x", "\xff", "\xed\xa0\x80", std::string(201, 'k')}) {
         log_capture log;
         EXPECT_FALSE(s.set_int(key, 1)) << key;
         EXPECT_TRUE(log.contains("invalid key"));

@@ -162,8 +162,8 @@ TEST(FramePacer, CapsTicksPerFrameAndKeepsPace) {
     EXPECT_EQ(p.ticks_due(1.0 / 144), 0);
     EXPECT_EQ(p.ticks_due(1.0 / 144), 0);
     EXPECT_EQ(p.ticks_due(1.0 / 144), 1);  // 3/144 s is past one tick
-    EXPECT_EQ(p.ticks_due(2.0), 5);        // a long stall runs at most the cap
-    EXPECT_EQ(p.ticks_due(0), 0);          // and drops the rest
+    EXPECT_EQ(p.ticks_due(2.0), 5);  // a long stall runs at most the cap
+    EXPECT_EQ(p.ticks_due(0), 0);  // and drops the rest
     int total = 0;
     for (int i = 0; i < 30; ++i) total += p.ticks_due(1.0 / 30);
     EXPECT_EQ(total, 60);

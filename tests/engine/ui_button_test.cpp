@@ -63,10 +63,18 @@ struct UiInput : ::testing::Test {
         ui.process_input(s);
         s.tick();
     }
-    void down(int id, vec2 c) { tick([&](input_state& in) { in.pointer_down(id, px(c)); }); }
-    void move(int id, vec2 c) { tick([&](input_state& in) { in.pointer_move(id, px(c)); }); }
-    void up(int id, vec2 c) { tick([&](input_state& in) { in.pointer_up(id, px(c)); }); }
-    void idle() { tick([](input_state&) {}); }
+    void down(int id, vec2 c) {
+        tick([&](input_state& in) { in.pointer_down(id, px(c)); });
+    }
+    void move(int id, vec2 c) {
+        tick([&](input_state& in) { in.pointer_move(id, px(c)); });
+    }
+    void up(int id, vec2 c) {
+        tick([&](input_state& in) { in.pointer_up(id, px(c)); });
+    }
+    void idle() {
+        tick([](input_state&) {});
+    }
 };
 
 using strings = std::vector<std::string>;
@@ -148,18 +156,25 @@ TEST_F(UiInput, OnlyTheTopmostTargetUnderThePointerGetsThePress) {
     const layering cases[] = {
         {"upper on top", [](scene_object&, button&) {}, {"upper press"}},
         {"upper panel inactive", [](scene_object& p, button&) { p.set_active(false); }, {"lower press"}},
-        {"upper panel at alpha 0", [](scene_object& p, button&) { p.add_component<group_opacity>(0.f); }, {"lower press"}},
-        {"upper panel faded but visible", [](scene_object& p, button&) { p.add_component<group_opacity>(0.05f); },
+        {"upper panel at alpha 0",
+         [](scene_object& p, button&) { p.add_component<group_opacity>(0.f); },
+         {"lower press"}},
+        {"upper panel faded but visible",
+         [](scene_object& p, button&) { p.add_component<group_opacity>(0.05f); },
          {"upper press"}},
         {"upper panel not blocking",
-         [](scene_object& p, button&) { p.add_component<group_opacity>().blocks_input = false; }, {"lower press"}},
+         [](scene_object& p, button&) { p.add_component<group_opacity>().blocks_input = false; },
+         {"lower press"}},
         {"upper panel not interactable",
-         [](scene_object& p, button&) { p.add_component<group_opacity>().interactable = false; }, {"lower press"}},
+         [](scene_object& p, button&) { p.add_component<group_opacity>().interactable = false; },
+         {"lower press"}},
         {"upper button disabled, its image still blocks", [](scene_object&, button& b) { b.set_enabled(false); }, {}},
-        {"upper button and its image disabled", [](scene_object&, button& b) {
+        {"upper button and its image disabled",
+         [](scene_object&, button& b) {
              b.set_enabled(false);
              b.object().get_component<ui_image>()->set_enabled(false);
-         }, {"lower press"}},
+         },
+         {"lower press"}},
         {"upper button not interactable swallows", [](scene_object&, button& b) { b.set_interactable(false); }, {}},
     };
     for (const layering& c : cases) {
@@ -270,8 +285,9 @@ TEST_F(UiInput, SeveralFingersHoldSeveralButtonsAtOnce) {
     up(3, {1100, 100});
     up(2, {0, 700});
     up(0, {100, 100});
-    EXPECT_EQ(events, (strings{"run press", "jump press", "attack press", "jump release", "jump click",
-                               "attack release", "run release", "run click"}));
+    EXPECT_EQ(events,
+              (strings{"run press", "jump press", "attack press", "jump release", "jump click", "attack release",
+                       "run release", "run click"}));
 }
 
 TEST_F(UiInput, ButtonDeactivatedWhileHeldLetsGoSilently) {

@@ -76,8 +76,12 @@ TEST_F(UiJoystick, TouchDragGivesTheClampedHorizontalOffsetOverTheRadius) {
         float axis;
     };
     const drag drags[] = {
-        {"centre", {200, 200}, 0},       {"right edge", {300, 200}, 1},   {"beyond the right", {900, 150}, 1},
-        {"half left", {150, 200}, -0.5f}, {"straight up", {200, 290}, 0}, {"a slight tilt", {208, 200}, 0.08f},
+        {"centre", {200, 200}, 0},
+        {"right edge", {300, 200}, 1},
+        {"beyond the right", {900, 150}, 1},
+        {"half left", {150, 200}, -0.5f},
+        {"straight up", {200, 290}, 0},
+        {"a slight tilt", {208, 200}, 0.08f},
         {"inside the dead zone", {203, 200}, 0},
     };
     tick([](input_state& in) { in.pointer_down(0, px({200, 200})); });
@@ -107,10 +111,12 @@ TEST_F(UiJoystick, KeysDriveTheSameAxis) {
         {"A", [](input_state& in) { in.release(key::d); }, -1},
         {"none", [](input_state& in) { in.release(key::a); }, 0},
         {"right arrow", [](input_state& in) { in.press(key::right); }, 1},
-        {"left arrow instead", [](input_state& in) {
+        {"left arrow instead",
+         [](input_state& in) {
              in.release(key::right);
              in.press(key::left);
-         }, -1},
+         },
+         -1},
         {"released", [](input_state& in) { in.release(key::left); }, 0},
     };
     for (const step& st : steps) {
@@ -130,14 +136,24 @@ TEST_F(UiJoystick, ControllerStickAndDpadDriveTheAxisAndTheStrongestSourceWins) 
         {"stick", [](input_state& in) { in.set_pad_axis_x(0.6f); }, 0.6f},
         {"stick at rest, drifting", [](input_state& in) { in.set_pad_axis_x(-0.1f); }, 0},
         {"d-pad left", [](input_state& in) { in.pad_press(pad_button::dpad_left); }, -1},
-        {"d-pad released, stick back", [](input_state& in) {
+        {"d-pad released, stick back",
+         [](input_state& in) {
              in.pad_release(pad_button::dpad_left);
              in.set_pad_axis_x(0.4f);
-         }, 0.4f},
-        {"finger stronger than the stick", [](input_state& in) { in.pointer_down(0, px({120, 200})); }, -0.8f},
+         },
+         0.4f},
+        {"finger stronger than the stick",
+         [](input_state& in) {
+             in.pointer_down(0, px({120, 200}));
+         },
+         -0.8f},
         {"key stronger than the finger", [](input_state& in) { in.press(key::d); }, 1},
         {"key released", [](input_state& in) { in.release(key::d); }, -0.8f},
-        {"finger lifted", [](input_state& in) { in.pointer_up(0, px({120, 200})); }, 0.4f},
+        {"finger lifted",
+         [](input_state& in) {
+             in.pointer_up(0, px({120, 200}));
+         },
+         0.4f},
     };
     for (const step& st : steps) {
         SCOPED_TRACE(st.what);

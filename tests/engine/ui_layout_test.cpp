@@ -71,10 +71,8 @@ TEST(CanvasViewport, LetterboxesTheReferenceAreaIntoAnyTarget) {
         float scale, x, y;
     };
     const target targets[] = {
-        {1280, 720, 1, 0, 0},
-        {2560, 1440, 2, 0, 0},
-        {1000, 1000, 0.78125f, 0, 218.75f},  // bars above and below
-        {2560, 1080, 1.5f, 320, 0},          // bars left and right
+        {1280, 720, 1, 0, 0},       {2560, 1440, 2, 0, 0}, {1000, 1000, 0.78125f, 0, 218.75f},  // bars above and below
+        {2560, 1080, 1.5f, 320, 0},  // bars left and right
         {0, 720, 0, 0, 0},
     };
     for (const target& t : targets) {

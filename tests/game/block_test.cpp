@@ -104,7 +104,8 @@ TEST_F(Blocks, FallingBlockSquashesTheCharacterOnlyAfterItsTween) {
     auto* game_obj = s.find("Game");
     place_block(Cube_ID::green, column_x(5), -2.5f, false);
     ticks(2);
-    auto& player = s.instantiate(content::templates::character(1), {column_x(5), -1.4f, 0}, engine::quat::identity(), game_obj);
+    auto& player =
+        s.instantiate(content::templates::character(1), {column_x(5), -1.4f, 0}, engine::quat::identity(), game_obj);
     player.set_name("player");
     ticks(30);  // standing on the block
     auto* p = player.get_component<game::player_move>();
@@ -119,7 +120,8 @@ TEST_F(Blocks, FastBlockOnTheHeadCostsOnePoint) {
     auto* game_obj = s.find("Game");
     place_block(Cube_ID::green, column_x(5), -2.5f, false);
     ticks(2);
-    auto& player = s.instantiate(content::templates::character(1), {column_x(5), -1.4f, 0}, engine::quat::identity(), game_obj);
+    auto& player =
+        s.instantiate(content::templates::character(1), {column_x(5), -1.4f, 0}, engine::quat::identity(), game_obj);
     player.set_name("player");
     ticks(30);
     auto* p = player.get_component<game::player_move>();

@@ -22,8 +22,8 @@ TEST(BoardFile, MistakesNameTheLine) {
         const char* text;
         const char* message;
     };
-    for (auto c : {bad_case{"RGB\nRXB\n", "line 2: unknown block 'X'"}, bad_case{"RRRRRRRRRRRRR\n", "line 1: more than 12"},
-                   bad_case{"# nothing\n", "no rows"}}) {
+    for (auto c : {bad_case{"RGB\nRXB\n", "line 2: unknown block 'X'"},
+                   bad_case{"RRRRRRRRRRRRR\n", "line 1: more than 12"}, bad_case{"# nothing\n", "no rows"}}) {
         SCOPED_TRACE(c.text);
         std::string error;
         EXPECT_FALSE(game::parse_board(c.text, error));

@@ -46,7 +46,8 @@ TEST(ChainScore, SinglePrecisionTruncated) {
     struct score_case {
         int n, score;
     };
-    for (auto c : {score_case{1, 10}, score_case{2, 40}, score_case{5, 250}, score_case{9, 810}, score_case{13, 1689}}) {
+    for (auto c :
+         {score_case{1, 10}, score_case{2, 40}, score_case{5, 250}, score_case{9, 810}, score_case{13, 1689}}) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(game::chain_score(c.n), c.score);
     }
@@ -134,8 +135,8 @@ TEST_F(Combat, BombsJoinTheChainsBesideAboveAndBelowThem) {
         const char* board;
         int col, row;  // the red block struck
     };
-    for (const case_& l : {case_{"R*R.........\nGGGGGGGGGGGG\n", 0, 1},   // bomb on the right
-                           case_{"R*R.........\nGGGGGGGGGGGG\n", 2, 1},   // bomb on the left
+    for (const case_& l : {case_{"R*R.........\nGGGGGGGGGGGG\n", 0, 1},  // bomb on the right
+                           case_{"R*R.........\nGGGGGGGGGGGG\n", 2, 1},  // bomb on the left
                            case_{".*..........\n.R..........\nGGGGGGGGGGGG\n", 1, 1},  // bomb above
                            case_{".R..........\n.*..........\nGGGGGGGGGGGG\n", 1, 2}}) {  // bomb below
         s.clear();
@@ -235,8 +236,8 @@ TEST_F(Combat, Player3StrikeRefusesBombsIronAndShells) {
         const char* row;
         bool damaged;
     };
-    for (auto c : {strike_case{"....R.......", true}, strike_case{"....*.......", false},
-                   strike_case{"....#.......", false}}) {
+    for (auto c :
+         {strike_case{"....R.......", true}, strike_case{"....*.......", false}, strike_case{"....#.......", false}}) {
         SCOPED_TRACE(c.row);
         s.clear();
         engine::messenger::clear();
@@ -310,7 +311,8 @@ TEST_F(Combat, ExplosionHittingTheCharacterStillBreaksWhatItTouchedInThatStep) {
         ticks(3);
         EXPECT_EQ(player()->is_live, !reached) << pl.col;
         for (int row = 0; row < 3; ++row)
-            for (int c = 3; c <= 5; ++c) EXPECT_EQ(at(c, row), nullptr) << "character at " << pl.col << ": " << c << "," << row;
+            for (int c = 3; c <= 5; ++c)
+                EXPECT_EQ(at(c, row), nullptr) << "character at " << pl.col << ": " << c << "," << row;
     }
 }
 

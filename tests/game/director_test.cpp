@@ -33,8 +33,8 @@ TEST_F(Director, ParametersOfEachMode) {
         bool single_spawns;
     };
     const mode_case cases[] = {
-        {Game_mode::Normal, 5, 1, 4, true},  {Game_mode::Destroy, 2, 1, 4, true}, {Game_mode::Make, 2, 1, 4, true},
-        {Game_mode::tierce, 2, 1, 4, true},  {Game_mode::crazy, 2, 0.3f, 8, true}, {Game_mode::sure, 5, 1, 4, true},
+        {Game_mode::Normal, 5, 1, 4, true}, {Game_mode::Destroy, 2, 1, 4, true},  {Game_mode::Make, 2, 1, 4, true},
+        {Game_mode::tierce, 2, 1, 4, true}, {Game_mode::crazy, 2, 0.3f, 8, true}, {Game_mode::sure, 5, 1, 4, true},
         {Game_mode::row, 5, 1, 4, false},
     };
     start_match();
@@ -133,8 +133,8 @@ TEST(Odds, PickByRunningSum) {
         float r;
         int expected;
     };
-    for (auto c : {pick_case{0, 0}, pick_case{0.2f, 0}, pick_case{0.21f, 1}, pick_case{0.85f, 4},
-                   pick_case{0.95f, 6}, pick_case{1.0f, 6}}) {
+    for (auto c : {pick_case{0, 0}, pick_case{0.2f, 0}, pick_case{0.21f, 1}, pick_case{0.85f, 4}, pick_case{0.95f, 6},
+                   pick_case{1.0f, 6}}) {
         SCOPED_TRACE(c.r);
         EXPECT_EQ(game::pick_by_odds(odds, 8, c.r), c.expected);
     }
@@ -147,8 +147,7 @@ TEST_F(Director, OpeningOddsGiveNoHazardsAndSomeGold) {
     auto* d = director();
     std::map<const engine::prefab*, int> counts;
     const int draws = 4000;
-    for (int i = 0; i < draws; ++i)
-        ++counts[d->Random_cube(0.235f, 0.235f, 0.235f, 0.235f, 0.06f, 0, 0, 0)];
+    for (int i = 0; i < draws; ++i) ++counts[d->Random_cube(0.235f, 0.235f, 0.235f, 0.235f, 0.06f, 0, 0, 0)];
     EXPECT_EQ(counts[d->_artillery_cube] + counts[d->_bomb_cube] + counts[d->_iron_cube], 0);
     EXPECT_NEAR(double(counts[d->_gold_cube]) / draws, 0.06, 0.015);
     EXPECT_NEAR(double(counts[d->_red_cube]) / draws, 0.235, 0.03);
@@ -157,7 +156,8 @@ TEST_F(Director, OpeningOddsGiveNoHazardsAndSomeGold) {
 TEST_F(Director, OddsNotSummingToOneGiveYellowAndALogLine) {
     start_match();
     auto* d = director();
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(d->Random_cube(0.2f, 0.2f, 0.2f, 0.2f, 0.1f, 0.033f, 0.033f, 0.033f), d->_yellow_cube);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(d->Random_cube(0.2f, 0.2f, 0.2f, 0.2f, 0.1f, 0.033f, 0.033f, 0.033f), d->_yellow_cube);
     EXPECT_TRUE(log.contains("各几率和不为1，和为:0.999"));
 }
 

@@ -470,7 +470,9 @@ namespace {
 class Sound : public FrontEnd {
 protected:
     game::AudioManager& audio() { return *game::Managers::_Audio; }
-    std::string look(const char* path) { return widget(path)->find_child("icon")->get_component<engine::ui_image>()->sprite_name(); }
+    std::string look(const char* path) {
+        return widget(path)->find_child("icon")->get_component<engine::ui_image>()->sprite_name();
+    }
 };
 
 TEST_F(Sound, SwitchOffThenAMusicSliderBringsTheVolumeBackAndTheSwitchKeepsItsLook) {

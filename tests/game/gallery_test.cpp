@@ -203,8 +203,8 @@ TEST_F(GalleryTurning, KeysMoveAndWrapAround) {
         int expected;
     };
     const turn cases[] = {
-        {0, engine::key::right, 1},  {0, engine::key::left, last}, {last, engine::key::right, 0},
-        {0, engine::key::num3, 2},   {99, engine::key::none, last}, {-5, engine::key::none, 0},
+        {0, engine::key::right, 1}, {0, engine::key::left, last},  {last, engine::key::right, 0},
+        {0, engine::key::num3, 2},  {99, engine::key::none, last}, {-5, engine::key::none, 0},
         {1, engine::key::d, 1},  // A and D belong to the joystick on the UI page
     };
     for (const turn& c : cases) {

@@ -28,11 +28,21 @@ TEST_F(HostFuzz, AnyCallbackLeavesTheGameRunningAndSavesOnlyRoleKeys) {
     seconds(1);
     std::mt19937 rng(2024);
     const std::vector<std::string> objects = {"MyAPI", "game_controller", "Game", "player", "", "MyAPI ", "nobody"};
-    const std::vector<std::string> methods = {"SetUnLockRole", "SetReviveRole", "game_over", "Select_role_start",
-                                              "Quit_yes", "", "SetRole", "setunlockrole"};
-    const std::vector<std::string> args = {"player0", "player1", "player3", "player4", "money", "score_max",
-                                           "", "player", "player-1", "player1\n", std::string(1 << 20, 'p'),
-                                           "\xff\xfe player2", "player2\0x"};
+    const std::vector<std::string> methods = {
+        "SetUnLockRole", "SetReviveRole", "game_over", "Select_role_start", "Quit_yes", "", "SetRole", "setunlockrole"};
+    const std::vector<std::string> args = {"player0",
+                                           "player1",
+                                           "player3",
+                                           "player4",
+                                           "money",
+                                           "score_max",
+                                           "",
+                                           "player",
+                                           "player-1",
+                                           "player1\n",
+                                           std::string(1 << 20, 'p'),
+                                           "\xff\xfe player2",
+                                           "player2\0x"};
     for (int i = 0; i < 1500; ++i) {
         engine::host_message m;
         m.object = rng() % 4 ? objects[rng() % objects.size()] : random_bytes(rng, rng() % 40);

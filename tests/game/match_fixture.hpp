@@ -38,7 +38,7 @@ struct temp_dir {
     temp_dir() {
         static int n = 0;
         path = std::filesystem::temp_directory_path() /
-               ("chromafall-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+            ("chromafall-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }

@@ -17,9 +17,7 @@ namespace {
 
 class Pickups : public game_fixture {
 protected:
-    void play_on(const std::string& board, int role = 1) {
-        start_on_board(board, role, 40);
-    }
+    void play_on(const std::string& board, int role = 1) { start_on_board(board, role, 40); }
     int areas() {
         int n = 0;
         for (auto* o : s.all_objects()) n += o->name() == "gold_trigger";
@@ -180,8 +178,9 @@ TEST_F(Pickups, JudgeAtACorner) {
         float x, y, xs, ys;
         const char* event;
     };
-    for (auto c : {judge_case{6, 0, 1, 1, "L_top"}, judge_case{6, 2, 1, -1, "L_down"}, judge_case{-6, 2, -1, 1, "R_top"},
-                   judge_case{0, 0, 1, -1, "R_top"}, judge_case{0, 3, -1, 1, "L_down"}}) {
+    for (auto c :
+         {judge_case{6, 0, 1, 1, "L_top"}, judge_case{6, 2, 1, -1, "L_down"}, judge_case{-6, 2, -1, 1, "R_top"},
+          judge_case{0, 0, 1, -1, "R_top"}, judge_case{0, 3, -1, 1, "L_down"}}) {
         SCOPED_TRACE(c.event);
         g->set_float("x", c.x);
         g->set_float("y", c.y);

@@ -14,9 +14,7 @@ namespace {
 
 class Player : public game_fixture {
 protected:
-    void play_on(const std::string& board, int role = 1) {
-        start_on_board(board, role, 1);
-    }
+    void play_on(const std::string& board, int role = 1) { start_on_board(board, role, 1); }
     game::player_move& p() { return *player(); }
     engine::rigid_body& body() { return *s.find("player")->get_component<engine::rigid_body>(); }
     void put(float x, float y) {
@@ -28,9 +26,7 @@ protected:
         put(column_x(column), game::playfield::floor_row_y + float(row) + 0.5f + 0.56f);
         ticks(40);  // past the slow drop-in of the first half second
     }
-    int effects_playing() {
-        return game::Managers::_Audio->_audio_source->one_shots_playing();
-    }
+    int effects_playing() { return game::Managers::_Audio->_audio_source->one_shots_playing(); }
 };
 
 }  // namespace
@@ -90,7 +86,8 @@ TEST_F(Player, JumpsOnlyFromBlocksButTheSoundAlwaysPlays) {
     EXPECT_GT(effects_playing(), sounds);
     ticks(10);
     EXPECT_GT(s.find("player")->position().y, -1.4f);  // off the block
-    ASSERT_TRUE(until([&] { return std::abs(body().velocity().y) < 1e-3f && s.find("player")->position().y < -1; }, 200));
+    ASSERT_TRUE(
+        until([&] { return std::abs(body().velocity().y) < 1e-3f && s.find("player")->position().y < -1; }, 200));
 
     // On something without the "cube" tag (a plain static box standing in for the floor, which
     // would kill): the sound plays, nobody jumps.

@@ -30,8 +30,9 @@ protected:
     /// "FingerpadControlsCanvas/...".
     engine::vec2 centre(const std::string& path) {
         const std::string pad = "FingerpadControlsCanvas/";
-        engine::scene_object* o = path.rfind(pad, 0) == 0 ? s.find("FingerpadControlsCanvas")->find_child(path.substr(pad.size()))
-                                                          : widget(path);
+        engine::scene_object* o = path.rfind(pad, 0) == 0
+            ? s.find("FingerpadControlsCanvas")->find_child(path.substr(pad.size()))
+            : widget(path);
         EXPECT_TRUE(o && o->active_in_scene()) << "no visible " << path;
         return o ? ui.pixel_centre(*o) : engine::vec2{};
     }

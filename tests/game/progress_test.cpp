@@ -77,7 +77,7 @@ TEST_F(Progress, OverlappingAdditionsAllReachTheTotal) {
     const int before = p->money;
     p->add_money(500, true);  // a gold pack counting up
     ticks(20);
-    p->add_money(2, false);   // a coin picked up during it
+    p->add_money(2, false);  // a coin picked up during it
     ticks(80);
     EXPECT_EQ(p->money, before + 502);
     EXPECT_EQ(shown_money(), std::to_string(before + 502));
@@ -153,10 +153,10 @@ TEST(NumberFormat, PraiseWords) {
         int n;
         const char* word;
     };
-    for (auto c : {praise_case{-3, "OK"}, praise_case{0, "OK"}, praise_case{1, "OK"}, praise_case{3, "OK"},
-                   praise_case{4, "GOOD"}, praise_case{5, "GOOD"}, praise_case{6, "OSLICK"}, praise_case{9, "COOL"},
-                   praise_case{10, "NICE"}, praise_case{13, "PERFECT"}, praise_case{14, "SUPER"},
-                   praise_case{40, "SUPER"}}) {
+    for (auto c :
+         {praise_case{-3, "OK"}, praise_case{0, "OK"}, praise_case{1, "OK"}, praise_case{3, "OK"},
+          praise_case{4, "GOOD"}, praise_case{5, "GOOD"}, praise_case{6, "OSLICK"}, praise_case{9, "COOL"},
+          praise_case{10, "NICE"}, praise_case{13, "PERFECT"}, praise_case{14, "SUPER"}, praise_case{40, "SUPER"}}) {
         SCOPED_TRACE(c.n);
         EXPECT_STREQ(game::praise_word(c.n), c.word);
     }

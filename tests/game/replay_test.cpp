@@ -21,7 +21,8 @@ std::string slurp(const std::filesystem::path& p) {
 
 TEST(InputScript, ParsesEveryActionAndRejectsMistakes) {
     std::string error;
-    auto lines = app::parse_script("# comment\n10 run -0.5\n12 jump press\n14 jump release\n20 key r press\n30 back\n", error);
+    auto lines =
+        app::parse_script("# comment\n10 run -0.5\n12 jump press\n14 jump release\n20 key r press\n30 back\n", error);
     ASSERT_TRUE(lines) << error;
     ASSERT_EQ(lines->size(), 5u);
     EXPECT_EQ((*lines)[0].what, app::script_line::kind::run);
@@ -32,11 +33,11 @@ TEST(InputScript, ParsesEveryActionAndRejectsMistakes) {
         const char* text;
         const char* message;
     };
-    for (auto c : {bad_case{"x run 1\n", "line 1: the line must start"}, bad_case{"5 run 2\n", "from -1 to 1"},
-                   bad_case{"5 fly press\n", "unknown action"}, bad_case{"5 key nope press\n", "unknown key"},
-                   bad_case{"9 back\n5 back\n", "line 2: ticks must not go back"},
-                   bad_case{"5 host\n", "host needs a method"},
-                   bad_case{"5 host SetUnLockRole player2 again\n", "unexpected 'again'"}}) {
+    for (auto c :
+         {bad_case{"x run 1\n", "line 1: the line must start"}, bad_case{"5 run 2\n", "from -1 to 1"},
+          bad_case{"5 fly press\n", "unknown action"}, bad_case{"5 key nope press\n", "unknown key"},
+          bad_case{"9 back\n5 back\n", "line 2: ticks must not go back"}, bad_case{"5 host\n", "host needs a method"},
+          bad_case{"5 host SetUnLockRole player2 again\n", "unexpected 'again'"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(app::parse_script(c.text, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -85,12 +86,14 @@ TEST(InputScript, PointerLinesReadTheirIdStepAndPlace) {
     using step = app::script_line::step;
     for (const auto& c : {
              good_case{"5 pointer -1 press 640 400", kind::pointer, step::press, -1, 640, 400},
-             good_case{"5 pointer 3 press 0 0\n6 pointer 3 move -10000 10000", kind::pointer, step::move, 3, -10000, 10000},
-             good_case{"5 pointer 0 press 1 1\n5 pointer 0 release 12.5 -0.25\r", kind::pointer, step::release, 0, 12.5, -0.25},
+             good_case{"5 pointer 3 press 0 0\n6 pointer 3 move -10000 10000", kind::pointer, step::move, 3, -10000,
+                       10000},
+             good_case{"5 pointer 0 press 1 1\n5 pointer 0 release 12.5 -0.25\r", kind::pointer, step::release, 0, 12.5,
+                       -0.25},
              good_case{"7 tap 1e2 7.5e-3", kind::tap, step::press, 0, 100, 0.0075},
              // Finger 0 up again: a tap may follow in the same tick, and a new press after it.
-             good_case{"5 pointer 0 press 1 1\n5 pointer 0 release 1 1\n5 tap 2 2\n5 pointer 0 press 3 3", kind::pointer,
-                       step::press, 0, 3, 3},
+             good_case{"5 pointer 0 press 1 1\n5 pointer 0 release 1 1\n5 tap 2 2\n5 pointer 0 press 3 3",
+                       kind::pointer, step::press, 0, 3, 3},
          }) {
         SCOPED_TRACE(c.text);
         std::string error;
@@ -134,7 +137,8 @@ TEST(InputScript, BadPointerLinesNameTheirLineAndMistake) {
              bad_case{"5 run nan\n", "run needs a value from -1 to 1"},
              bad_case{"5 taps 1 2\n", "unknown action 'taps'"},
              bad_case{"# a\n5 pointer 4 move 1 2\n", "line 2: pointer 4 is not down"},
-             bad_case{"5 pointer 4 press 1 2\n6 pointer 4 release 1 2\n7 pointer 4 release 1 2\n", "line 3: pointer 4 is not down"},
+             bad_case{"5 pointer 4 press 1 2\n6 pointer 4 release 1 2\n7 pointer 4 release 1 2\n",
+                      "line 3: pointer 4 is not down"},
              bad_case{"5 pointer 4 press 1 2\n6 pointer 4 press 1 2\n", "line 2: pointer 4 is already down"},
              bad_case{"5 pointer 0 press 1 2\n6 tap 3 4\n", "line 2: a tap is pointer 0, which is down"},
          }) {
@@ -190,18 +194,21 @@ TEST(InputScript, PointsLandInTheLetterboxedTargetAsTheUIDrawsThem) {
     struct target {
         int w, h;
     };
-    for (const auto t : {target{1280, 720}, target{1920, 1200}, target{720, 1280}, target{2560, 720}, target{1366, 768}}) {
+    for (const auto t :
+         {target{1280, 720}, target{1920, 1200}, target{720, 1280}, target{2560, 720}, target{1366, 768}}) {
         SCOPED_TRACE(std::to_string(t.w) + "x" + std::to_string(t.h));
         engine::ui_system ui;
         ui.set_target_size(t.w, t.h);
-        for (const engine::vec2 p : {engine::vec2{0, 0}, engine::vec2{1280, 720}, engine::vec2{640, 360}, engine::vec2{100, 50}}) {
+        for (const engine::vec2 p :
+             {engine::vec2{0, 0}, engine::vec2{1280, 720}, engine::vec2{640, 360}, engine::vec2{100, 50}}) {
             const engine::vec2 px = app::reference_to_pixels(ui, p.x, p.y);
             const engine::vec2 want = ui.to_pixels({p.x, 720 - p.y});
             EXPECT_NEAR(px.x, want.x, 1e-3);
             EXPECT_NEAR(px.y, want.y, 1e-3);
         }
         // Any pixel, fractional or off the area, comes back to itself through the script.
-        for (const engine::vec2 px : {engine::vec2{0.3f, 719.7f}, engine::vec2{-5.25f, 1.0f / 3}, engine::vec2{1365.9f, 17.17f}}) {
+        for (const engine::vec2 px :
+             {engine::vec2{0.3f, 719.7f}, engine::vec2{-5.25f, 1.0f / 3}, engine::vec2{1365.9f, 17.17f}}) {
             double x = 0, y = 0;
             app::pixels_to_reference(ui, px, x, y);
             const engine::vec2 again = app::reference_to_pixels(ui, x, y);
@@ -213,7 +220,8 @@ TEST(InputScript, PointsLandInTheLetterboxedTargetAsTheUIDrawsThem) {
     // The player: a finger pressed, moved and released, a tap beside it, at 1920 × 1200
     // (scale 1.5, a bar of 60 pixels above and below).
     std::string error;
-    auto lines = app::parse_script("1 pointer 2 press 0 0\n2 pointer 2 move 1280 720\n3 pointer 2 release 640 360\n3 tap 100 50\n", error);
+    auto lines = app::parse_script(
+        "1 pointer 2 press 0 0\n2 pointer 2 move 1280 720\n3 pointer 2 release 640 360\n3 tap 100 50\n", error);
     ASSERT_TRUE(lines) << error;
     app::script_player player(*lines);
     engine::ui_system ui;
@@ -276,9 +284,9 @@ TEST(CommandLine, LimitsThatWouldRunNothingAreRefused) {
         std::vector<std::string> args;
         bool ok;
     };
-    for (const case_& c : {case_{{"--ticks", "0"}, false}, case_{{"--seconds", "0"}, false},
-                           case_{{"--seconds", "0.005"}, false}, case_{{"--ticks", "1"}, true},
-                           case_{{"--seconds", "0.02"}, true}}) {
+    for (const case_& c :
+         {case_{{"--ticks", "0"}, false}, case_{{"--seconds", "0"}, false}, case_{{"--seconds", "0.005"}, false},
+          case_{{"--ticks", "1"}, true}, case_{{"--seconds", "0.02"}, true}}) {
         std::string error;
         const auto o = app::parse_options(c.args, error);
         EXPECT_EQ(o.has_value(), c.ok) << c.args[0] << " " << c.args[1];

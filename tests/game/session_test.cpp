@@ -103,8 +103,9 @@ TEST(CommandLine, OutputsThatCannotBeWrittenAndPicturesPastTheEndAreRefusedFirst
         {"screenshot", [](app::options& o, const std::string& p) { o.screenshot = p; }},
         {"at-tick past the end",
          [](app::options& o, const std::string& p) {
-             o.screenshot = (std::filesystem::path(p).parent_path().parent_path().parent_path().parent_path() /
-                             "shot.png").string();
+             o.screenshot =
+                 (std::filesystem::path(p).parent_path().parent_path().parent_path().parent_path() / "shot.png")
+                     .string();
              o.screenshot_ticks = {100};
              o.ticks = 50;
          }},

@@ -8,7 +8,9 @@ using namespace testing_game;
 class StartUp : public game_fixture {};
 
 TEST_F(StartUp, ThreeLogLinesOnTicksZeroOneTwo) {
-    engine::log::set_time_source([this] { return std::pair<unsigned long long, double>{s.clock().tick, s.clock().time}; });
+    engine::log::set_time_source([this] {
+        return std::pair<unsigned long long, double>{s.clock().tick, s.clock().time};
+    });
     engine::log::set_time_prefix(true);
     load_main_scene();
     ticks(3);
