@@ -12,6 +12,7 @@
 
 #include "app/bot.hpp"
 #include "content/main_scene.hpp"
+#include "engine/ui/frame_step.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/random.hpp"
@@ -55,17 +56,20 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         tick_cpu_us.reserve(ticks);
         const double cpu0 = cpu_seconds();
         double bot_seconds = 0;
-        for (int i = 0; i < ticks; ++i) {
-            // The bot's thinking is timed apart: it is not part of the game's tick.
+        // The bot's thinking is timed apart: it is not part of the game's tick.
+        std::chrono::steady_clock::time_point t0;
+        double c0 = 0;
+        engine::tick_hooks hooks;
+        hooks.feed = [&](engine::input_state& in) {
             const auto b0 = std::chrono::steady_clock::now();
             if (auto* p = keep_alive.get()) p->GOD_bool = true;
-            player_bot->think(s, ui, engine::input());
-            const auto t0 = std::chrono::steady_clock::now();
-            const double c0 = thread_cpu_us();
+            player_bot->think(s, ui, in);
+            t0 = std::chrono::steady_clock::now();
+            c0 = thread_cpu_us();
             bot_seconds += std::chrono::duration<double>(t0 - b0).count();
-            ui.process_input(s);
-            s.tick();
-            engine::input().begin_tick();
+        };
+        for (int i = 0; i < ticks; ++i) {
+            engine::step_tick(s, ui, hooks);
             tick_cpu_us.push_back(thread_cpu_us() - c0);
             tick_us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         }
