@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/host/bridge.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/group_opacity.hpp"
@@ -16,6 +17,7 @@
 #include "frontend/button_controller.hpp"
 #include "frontend/ui_controller.hpp"
 #include "progress/data_controller.hpp"
+#include "shell/advert.hpp"
 
 namespace app {
 
@@ -24,6 +26,8 @@ namespace {
 constexpr int finger = 100;  // the bot's pointer: clear of the mouse (-1) and of real touches
 constexpr int roles = 4;
 constexpr int bought_role = 4;  // the role sold for gold
+constexpr int advert_roles[] = {2, 3};  // the roles a rewarded video unlocks
+constexpr int unlock_wait = 300;  // ticks the bot waits on the role screen for an unlock asked for
 
 // Odds of the bot's choices.
 constexpr float shop_odds = 0.25f;    // after a match, a trip to the shop before the next
@@ -47,6 +51,13 @@ bool settled(const engine::scene_object& o) {
         if (std::abs(sc.x - 1) > 1e-3f || std::abs(sc.y - 1) > 1e-3f) return false;
     }
     return true;
+}
+
+/// A host activity is there to show rewarded videos (a phone's, or the desktop stand-in).
+bool adverts_shown() { return game::AndroidAdmobAPI::activity || engine::host_activity_present(); }
+
+int price_of(const game::data_controller& d, int role) {
+    return role == 2 ? d.player2_price : role == 3 ? d.player3_price : d.player4_price;
 }
 
 std::string card(int role) {
@@ -136,8 +147,15 @@ void session_player::shop_screen(const screen_view& v) {
 void session_player::role_screen(const screen_view& v) {
     game::data_controller* d = v.progress;
     if (auto* prompt = v.canvas.find_child("selectrole/prompt_box"); prompt && prompt->active_in_scene()) {
-        // The prompt the bot opened to buy role 4 is answered yes; any other, no.
-        if (tap(v, buying_ ? "selectrole/prompt_box/window/yes" : "selectrole/prompt_box/window/no")) buying_ = false;
+        // The prompt the bot opened to buy role 4 or to watch a video for role 2 or 3 is
+        // answered yes; any other, no.
+        if (tap(v, buying_ ? "selectrole/prompt_box/window/yes" : "selectrole/prompt_box/window/no")) {
+            if (buying_ && buying_role_ != bought_role) {
+                unlocking_ = buying_role_;
+                unlock_wait_ = unlock_wait;
+            }
+            buying_ = false;
+        }
         return;
     }
     const unsigned owned = owned_roles(d);
@@ -146,8 +164,31 @@ void session_player::role_screen(const screen_view& v) {
         role_ = choose_role(owned);
     }
     if (d && !(owned & (1u << (bought_role - 1))) && d->money >= d->player4_price) {
-        if (tap(v, card(bought_role))) buying_ = true;
+        if (tap(v, card(bought_role))) {
+            buying_ = true;
+            buying_role_ = bought_role;
+        }
         return;
+    }
+    if (unlocking_ != 0) {
+        // The video is on: the hero comes when it has been watched (or not at all, if the
+        // host never answers).
+        if (!(owned & (1u << (unlocking_ - 1))) && --unlock_wait_ > 0) return;
+        unlocking_ = 0;
+    }
+    if (d && adverts_shown()) {
+        // Roles 2 and 3 cost a video once the gold reaches their price; each is asked for
+        // once a session.
+        for (int role : advert_roles) {
+            const unsigned bit = 1u << (role - 1);
+            if ((owned & bit) || (unlock_asked_ & bit) || d->money < price_of(*d, role)) continue;
+            if (tap(v, card(role))) {
+                buying_ = true;
+                buying_role_ = role;
+                unlock_asked_ |= bit;
+            }
+            return;
+        }
     }
     if (shop_due_) {
         tap(v, "selectrole/back");

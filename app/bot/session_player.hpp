@@ -1,9 +1,10 @@
 #pragma once
 // The smart bot's way round the screens between matches: from the start screen to a match and
 // from a lost match to the next one, now and then by way of the shop, buying role 4 once the
-// gold is there. It taps the buttons as a finger would: down on a button's centre, up the next
-// tick, and only once the screen has settled (no fade running, the panel fully shown, the
-// button the topmost widget under the finger).
+// gold is there and, where a host activity shows rewarded videos, watching one for role 2 or 3
+// once the gold reaches its price. It taps the buttons as a finger would: down on a button's
+// centre, up the next tick, and only once the screen has settled (no fade running, the panel
+// fully shown, the button the topmost widget under the finger).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -75,7 +76,11 @@ private:
     int pack_ = 1;           // the next one
     int role_ = 0;           // the role chosen on this visit of the role screen
     unsigned owned_ = 0;     // the roles owned when it was chosen, one bit each
-    bool buying_ = false;    // the prompt open is role 4's purchase
+    bool buying_ = false;    // the prompt open is one the bot opened to get a role
+    int buying_role_ = 0;    // that role
+    int unlocking_ = 0;      // the role whose video was asked for on this visit, until it comes
+    int unlock_wait_ = 0;    // ticks left to wait for it
+    unsigned unlock_asked_ = 0;  // roles whose video was asked for this session, one bit each
     bool ask_revive_ = false;
     bool asked_ = false;
 };

@@ -1,10 +1,15 @@
 #include "match_fixture.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
+#include "app/advert_standin.hpp"
 #include "app/bot.hpp"
 #include "blocks/gold.hpp"
+#include "content/tuning.hpp"
+#include "engine/host/bridge.hpp"
+#include "engine/host/host_inbox.hpp"
 #include "engine/host/host_queue.hpp"
 
 using namespace testing_game;
@@ -14,7 +19,32 @@ namespace {
 class SmartBot : public game_fixture {
 protected:
     std::unique_ptr<app::bot> bot = app::make_bot("smart", 5);
-    engine::tick_hooks hooks{[this](engine::input_state& in) { bot->think(s, ui, in); }, {}};
+    app::advert_standin* adverts = nullptr;  // the stand-in for the host activity, when in place
+    engine::tick_hooks hooks{[this](engine::input_state& in) {
+                                 if (adverts) adverts->advance();  // once a tick, as a run does
+                                 bot->think(s, ui, in);
+                             },
+                             {}};
+
+    void TearDown() override {
+        engine::set_host_inbox(nullptr);
+        if (adverts) engine::set_host(nullptr);
+        adverts = nullptr;
+        game_fixture::TearDown();
+    }
+    /// Puts the desktop stand-in for the host activity in place, answering as `m` says, or
+    /// (nullopt) the platform's bridge with no activity behind it. Before the scene is built:
+    /// the game looks for the activity as it starts.
+    void use_adverts(std::optional<app::advert_standin::mode> m) {
+        adverts = nullptr;
+        engine::set_host(nullptr);
+        if (m) {
+            auto standin = std::make_unique<app::advert_standin>(*m);
+            adverts = standin.get();
+            engine::set_host(std::move(standin));
+        }
+        engine::set_host_inbox(&s.host());
+    }
 
     /// Ticks with the bot at the controls, as a run does, until `done` holds; false if it never did.
     bool play_until(const std::function<bool()>& done, int limit) {
@@ -48,9 +78,11 @@ protected:
             }
         if (answer_in > 0 && --answer_in == 0) s.host().post({"MyAPI", "SetReviveRole", {}});
     }
-    /// A new run in the same save folder: an empty scene, a new bot, nothing seen yet.
+    /// A new run in the same save folder: an empty scene, a new bot, nothing seen yet, no host
+    /// activity.
     void fresh() {
         s.clear();
+        use_adverts(std::nullopt);
         engine::messenger::clear();
         engine::input() = engine::input_state{};
         bot = app::make_bot("smart", 5);
@@ -187,10 +219,13 @@ TEST_F(SmartBotSession, NowAndThenVisitsTheShopOnTheWayBackAndTapsPacks) {
 }
 
 TEST_F(SmartBotSession, AsksForARevivePlaysTheRevivedMatchAndGoesOnWhenNoneComes) {
-    for (const bool answered : {true, false}) {
-        SCOPED_TRACE(answered ? "answered" : "no answer");
+    enum class answer { posted, by_standin, none };
+    for (const answer a : {answer::posted, answer::by_standin, answer::none}) {
+        SCOPED_TRACE(a == answer::posted ? "posted" : a == answer::by_standin ? "the stand-in grants it" : "no answer");
         fresh();
-        answer_revives = answered;
+        const bool answered = a != answer::none;
+        answer_revives = a == answer::posted;
+        if (a == answer::by_standin) use_adverts(app::advert_standin::mode::grant);
         load_main_scene();
         ASSERT_TRUE(reach_a_match());
         const std::size_t before = asks;
@@ -200,5 +235,62 @@ TEST_F(SmartBotSession, AsksForARevivePlaysTheRevivedMatchAndGoesOnWhenNoneComes
         EXPECT_EQ(saw("roles"), !answered) << trail();
         EXPECT_EQ(saw("game over"), !answered) << trail();
         EXPECT_TRUE(plays_the_match());
+    }
+}
+
+TEST_F(SmartBotSession, WithAHostItWatchesAVideoForRolesTwoAndThreeOnceTheGoldReachesTheirPriceAndPlaysThem) {
+    using mode = app::advert_standin::mode;
+    constexpr int two = content::tuning::player2_price, three = content::tuning::player3_price;
+    struct case_ {
+        const char* name;
+        std::optional<mode> host;
+        int money;
+        std::set<int> asked;  // the roles whose prompt it answers yes, asking for the video
+        std::set<int> owned;  // the roles it then has, and plays in turn
+    };
+    const case_ cases[] = {
+        {"both prices", mode::grant, three, {2, 3}, {1, 2, 3}},
+        {"role 2's price only", mode::grant, three - 1, {2}, {1, 2}},
+        {"short of both", mode::grant, two - 1, {}, {1}},
+        {"videos closed early", mode::deny, three, {2, 3}, {1}},
+        {"no host activity", std::nullopt, three, {}, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        const std::size_t from = log.lines().size();
+        auto logged = [&](const std::string& text) {
+            return std::any_of(log.lines().begin() + std::ptrdiff_t(from), log.lines().end(),
+                               [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        };
+        use_adverts(c.host);
+        engine::settings().set_int("money", c.money);
+        for (int role : {2, 3, 4}) engine::settings().set_int(game::role_key(role), 0);
+        load_main_scene();
+        // Each video takes a while to come: reaching the match can take longer than usual.
+        ASSERT_TRUE(play_until([&] { return screen() == "playing" && player() && player()->is_live; }, 2400))
+            << trail();
+        for (int role : {2, 3}) {
+            SCOPED_TRACE(role);
+            // The prompt's yes asks the host for the video of that role (its key counts from 0).
+            EXPECT_EQ(logged("Role:" + std::to_string(role - 1)), c.asked.count(role) > 0);
+            // A locked card it does not go for is never even tapped.
+            if (!c.asked.count(role)) {
+                EXPECT_FALSE(logged("bot taps selectrole/slot" + std::to_string(role) + "/Mask" + std::to_string(role)));
+            }
+        }
+        std::set<int> owned;
+        for (int role = 1; role <= 4; ++role)
+            if (progress()->players[std::size_t(role - 1)] != 0) owned.insert(role);
+        EXPECT_EQ(owned, c.owned);
+        EXPECT_EQ(progress()->money, c.money) << "a video costs no gold";
+        // The unlocked roles are played: the role played least comes next.
+        auto played_all = [&] {
+            return std::all_of(c.owned.begin(), c.owned.end(), [&](int role) {
+                return std::count(roles_played.begin(), roles_played.end(), role) > 0;
+            });
+        };
+        for (int death = 0; death < 8 && !played_all(); ++death) ASSERT_TRUE(lose_and_go_on()) << trail();
+        EXPECT_TRUE(played_all());
     }
 }
