@@ -174,8 +174,7 @@ bool match_player::try_jump(engine::input_state& in, int to) {
     }
     for (int kind = 0; kind < 3; ++kind) {
         if (!jump_kind_ok(kind)) continue;
-        const touchdown t =
-            landing(me.x, me.y, me.jump_speed, column_x(to), me.gravity_scale, kind == 1, kind == 2);
+        const touchdown t = landing(me.x, me.y, me.jump_speed, column_x(to), me.gravity_scale, kind == 1, kind == 2);
         if (good_landing(t) && t.col == to) {
             if (kind == 2) click(in, engine::key::k);
             jump_now(in);

@@ -41,9 +41,8 @@ void board::read(engine::scene& s) {
             stacked.push_back(b);  // resting, or settling after a break below
         }
     }
-    std::sort(stacked.begin(), stacked.end(), [](const block_view& a, const block_view& b) {
-        return a.col != b.col ? a.col < b.col : a.y < b.y;
-    });
+    std::sort(stacked.begin(), stacked.end(),
+              [](const block_view& a, const block_view& b) { return a.col != b.col ? a.col < b.col : a.y < b.y; });
     for (auto& col : cell) col.fill(-1);
     height.fill(0);
     doomed.fill(false);

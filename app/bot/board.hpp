@@ -27,7 +27,7 @@ using game::playfield::columns;
 constexpr int max_rows = 12;
 /// The deadly floor's surface, where the floor row's blocks rest.
 constexpr float floor_top = game::playfield::floor_row_y - 0.5f;
-constexpr float half_width = 0.28f;   // the character's collider, half of it
+constexpr float half_width = 0.28f;  // the character's collider, half of it
 constexpr float body_height = 1.08f;  // the character's collider
 constexpr float never = 1e9f;
 
@@ -43,7 +43,7 @@ struct block_view {
     game::cube* c = nullptr;
     Cube_ID kind = Cube_ID::green;
     int col = 0;
-    float y = 0;   // centre
+    float y = 0;  // centre
     float vy = 0;  // up is positive
     bool tween = false;
     float life = 0;

@@ -69,7 +69,10 @@ private:
 
 const std::vector<std::pair<std::string, std::string>>& bot_names() {
     static const std::vector<std::pair<std::string, std::string>> names = {
-        {"smart", "plays whole sessions through the screens (heroes in turn, the shop now and then, the mage bought with its gold, the ninja and the monk by video where adverts are shown); in a match it breaks the chains worth most, keeps the stacks low, dodges falling blocks and shells, picks up coins and power-ups"},
+        {"smart",
+         "plays whole sessions through the screens (heroes in turn, the shop now and then, the mage bought with its "
+         "gold, the ninja and the monk by video where adverts are shown); in a match it breaks the chains worth most, "
+         "keeps the stacks low, dodges falling blocks and shells, picks up coins and power-ups"},
         {"random", "runs and jumps at random (a soak test of the controls)"},
         {"idle", "touches nothing"},
     };

@@ -65,8 +65,7 @@ std::vector<match_player::hazard> match_player::hazards() const {
             std::vector<cell_ref> bombs{{sh.col, r}};
             blast_of(field, bombs);
             const float when = fall_time(sh, b->y + 0.5f, gravity, 0.475f);
-            for (auto m : bombs)
-                out.push_back({nullptr, column_x(m.first), field.at(m)->y, 1.3f, never, true, when});
+            for (auto m : bombs) out.push_back({nullptr, column_x(m.first), field.at(m)->y, 1.3f, never, true, when});
         }
     return out;
 }
@@ -74,8 +73,8 @@ std::vector<match_player::hazard> match_player::hazards() const {
 /// Seconds from now until a hazard meets the character as it goes from x_from (at t0) to
 /// x_to (at t1) and then stays there until t2, its body spanning heights [y0, y1]; never
 /// when nothing does.
-float match_player::meets(float x_from, float x_to, float t0, float t1, float t2, float y0, float y1,
-                          bool deadly_only, bool hop) const {
+float match_player::meets(float x_from, float x_to, float t0, float t1, float t2, float y0, float y1, bool deadly_only,
+                          bool hop) const {
     float first = never;
     const float g = gravity * std::max(1.f, me.gravity_scale);
     // A hop lifts the body by up to its rise, highest `apex` seconds after t0.
@@ -116,7 +115,7 @@ float match_player::meets(float x_from, float x_to, float t0, float t1, float t2
             continue;
         }
         if (hz.b->y + hz.half < y0) continue;  // gone by underneath
-        if (hz.rest > top) continue;            // stops above
+        if (hz.rest > top) continue;  // stops above
         const float t_hit = fall_time(*hz.b, top, gravity, hz.half);
         if (t_hit <= tb) first = std::min(first, std::max(ta, t_hit));
     }

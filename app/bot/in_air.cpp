@@ -41,8 +41,7 @@ void match_player::steer_in_air(engine::input_state& in) {
     int land = -1;
     for (int d = 0; d < columns && land < 0; ++d)
         for (int c : {goal - d, goal + d})
-            if (land < 0 && on_board(c) &&
-                good_landing(landing(me.x, me.y, me.vy, column_x(c), me.gravity_scale)))
+            if (land < 0 && on_board(c) && good_landing(landing(me.x, me.y, me.vy, column_x(c), me.gravity_scale)))
                 land = c;
     if (land >= 0) {
         const float dx = column_x(land) - me.x;
@@ -55,8 +54,7 @@ void match_player::steer_in_air(engine::input_state& in) {
     if (me.second_jump) {
         for (int d = 0; d < columns; ++d)
             for (int c : {goal - d, goal + d})
-                if (on_board(c) &&
-                    good_landing(landing(me.x, me.y, me.jump_speed, column_x(c), me.gravity_scale))) {
+                if (on_board(c) && good_landing(landing(me.x, me.y, me.jump_speed, column_x(c), me.gravity_scale))) {
                     in.set_script_axis(column_x(c) > me.x ? 1.f : -1.f);
                     air_target = c;
                     jump_now(in);

@@ -29,16 +29,16 @@ struct character_view {
     int col = 0;
     game::player_ID role = game::player_ID::player1;
     float power = 1;
-    float speed = 3;          // now (tripled while role 4 blinks)
-    float base_speed = 3;     // without the blink
+    float speed = 3;  // now (tripled while role 4 blinks)
+    float base_speed = 3;  // without the blink
     bool blinking = false;
-    float rise = 2.5f;        // height of a jump
-    float jump_speed = 14;    // upward speed a jump gives
+    float rise = 2.5f;  // height of a jump
+    float jump_speed = 14;  // upward speed a jump gives
     float gravity_scale = 4;  // of the body right now
-    bool second_jump = false; // role 2 may jump again in the air
+    bool second_jump = false;  // role 2 may jump again in the air
     int health = 10;
-    bool god = false;        // invulnerable for a while yet
-    float god_left = 0;      // seconds of invulnerability left (the bot's own count)
+    bool god = false;  // invulnerable for a while yet
+    float god_left = 0;  // seconds of invulnerability left (the bot's own count)
     bool god_ready = false;  // role 3: the next iron or floor touch makes it invulnerable
     /// Role 3 strikes at arm's length, breaks falling blocks by touching them and is never hurt
     /// by them.
@@ -73,9 +73,9 @@ struct coin_view {
 /// A place to stand and what to do there.
 struct plan {
     int stand = -1;
-    int dir = 0;           // the side to shoot or strike; 0: none (waiting, catching)
+    int dir = 0;  // the side to shoot or strike; 0: none (waiting, catching)
     float score = -never;  // value per second less the dangers
-    int prop = -1;         // index of the prop to jump for, if any
+    int prop = -1;  // index of the prop to jump for, if any
 };
 
 /// Keeps the stacks low by breaking the chains worth the most per second of work, walks and
@@ -95,10 +95,10 @@ private:
     struct hazard {
         const block_view* b = nullptr;  // nullptr: standing still at (x, y)
         float x = 0, y = 0;
-        float half = 0.5f;   // half the box's width and height
+        float half = 0.5f;  // half the box's width and height
         float rest = never;  // the box stops with its bottom here (the stack it falls onto)
         bool deadly = true;  // false: only hurts (a falling block on roles 1, 2 and 4)
-        float from = 0;      // a box standing still is there from this time on (s from now)
+        float from = 0;  // a box standing still is there from this time on (s from now)
     };
 
     /// Where the character comes down from (x, y) rising at vy while holding `axis`.
@@ -183,8 +183,8 @@ private:
     struct spawner_view {
         bool active = false;
         float interval = 1;
-        float deadly = 0;   // odds that a new block is a shell, a bomb or (deadly) iron
-        int skipped = 4;    // recent columns the spawner leaves out
+        float deadly = 0;  // odds that a new block is a shell, a bomb or (deadly) iron
+        int skipped = 4;  // recent columns the spawner leaves out
         std::vector<int> recent;
     } spawn;
     bool chasing_prop = false;

@@ -152,7 +152,7 @@ float match_player::coin_rate(int c, float t) const {
 float match_player::prop_value(const prop_view& p) const {
     switch (p.kind) {
         case game::Prop_ID::purple: return me.power < 2.95f ? 14.f : 0.5f;  // stronger shots
-        case game::Prop_ID::green: return 6;                                 // invulnerable
+        case game::Prop_ID::green: return 6;  // invulnerable
         case game::Prop_ID::blue: return me.speed < 4.95f ? 3.f : 0.5f;
         case game::Prop_ID::orange: return 1.5f;
         case game::Prop_ID::hat: return 1;  // another mode

@@ -111,8 +111,8 @@ bool match_player::jump_kind_ok(int kind) const {
 /// The character steers for goal_x and stops over it, as steer_in_air does.
 /// With `again`, role 2 jumps a second time at the top of the first; with `dash`, role 4
 /// blinks as it jumps (three times the speed for 0.4 s).
-match_player::touchdown match_player::landing(float x, float y, float vy, float goal_x, float gscale,
-                                              bool again, bool dash) const {
+match_player::touchdown match_player::landing(float x, float y, float vy, float goal_x, float gscale, bool again,
+                                              bool dash) const {
     constexpr float dt = 1.f / 60.f;
     const float g = gravity * gscale;
     for (int i = 1; i <= 240; ++i) {
@@ -140,8 +140,8 @@ match_player::touchdown match_player::landing(float x, float y, float vy, float 
         float support = -never;
         int col = -1;
         for (int c = 0; c < columns; ++c)
-            if (field.h(c) > 0 && std::abs(x - column_x(c)) < 0.5f + half_width - 0.02f &&
-                field.top(c) > support && field.top(c) <= std::max(was, feet) + 0.3f) {
+            if (field.h(c) > 0 && std::abs(x - column_x(c)) < 0.5f + half_width - 0.02f && field.top(c) > support &&
+                field.top(c) <= std::max(was, feet) + 0.3f) {
                 support = field.top(c);
                 col = c;
             }

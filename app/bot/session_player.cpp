@@ -30,7 +30,7 @@ constexpr int advert_roles[] = {2, 3};  // the roles a rewarded video unlocks
 constexpr int unlock_wait = 300;  // ticks the bot waits on the role screen for an unlock asked for
 
 // Odds of the bot's choices.
-constexpr float shop_odds = 0.25f;    // after a match, a trip to the shop before the next
+constexpr float shop_odds = 0.25f;  // after a match, a trip to the shop before the next
 constexpr float revive_odds = 0.35f;  // on a revive offer, asking for it
 
 /// Roles owned, one bit each (bit 0 is role 1).

@@ -67,19 +67,19 @@ private:
     std::array<int, 4> played_{};  // matches begun with each role
 
     std::string screen_;  // the screen seen last tick
-    int rest_ = 0;        // ticks before the next tap
+    int rest_ = 0;  // ticks before the next tap
     bool finger_down_ = false;
     engine::vec2 finger_at_{};
 
     bool shop_due_ = false;  // this trip to the role screen goes back for the shop first
-    int packs_left_ = 0;     // packs still to tap in the shop
-    int pack_ = 1;           // the next one
-    int role_ = 0;           // the role chosen on this visit of the role screen
-    unsigned owned_ = 0;     // the roles owned when it was chosen, one bit each
-    bool buying_ = false;    // the prompt open is one the bot opened to get a role
-    int buying_role_ = 0;    // that role
-    int unlocking_ = 0;      // the role whose video was asked for on this visit, until it comes
-    int unlock_wait_ = 0;    // ticks left to wait for it
+    int packs_left_ = 0;  // packs still to tap in the shop
+    int pack_ = 1;  // the next one
+    int role_ = 0;  // the role chosen on this visit of the role screen
+    unsigned owned_ = 0;  // the roles owned when it was chosen, one bit each
+    bool buying_ = false;  // the prompt open is one the bot opened to get a role
+    int buying_role_ = 0;  // that role
+    int unlocking_ = 0;  // the role whose video was asked for on this visit, until it comes
+    int unlock_wait_ = 0;  // ticks left to wait for it
     unsigned unlock_asked_ = 0;  // roles whose video was asked for this session, one bit each
     bool ask_revive_ = false;
     bool asked_ = false;

@@ -59,7 +59,7 @@ class SmartBotSession : public SmartBot {
 protected:
     std::vector<std::string> seen;  // the screens since the last death, each as it came
     std::vector<int> roles_played;  // the role of each match begun
-    bool answer_revives = false;    // a stand-in for the advert: every revive asked for is granted
+    bool answer_revives = false;  // a stand-in for the advert: every revive asked for is granted
     std::size_t asks = 0;
 
     void step() override {
@@ -276,7 +276,8 @@ TEST_F(SmartBotSession, WithAHostItWatchesAVideoForRolesTwoAndThreeOnceTheGoldRe
             EXPECT_EQ(logged("Role:" + std::to_string(role - 1)), c.asked.count(role) > 0);
             // A locked card it does not go for is never even tapped.
             if (!c.asked.count(role)) {
-                EXPECT_FALSE(logged("bot taps selectrole/slot" + std::to_string(role) + "/Mask" + std::to_string(role)));
+                EXPECT_FALSE(
+                    logged("bot taps selectrole/slot" + std::to_string(role) + "/Mask" + std::to_string(role)));
             }
         }
         std::set<int> owned;
