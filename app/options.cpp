@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 
 #include "app/bot.hpp"
@@ -46,7 +47,7 @@ const CLI::Validator non_empty(
     [](std::string& v) -> std::string { return v.empty() ? "needs a non-empty value" : std::string{}; }, "");
 
 /// Every option, bound to `o`. `seconds` and `at_tick` are read as text and checked after.
-void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tick) {
+void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tick, std::string& window_size) {
     std::string bots;
     for (const auto& [name, what] : bot_names()) bots += "\n" + name + ": " + what;
     cli.set_help_flag("-h,--help", "this text");
@@ -109,6 +110,18 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
                    "without it adverts only log")
         ->check(CLI::IsMember({"grant", "deny", "never"}))
         ->type_name("MODE");
+    cli.add_option("--window", window_size, "(windowed) the window's size, e.g. 1024x768 (default 1280x720)")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                int w = 0, h = 0;
+                char x = 0, rest = 0;
+                if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w >= 320 &&
+                    h >= 240 && w <= 7680 && h <= 4320)
+                    return {};
+                return "needs WIDTHxHEIGHT from 320x240 to 7680x4320, not '" + v + "'";
+            },
+            ""))
+        ->type_name("WxH");
     cli.add_option("--fps", o.fps, "(windowed) draw at most N frames a second, as a display of that rate")
         ->check(whole(1, 1000, "a rate from 1 to 1000"))
         ->type_name("N");
@@ -118,9 +131,9 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
 
 std::string help_text() {
     options o;
-    std::string seconds, at_tick;
+    std::string seconds, at_tick, window_size;
     CLI::App cli{"Chromafall: survive the falling blocks.", "chromafall"};
-    define(cli, o, seconds, at_tick);
+    define(cli, o, seconds, at_tick, window_size);
     return cli.help();
 }
 
@@ -135,9 +148,9 @@ std::string options::screenshot_file(std::uint64_t tick) const {
 
 std::optional<options> parse_options(const std::vector<std::string>& args, std::string& error) {
     options o;
-    std::string seconds, at_tick;
+    std::string seconds, at_tick, window_size;
     CLI::App cli{"Chromafall: survive the falling blocks.", "chromafall"};
-    define(cli, o, seconds, at_tick);
+    define(cli, o, seconds, at_tick, window_size);
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     try {
         cli.parse(reversed);
@@ -149,6 +162,10 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
         return std::nullopt;
     }
     o.seed_given = cli.count("--seed") > 0;
+    if (cli.count("--window")) {
+        char x = 0;
+        std::sscanf(window_size.c_str(), "%d%c%d", &o.window_w, &x, &o.window_h);
+    }
     if (cli.count("--seconds")) {
         char* end = nullptr;
         const double s = std::strtod(seconds.c_str(), &end);

@@ -32,7 +32,8 @@ struct options {
     std::string record;
     std::string replay;
     std::string adverts;  // the desktop advert stand-in: grant, deny or never; empty: off
-    int fps = 0;  // windowed: cap on drawn frames per second (0: the display's rate)
+    int fps = 0;
+    int window_w = 0, window_h = 0;  // the window's size in points (0: 1280 × 720)  // windowed: cap on drawn frames per second (0: the display's rate)
 };
 
 /// Parses argv; on bad input fills `error` with a message for the player and returns nothing.

@@ -152,6 +152,7 @@ int run_windowed(session& st) {
     try {
         engine::window_options wo;
         wo.vsync = st.opt.fps == 0;
+        if (st.opt.window_w > 0) wo.width = st.opt.window_w, wo.height = st.opt.window_h;
         win = std::make_unique<engine::window>(wo);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "chromafall: cannot open the window: %s\n", e.what());
