@@ -1,6 +1,7 @@
 // The generated art: the catalogue holds every sprite the game asks for, in the sizes it expects,
 // blocks tell apart by colour and by emblem, animations point at real frames, PNGs are valid.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -348,7 +349,8 @@ TEST(Png, WrittenPixelsReadBackExactlyAndFlatArtCompresses) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x)
             img.at(x, y) = {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), std::uint8_t(255 - x / 2)};
-    const std::string path = testing::TempDir() + "art_test_gradient.png";
+    // A name of this process's own: suites run side by side share the temporary folder.
+    const std::string path = testing::TempDir() + "art_test_gradient_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(engine::write_png(path, img));
     const auto back = engine::read_png(path);
     ASSERT_TRUE(back);

@@ -1,5 +1,6 @@
 // World drawing on a software target: draw order, letterboxing, mirroring, tint, visibility.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -282,7 +283,8 @@ TEST_F(RenderSprite, SpritesOutsideTheViewAreNotDrawn) {
 TEST(RenderScreenshot, SavesWhatWasDrawn) {
     auto r = renderer::offscreen(64, 32);
     r->clear({0, 1, 0, 1});
-    const std::string path = testing::TempDir() + "render_shot.png";
+    // A name of this process's own: suites run side by side share the temporary folder.
+    const std::string path = testing::TempDir() + "render_shot_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(r->save_png(path));
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
