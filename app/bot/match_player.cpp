@@ -151,7 +151,10 @@ void match_player::read_props(engine::scene& s) {
         auto* g = o->get_component<engine::state_graph>();
         if (!p || !g || o->destroy_pending()) continue;
         const engine::vec3 at = o->position();
-        props.push_back({p->prop_ID, at.x, at.y, g->get_float("_x_speed"), g->get_float("_y_speed")});
+        // A prop made this tick has not started drifting yet: it stands still until it does.
+        const bool drifting = g->has_float("_x_speed") && g->has_float("_y_speed");
+        props.push_back({p->prop_ID, at.x, at.y, drifting ? g->get_float("_x_speed") : 0.f,
+                         drifting ? g->get_float("_y_speed") : 0.f});
     }
 }
 
