@@ -78,6 +78,16 @@ void block_common(engine::scene_object& o, Cube_ID id, const std::string& sprite
     c._green_pohuai = "cube_green_cracked";
 }
 
+/// A square trigger child of a block, `size` across, on its own layer.
+engine::scene_object& add_sensor(engine::scene_object& block, int layer, float size) {
+    auto& sensor = block.add_child("sensor");
+    sensor.set_layer(layer);
+    auto& area = sensor.add_component<engine::box_collider>();
+    area.set_size({size, size});
+    area.set_trigger(true);
+    return sensor;
+}
+
 engine::prefab make_block(Cube_ID id) {
     std::string name = "cube_";
     name += game::cube_id_name(id);
@@ -89,22 +99,13 @@ engine::prefab make_block(Cube_ID id) {
                     o.add_component<engine::animator>(engine::animator_controller{{}, "cube_bomb_fuse"});
                     // A sensor a little larger than the bomb: walking into it or standing on it
                     // sets it off, and so does a shot.
-                    auto& sensor = o.add_child("sensor");
-                    sensor.set_layer(layer::bomb_sensor);
-                    auto& area = sensor.add_component<engine::box_collider>();
-                    area.set_size({1.15f, 1.15f});
-                    area.set_trigger(true);
-                    sensor.add_component<game::bomb_Trigger>();
+                    add_sensor(o, layer::bomb_sensor, 1.15f).add_component<game::bomb_Trigger>();
                 }
                 if (id == Cube_ID::iron) {
                     // On the block: a lasting solid touch throws and kills. Around it: the first
                     // touch, where the third character's save works.
                     o.add_component<game::iron_Trigger>();
-                    auto& sensor = o.add_child("sensor");
-                    sensor.set_layer(layer::iron_sensor);
-                    auto& area = sensor.add_component<engine::box_collider>();
-                    area.set_size({1.04f, 1.04f});
-                    area.set_trigger(true);
+                    auto& sensor = add_sensor(o, layer::iron_sensor, 1.04f);
                     sensor.add_component<game::iron_Trigger>();
                     sensor.add_component<game::iron_sensor>();
                 }
