@@ -1,6 +1,8 @@
 #include "progress/data_controller.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/scene_object.hpp"
@@ -11,6 +13,12 @@
 namespace game {
 
 namespace {
+// Gold and score never wrap around: a sum past the integer range stops at its end.
+int saturating_add(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return int(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 void set_text(const engine::handle<engine::ui_text>& t, const std::string& s) {
     if (auto* ui = t.get()) ui->set_text(s);
 }
@@ -42,7 +50,7 @@ void data_controller::add_money(int add, bool is_lerp) {
         begin_count(money_count_, money, add, true);
         return;
     }
-    money += add;
+    money = saturating_add(money, add);
     if (money_count_.running) {
         money_count_.from += add;
         money_count_.to += add;
@@ -52,7 +60,7 @@ void data_controller::add_money(int add, bool is_lerp) {
 }
 
 void data_controller::SeveMoney(int moneyAdd) {
-    money += moneyAdd;
+    money = saturating_add(money, moneyAdd);
     if (money_count_.running) {
         money_count_.from += moneyAdd;
         money_count_.to += moneyAdd;
@@ -79,7 +87,7 @@ void data_controller::add_score(int add, bool blush, bool is_lerp) {
         begin_count(score_count_, score, add, false);
         return;
     }
-    score += add;
+    score = saturating_add(score, add);
     if (score_count_.running) {
         score_count_.from += add;
         score_count_.to += add;
@@ -111,7 +119,8 @@ engine::sequence data_controller::count_lerp(bool is_money, std::uint64_t genera
     while (c.generation == generation && c.elapsed / time < 1) {
         c.elapsed += frame_time();
         const double k = std::min(1.0, std::max(0.0, c.elapsed / time));
-        field = int(c.from + (c.to - c.from) * k);
+        field = int(std::clamp(c.from + (c.to - c.from) * k, double(std::numeric_limits<int>::min()),
+                               double(std::numeric_limits<int>::max())));
         is_money ? show_money() : show_score();
         co_await engine::next_frame();
     }

@@ -62,6 +62,28 @@ TEST_F(Progress, CountUpsTruncateAndEndAtTheirCaps) {
     EXPECT_EQ(p->score, 99999999);
 }
 
+TEST_F(Progress, GoldAndScoreStopAtTheIntegerLimitInsteadOfWrapping) {
+    constexpr int top = std::numeric_limits<int>::max();
+    auto* p = progress();
+    p->money = top;
+    p->add_money(2, false);  // a coin
+    EXPECT_EQ(p->money, top);
+    EXPECT_EQ(engine::settings().get_int("money", 0), top);
+    p->SeveMoney(3000);
+    EXPECT_EQ(p->money, top);
+    p->money = std::numeric_limits<int>::min() + 5;
+    p->add_money(-1000, false);
+    EXPECT_EQ(p->money, std::numeric_limits<int>::min());
+
+    p->score = top - 10;
+    p->add_score(1689, false, false);
+    EXPECT_EQ(p->score, top);
+    p->score = top - 10;
+    p->add_score(1689, false, true);  // counted up: ends at its own cap, passing no limit
+    ticks(70);
+    EXPECT_EQ(p->score, 99999999);
+}
+
 TEST_F(Progress, OverlappingAdditionsAllReachTheTotal) {
     auto* p = progress();
     p->score = 0;
