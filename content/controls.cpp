@@ -13,6 +13,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "engine/ui/virtual_joystick.hpp"
+#include "player/control_scheme.hpp"
 #include "player/controls.hpp"
 
 namespace content::templates {
@@ -22,19 +23,80 @@ namespace {
 using engine::key;
 using engine::pad_button;
 
-/// A round on-screen button at the bottom-right, worked by keys and a controller too.
-engine::scene_object& round_button(engine::scene_object& parent, const char* name, const char* sprite,
-                                   engine::vec2 offset, float size, const char* hint) {
+/// A round on-screen button, worked by keys and a controller too; placed by `place_part`.
+engine::scene_object& round_button(engine::scene_object& parent, const char* name, const char* sprite, float size) {
     auto& o = parent.add_child(name);
-    o.add_component<engine::ui_rect>().place({1, 0}, offset, {size, size});
+    o.add_component<engine::ui_rect>().place({0, 0}, {0, 0}, {size, size});
     auto& img = o.add_component<engine::ui_image>(sprite, engine::color{1, 1, 1, 0.6f});
     img.preserve_aspect = true;
     o.add_component<engine::button>();
     auto& label = o.add_child("key_hint");
     label.add_component<engine::ui_rect>().place({0.5f, 0}, {0, -4}, {size, 24});
-    label.add_component<engine::ui_text>(hint, 24, engine::color{1, 1, 1, 0.9f});
+    label.add_component<engine::ui_text>("", 24, engine::color{1, 1, 1, 0.9f});
     return o;
 }
+
+/// Puts a part where the player's layout has it: centred there, scaled by its size.
+void place_part(engine::scene_object& o, const game::touch_layout& l, game::touch_part p) {
+    auto* r = o.get_component<engine::ui_rect>();
+    r->anchor_min = r->anchor_max = {0, 0};
+    r->pivot = {0.5f, 0.5f};
+    r->anchored_position = l.shown_centre(p);
+    const float s = l[p].size;
+    o.set_local_scale({s, s, 1});
+}
+
+void set_alpha(engine::scene_object* o, float a) {
+    if (!o) return;
+    if (auto* img = o->get_component<engine::ui_image>()) img->colour.a = a;
+}
+
+/// Left to right inside its parent: for the joystick's home in a left-handed layout.
+void mirror_x(engine::ui_rect& r) {
+    r.anchor_min.x = 1 - r.anchor_min.x;
+    r.anchor_max.x = 1 - r.anchor_max.x;
+    r.pivot.x = 1 - r.pivot.x;
+    r.anchored_position.x = -r.anchored_position.x;
+}
+
+/// Keeps the buttons and the joystick on the player's bindings: binds them when the controls
+/// are made and again whenever the bindings change.
+class follow_bindings : public engine::component {
+public:
+    engine::handle<engine::button> jump, attack, blink;
+    engine::handle<engine::virtual_joystick> stick;
+
+    void start() override { bind(); }
+    void update() override {
+        if (game::controls().revision() != bound_) bind();
+    }
+
+private:
+    void bind() {
+        const game::control_scheme& c = game::controls();
+        bound_ = c.revision();
+        bind_button(jump.get(), game::action::jump);
+        bind_button(attack.get(), game::action::attack);
+        bind_button(blink.get(), game::action::blink);
+        if (auto* j = stick.get()) {
+            j->left_keys = c.keys(game::action::run_left);
+            j->right_keys = c.keys(game::action::run_right);
+            j->left_pads = c.pads(game::action::run_left);
+            j->right_pads = c.pads(game::action::run_right);
+        }
+    }
+    static void bind_button(engine::button* b, game::action a) {
+        if (!b) return;
+        const game::control_scheme& c = game::controls();
+        b->clear_bindings();
+        for (key k : c.keys(a)) b->bind_key(k);
+        for (pad_button p : c.pads(a)) b->bind_pad(p);
+        if (auto* hint = b->object().find_child("key_hint"))
+            if (auto* t = hint->get_component<engine::ui_text>())
+                t->set_text(c.keys(a).empty() ? std::string() : game::key_label(c.keys(a).front()));
+    }
+    std::uint64_t bound_ = 0;
+};
 
 /// Shows the on-screen controls once a finger has touched the screen (always on a phone); until
 /// then they work from the keyboard and a controller without covering the playfield. Shown, they
@@ -75,15 +137,24 @@ const engine::prefab& controls_layout() {
             fade.blocks_input = true;
             root.add_component<controls_fade>();
 
-            // The joystick: a dynamic base in the lower-left quarter of the screen.
+            const game::touch_layout& layout = game::controls().layout();
+            using game::touch_part;
+
+            // The joystick: a dynamic base in its zone (the lower-left quarter of the screen as
+            // designed).
             auto& zone = root.add_child("joystick_zone");
-            zone.add_component<engine::ui_rect>().place({0, 0}, {0, 0}, {560, 420});
+            zone.add_component<engine::ui_rect>().place({0, 0}, {0, 0},
+                                                        game::touch_layout::base_size(touch_part::joystick));
+            place_part(zone, layout, touch_part::joystick);
             auto& stick = zone.add_child("joystick");
-            stick.add_component<engine::ui_rect>().place({0, 0}, {70, 50}, {220, 220});
-            stick.add_component<engine::ui_image>("joystick_base", engine::color{1, 1, 1, 0.5f});
+            auto& stick_rect = stick.add_component<engine::ui_rect>();
+            stick_rect.place({0, 0}, {70, 50}, {220, 220});
+            const float stick_alpha = layout[touch_part::joystick].alpha;
+            stick.add_component<engine::ui_image>("joystick_base", engine::color{1, 1, 1, stick_alpha});
             auto& knob = stick.add_child("knob");
             knob.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {100, 100}).pivot = {0.5f, 0.5f};
-            knob.add_component<engine::ui_image>("joystick_knob", engine::color{1, 1, 1, 0.7f});
+            knob.add_component<engine::ui_image>("joystick_knob",
+                                                 engine::color{1, 1, 1, std::min(1.f, stick_alpha * 1.4f)});
             auto& vj = stick.add_component<engine::virtual_joystick>();
             vj.mode = engine::virtual_joystick::placement::dynamic;
             vj.set_knob(*knob.get_component<engine::ui_rect>());
@@ -91,33 +162,38 @@ const engine::prefab& controls_layout() {
             auto& adapter = stick.add_component<game::joystick>();
             // Shown in the joystick's place while its image is off: a faint hint of where to touch.
             auto& ghost = zone.add_child("joystick_hint");
-            ghost.add_component<engine::ui_rect>().place({0, 0}, {130, 110}, {100, 100});
-            auto& ghost_img = ghost.add_component<engine::ui_image>("joystick_knob", engine::color{1, 1, 1, 0.25f});
+            auto& ghost_rect = ghost.add_component<engine::ui_rect>();
+            ghost_rect.place({0, 0}, {130, 110}, {100, 100});
+            auto& ghost_img =
+                ghost.add_component<engine::ui_image>("joystick_knob", engine::color{1, 1, 1, stick_alpha * 0.5f});
             ghost_img.raycast_target = false;
             ghost.set_active(false);
             adapter._image = ghost.self();
+            if (layout.left_handed) {
+                mirror_x(stick_rect);
+                mirror_x(ghost_rect);
+            }
 
-            auto& attack = round_button(root, "attack", "button_attack", {-60, 60}, 170, "J");
+            auto& attack = round_button(root, "attack", "button_attack", 170);
+            place_part(attack, layout, touch_part::attack);
+            set_alpha(&attack, layout[touch_part::attack].alpha);
             attack.add_component<game::attack_botton>();
-            auto* ab = attack.get_component<engine::button>();
-            ab->bind_key(key::j);
-            ab->bind_pad(pad_button::x);
-            ab->bind_pad(pad_button::right_shoulder);
 
-            auto& jump = round_button(root, "leap", "button_jump", {-250, 40}, 150, "SPACE");
+            auto& jump = round_button(root, "leap", "button_jump", 150);
+            place_part(jump, layout, touch_part::jump);
+            set_alpha(&jump, layout[touch_part::jump].alpha);
             jump.add_component<game::leap_button>();
-            auto* jb = jump.get_component<engine::button>();
-            jb->bind_key(key::space);
-            jb->bind_key(key::w);
-            jb->bind_key(key::up);
-            jb->bind_pad(pad_button::a);
 
-            auto& skill = round_button(root, "skill", "button_skill", {-80, 250}, 120, "K");
+            auto& skill = round_button(root, "skill", "button_skill", 120);
+            place_part(skill, layout, touch_part::blink);
+            set_alpha(&skill, layout[touch_part::blink].alpha);
             skill.add_component<game::skill_button>();
-            auto* sb = skill.get_component<engine::button>();
-            sb->bind_key(key::k);
-            sb->bind_pad(pad_button::y);
-            sb->bind_pad(pad_button::left_shoulder);
+
+            auto& follow = root.add_component<follow_bindings>();
+            follow.jump = engine::handle_of(jump.get_component<engine::button>());
+            follow.attack = engine::handle_of(attack.get_component<engine::button>());
+            follow.blink = engine::handle_of(skill.get_component<engine::button>());
+            follow.stick = engine::handle_of(&vj);
         }};
     return p;
 }

@@ -21,6 +21,8 @@ void build_menus(engine::scene_object& canvas, game::button_controller& c);
 void build_windows(engine::scene_object& canvas, game::button_controller& c);
 /// The sound settings window (closed); its graph opens it on "open".
 engine::state_graph& build_settings(engine::scene_object& canvas, game::button_controller& c);
+/// The controls screen (closed), over the settings window, and its button in that window.
+void build_controls(engine::scene_object& canvas, engine::scene_object& settings_window);
 void build_roles(engine::scene_object& canvas, game::button_controller& c);
 void build_match_screens(engine::scene_object& canvas, engine::scene_object& hud, game::button_controller& c,
                          game::data_controller& progress);

@@ -58,7 +58,7 @@ engine::state_graph& build_settings(engine::scene_object& canvas, game::button_c
     auto& panel = screen(canvas, "settings", true);
     auto& graph = panel.add_component<engine::state_graph>(window_behaviour());
     auto& w = panel.add_child("window");
-    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {760, 460});
+    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {760, 560});
     frame(w, "ui_panel");
     label(w, "title", "SOUND", 48, {0.5f, 1}, {0, -44}, {600, 64}, colours::title);
 

@@ -8,6 +8,7 @@
 #include "frontend/button_controller.hpp"
 #include "frontend/match_factory.hpp"
 #include "frontend/ui_controller.hpp"
+#include "player/control_scheme.hpp"
 #include "player/player_move.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/advert.hpp"
@@ -177,16 +178,22 @@ engine::sequence button_controller::Button_restart() {
     if (game_controller* director = __game.get()) director->object().destroy();
 }
 
-// In a match the back key and a controller's Start work the pause button, and in the pause
-// window they resume; on the menus the back key belongs to the exit hint.
+// In a match the pause's keys and buttons (Escape, Start and B unless rebound) and a phone's
+// back button work the pause button; in the pause window they and the back key resume. On the
+// menus the back key belongs to the exit hint. A rebinding screen that is listening takes them.
 void button_controller::back_key() {
     const engine::input_state& in = engine::input();
-    if (!in.back_pressed() && !in.pad_down(engine::pad_button::start)) return;
+    const control_scheme& scheme = controls();
+    if (scheme.capturing()) return;
+    // A back press from neither the keyboard nor a controller: the phone's own back button.
+    const bool phone_back = in.back_pressed() && !in.key_down(engine::key::escape) &&
+        !in.pad_down(engine::pad_button::b) && !in.pad_down(engine::pad_button::back);
+    const bool pause = scheme.went_down(action::pause, in) || phone_back;
     if (auto* w = _window_return.get(); w && w->active_in_scene()) {
-        return_yes();
+        if (pause || in.back_pressed()) return_yes();
         return;
     }
-    if (screen() == "playing") button_game_pause();
+    if (pause && screen() == "playing") button_game_pause();
 }
 
 void button_controller::update() {

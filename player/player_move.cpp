@@ -1,4 +1,6 @@
 #include "player/player_move.hpp"
+
+#include "player/control_scheme.hpp"
 #include "director/playfield.hpp"
 
 #include <cmath>
@@ -160,7 +162,7 @@ void player_move::Move(float x) {
         if (!is_attack) object().set_rotation(engine::quat::euler(0, 0, 0));
     }
     const auto& in = engine::input();
-    if (in.key_up(engine::key::a) || in.key_up(engine::key::d)) is_move = false;
+    if (controls().went_up(action::run_left, in) || controls().went_up(action::run_right, in)) is_move = false;
     (void)b;
     object().set_position(p);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/app_exit.hpp"
 #include "engine/input/input_state.hpp"
+#include "player/control_scheme.hpp"
 
 namespace game {
 
@@ -19,7 +20,7 @@ void Quit::start() {
 void Quit::update() {
     engine::ui_text* t = Show.get();
     if (!t) return;
-    if (engine::input().back_pressed()) {
+    if (engine::input().back_pressed() && !controls().capturing()) {
         if (startFadingTimep != 0) {
             engine::request_quit();
         } else {

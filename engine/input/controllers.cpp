@@ -29,10 +29,8 @@ void input_devices::update_axis() {
         target_.set_pad_axis_x(0);
         return;
     }
-    const controller& c = controllers_.front();
-    const bool left = c.held[std::size_t(pad_button::dpad_left)];
-    const bool right = c.held[std::size_t(pad_button::dpad_right)];
-    target_.set_pad_axis_x(left != right ? (left ? -1.f : 1.f) : c.stick);
+    // The stick alone: the d-pad's buttons are read as buttons (the game may rebind them).
+    target_.set_pad_axis_x(controllers_.front().stick);
 }
 
 bool input_devices::on_controller_added(int device_index) {
@@ -80,7 +78,6 @@ bool input_devices::on_button(std::int32_t instance, int button, bool down) {
     } else if (!any_holds(*b)) {
         target_.pad_release(*b);
     }
-    if (*b == pad_button::dpad_left || *b == pad_button::dpad_right) update_axis();
     return true;
 }
 

@@ -106,7 +106,10 @@ void virtual_joystick::refresh(const input_state& in) {
     if (read_controller) {
         stick = std::clamp(in.pad_axis_x(), -1.f, 1.f);
         if (std::abs(stick) < stick_dead_zone) stick = 0;
-        dpad = float(in.pad_held(pad_button::dpad_right)) - float(in.pad_held(pad_button::dpad_left));
+        auto any_pad = [&](const std::vector<pad_button>& pads) {
+            return std::any_of(pads.begin(), pads.end(), [&](pad_button b) { return in.pad_held(b); });
+        };
+        dpad = float(any_pad(right_pads)) - float(any_pad(left_pads));
     }
     axis_ = touch_axis_;
     const float script = std::clamp(in.script_axis(), -1.f, 1.f);

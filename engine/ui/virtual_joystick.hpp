@@ -29,7 +29,10 @@ public:
     /// Keys that hold the axis at -1 / +1.
     std::vector<key> left_keys{key::a, key::left};
     std::vector<key> right_keys{key::d, key::right};
-    /// The first controller's left stick and d-pad drive the axis too.
+    /// Controller buttons that hold the axis at -1 / +1 (the d-pad unless set).
+    std::vector<pad_button> left_pads{pad_button::dpad_left};
+    std::vector<pad_button> right_pads{pad_button::dpad_right};
+    /// The first controller's left stick and the buttons above drive the axis too.
     bool read_controller = true;
 
     /// The knob; by default the first child with a ui_rect. Its anchors should sit at the

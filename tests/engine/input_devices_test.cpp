@@ -160,18 +160,18 @@ TEST_F(InputDevices, StickAxisHasADeadZoneAndRescales) {
     EXPECT_TRUE(state.has_controller());
 }
 
-TEST_F(InputDevices, DpadDrivesTheAxisOverTheStick) {
+TEST_F(InputDevices, DpadIsButtonsAndLeavesTheStickAxisAlone) {
     feed(ev::controller_axis(4, "leftx", 19660));
     const struct {
         const char* button;
         bool down;
-        float axis;
-    } steps[] = {{"dpleft", true, -1}, {"dpright", true, 0.5f}, {"dpleft", false, 1}, {"dpright", false, 0.5f}};
+    } steps[] = {{"dpleft", true}, {"dpright", true}, {"dpleft", false}, {"dpright", false}};
     for (const auto& s : steps) {
         feed(ev::controller_button(s.down, 4, s.button));
-        EXPECT_NEAR(state.pad_axis_x(), s.axis, 1e-3) << s.button << (s.down ? " down" : " up");
+        EXPECT_NEAR(state.pad_axis_x(), 0.5f, 1e-3) << s.button << (s.down ? " down" : " up");
     }
     EXPECT_TRUE(state.pad_up(pad_button::dpad_right));
+    EXPECT_FALSE(state.pad_held(pad_button::dpad_left));
 }
 
 TEST_F(InputDevices, ControllerButtonsMapToPadButtons) {

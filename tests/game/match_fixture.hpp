@@ -26,6 +26,7 @@
 #include "engine/ui/frame_step.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frontend/button_controller.hpp"
+#include "player/control_scheme.hpp"
 #include "player/player_move.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/dev_mode.hpp"
@@ -59,6 +60,7 @@ protected:
         engine::log::to_stderr(false);
         engine::audio::open_silent();
         engine::settings().open(save.path.string());
+        game::controls().open(save.path.string());
         engine::seed_random(7);
         engine::input() = engine::input_state{};
         game::set_dev_mode(false);
