@@ -37,7 +37,6 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/frame_step.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "player/control_scheme.hpp"
 #include "shell/dev_mode.hpp"
 
 namespace app {
@@ -52,14 +51,21 @@ std::uint64_t tick_limit(const options& o) {
     return limit;
 }
 
-bool read_file(const std::string& path, std::string& out) {
+// Reads at most `limit` bytes (an endless file, such as a device, stops there): false when the
+// file cannot be read, `too_big` when it holds more.
+bool read_file(const std::string& path, std::string& out, std::size_t limit, bool& too_big) {
+    too_big = false;
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
-    std::stringstream text;
-    text << f.rdbuf();
-    out = text.str();
+    out.assign(limit + 1, '\0');
+    f.read(out.data(), std::streamsize(limit + 1));
+    out.resize(std::size_t(f.gcount()));
+    if (f.bad()) return false;
+    too_big = out.size() > limit;
     return true;
 }
+
+constexpr std::size_t max_script_bytes = 64u << 20;  // hours of play, recorded
 
 bool write_file(const std::string& path, const std::string& text) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -248,8 +254,13 @@ bool prepare(session& st, std::string& error) {
             error = "--board needs --quick-play ROLE";
             return false;
         }
-        if (!read_file(opt.board, text)) {
+        bool too_big = false;
+        if (!read_file(opt.board, text, game::max_board_bytes, too_big)) {
             error = "cannot read the board file '" + opt.board + "'";
+            return false;
+        }
+        if (too_big) {
+            error = opt.board + ": larger than " + std::to_string(game::max_board_bytes) + " bytes: not a board file";
             return false;
         }
         st.board = game::parse_board(text, error);
@@ -259,8 +270,13 @@ bool prepare(session& st, std::string& error) {
         }
     }
     if (!opt.replay.empty()) {
-        if (!read_file(opt.replay, text)) {
+        bool too_big = false;
+        if (!read_file(opt.replay, text, max_script_bytes, too_big)) {
             error = "cannot read the input script '" + opt.replay + "'";
+            return false;
+        }
+        if (too_big) {
+            error = opt.replay + ": larger than " + std::to_string(max_script_bytes >> 20) + " MiB";
             return false;
         }
         auto lines = parse_script(text, error);
@@ -333,7 +349,6 @@ int run(const options& opt) {
     });
     engine::log::set_time_prefix(opt.log_time);
     engine::settings().open(opt.save_dir);
-    game::controls().open(engine::settings().directory());
     engine::seed_random(st.seed);
     game::set_dev_mode(opt.dev);
     engine::input() = engine::input_state{};
@@ -376,6 +391,7 @@ int run(const options& opt) {
     }
     engine::set_host_inbox(nullptr);
     st.scene.clear();
+    engine::settings().flush();  // what is pending goes to disk while a failure can still be logged
     if (st.adverts) {
         engine::set_host(nullptr);  // the platform's bridge again
         st.adverts = nullptr;

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "engine/core/log.hpp"
+
 namespace game {
 
 namespace {
@@ -20,6 +22,11 @@ std::optional<Cube_ID> kind_of(char c) {
 }
 }  // namespace
 
+bool is_comment(const std::string& line) {
+    // "#" alone or "# " and any words: a row starting with an iron block goes on with a cell.
+    return line == "#" || line.rfind("# ", 0) == 0;
+}
+
 std::optional<board_layout> parse_board(const std::string& text, std::string& error) {
     board_layout b;
     std::vector<std::pair<int, std::string>> rows;  // line number, cells
@@ -29,7 +36,7 @@ std::optional<board_layout> parse_board(const std::string& text, std::string& er
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '#') continue;
+        if (is_comment(line)) continue;
         if (line == "spawning off") {
             b.spawning = false;
             continue;
@@ -39,16 +46,22 @@ std::optional<board_layout> parse_board(const std::string& text, std::string& er
             continue;
         }
         if (line.find_first_not_of(' ') == std::string::npos && rows.empty()) continue;  // leading blanks
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c != '.' && c != ' ' && !kind_of(c)) {
+                error = "line " + std::to_string(number) + ", column " + std::to_string(i + 1) + ": unknown block " +
+                        engine::log::quoted(std::string_view(&line[i], 1)) + " (use R G B Y $ * # A or .)";
+                return std::nullopt;
+            }
+        }
         if (line.size() > 12) {
             error = "line " + std::to_string(number) + ": more than 12 columns";
             return std::nullopt;
         }
-        for (char c : line)
-            if (c != '.' && c != ' ' && !kind_of(c)) {
-                error = "line " + std::to_string(number) + ": unknown block '" + std::string(1, c) +
-                    "' (use R G B Y $ * # A or .)";
-                return std::nullopt;
-            }
+        if (rows.size() >= max_rows) {
+            error = "line " + std::to_string(number) + ": more than " + std::to_string(max_rows) + " rows";
+            return std::nullopt;
+        }
         rows.emplace_back(number, line);
     }
     while (!rows.empty() && rows.back().second.find_first_not_of(' ') == std::string::npos) rows.pop_back();

@@ -19,16 +19,35 @@ TEST(BoardFile, ParsesRowsFromTheFloorUp) {
 
 TEST(BoardFile, MistakesNameTheLine) {
     struct bad_case {
-        const char* text;
+        std::string text;
         const char* message;
     };
-    for (auto c : {bad_case{"RGB\nRXB\n", "line 2: unknown block 'X'"},
+    for (const auto& c : {bad_case{"RGB\nRXB\n", "line 2, column 2: unknown block 'X'"},
+                   bad_case{"RG\x01" "B\n", "line 1, column 3: unknown block '\\x01'"},
+                   bad_case{std::string("RG\0B\n", 5), "line 1, column 3: unknown block '\\x00'"},
+                   bad_case{"R\tB\n", "column 2: unknown block '\\x09'"},
+                   bad_case{"R\xc3\xa9\n", "column 2: unknown block '\\xc3'"},
                    bad_case{"RRRRRRRRRRRRR\n", "line 1: more than 12"}, bad_case{"# nothing\n", "no rows"}}) {
         SCOPED_TRACE(c.text);
         std::string error;
         EXPECT_FALSE(game::parse_board(c.text, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST(BoardFile, ARowMayStartWithIronAndCommentsNeedASpace) {
+    std::string error;
+    auto b = game::parse_board("#\n# a note\n#R.\nRGBY\n", error);
+    ASSERT_TRUE(b) << error;
+    ASSERT_EQ(b->blocks.size(), 6u);
+    EXPECT_EQ(b->blocks[0].kind, game::Cube_ID::iron);
+    EXPECT_EQ(b->blocks[0].row, 1);
+    EXPECT_EQ(b->blocks[1].kind, game::Cube_ID::red);
+
+    std::string tall;
+    for (int i = 0; i < 21; ++i) tall += "R\n";
+    EXPECT_FALSE(game::parse_board(tall, error));
+    EXPECT_NE(error.find("more than 20 rows"), std::string::npos) << error;
 }
 
 class Board : public game_fixture {};
