@@ -8,6 +8,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/key_map.hpp"
+#include "engine/store/settings_store.hpp"
 
 namespace engine {
 
@@ -155,6 +156,8 @@ void input_devices::set_suspended(std::uint8_t reason, bool on) {
         fingers_.clear();
         audio::set_paused(true, audio::pause_reason::suspended);
         log::line("input: suspended");
+        // An app in the background may be killed without a word: the saved values go to disk now.
+        if (settings().is_open()) settings().flush();
     } else {
         audio::set_paused(false, audio::pause_reason::suspended);
         log::line("input: resumed");

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -46,6 +47,35 @@ std::string printable(std::string_view key) {
     return out;
 }
 
+// What one attempt of the writer came to.
+struct attempt {
+    bool saved = false;
+    std::string error;
+    bool copy_failed = false;  // the damaged file could not be copied first, so it was left alone
+    bool copy_settled = false;  // no damaged file needs copying any more
+    std::string copy_made;
+};
+
+// Replaces the file at `path` by `text`, first keeping a copy of the damaged file there if
+// `copy_first`. Any thread: it logs nothing.
+attempt save(const std::string& path, const std::string& text, bool copy_first) {
+    attempt a;
+    if (copy_first) {
+        std::error_code ec;
+        if (!fs::exists(path, ec)) {
+            a.copy_settled = true;
+        } else if (auto copy = safe_file::keep_copy(path, a.error)) {
+            a.copy_made = *copy;
+            a.copy_settled = true;
+        } else {
+            a.copy_failed = true;
+            return a;
+        }
+    }
+    a.saved = safe_file::replace(path, text, a.error);
+    return a;
+}
+
 }  // namespace
 
 std::string settings_store::default_dir() {
@@ -58,12 +88,54 @@ std::string settings_store::default_dir() {
 
 std::string settings_store::file_path() const { return (fs::path(dir_) / file_name).string(); }
 
+settings_store::~settings_store() {
+    if (!writer_.joinable()) return;
+    if (open_ && !read_only_) wait_saved();
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    work_.notify_one();
+    writer_.join();
+}
+
 bool settings_store::open(std::string dir) {
+    if (open_) flush();
+    report();
+    {
+        // Nothing of the folder used so far is left for the writer.
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return !busy_; });
+        shared_values_.clear();
+        shared_path_.clear();
+        shared_copy_first_ = false;
+        handed_ = taken_ = attempted_ = written_ = changes_;
+        urgent_ = false;
+        outcome_ = {};
+        attempt_failed_ = false;
+        attempts_seen_ = attempts_;
+    }
+    failure_told_ = false;
     values_.clear();
-    dirty_ = false;
-    copy_pending_ = false;
     read_only_ = false;
     open_ = false;
+
+    bool copy_first = false, rewrite = false;
+    const bool ok = read_folder(std::move(dir), copy_first, rewrite);
+    if (open_ && !read_only_) {
+        std::lock_guard lock(mutex_);
+        shared_values_ = values_;
+        shared_path_ = file_path();
+        shared_copy_first_ = copy_first;
+    }
+    if (rewrite) {
+        ++changes_;
+        hand_over();
+    }
+    return ok;
+}
+
+bool settings_store::read_folder(std::string dir, bool& copy_first, bool& rewrite) {
     if (dir.empty()) dir = default_dir();
     if (dir.empty()) {
         log::warn("settings: no data directory (", SDL_GetError(), "); values are not saved");
@@ -90,7 +162,7 @@ bool settings_store::open(std::string dir) {
     if (!text) {
         if (!error.empty()) {
             log::warn("settings: cannot read ", path, " (", error, "); using defaults");
-            copy_pending_ = true;
+            copy_first = true;
         }
         return true;
     }
@@ -109,14 +181,13 @@ bool settings_store::open(std::string dir) {
     std::string copy_note;
     if (auto copy = safe_file::keep_copy(path, error)) {
         copy_note = "damaged file kept as " + *copy + " and written again whole";
-        dirty_ = true;  // a sound file from what could be read, so the next start finds no damage
+        rewrite = true;  // a sound file from what could be read, so the next start finds no damage
     } else {
         copy_note = "could not keep a copy (" + error + "), it will not be overwritten";
-        copy_pending_ = true;
+        copy_first = true;
     }
     log::warn("settings: ", path, " is damaged: ", describe(parsed, oversize), "; kept ", values_.size(),
               " values, defaults for the rest; ", copy_note);
-    if (dirty_) write();
     return true;
 }
 
@@ -128,53 +199,157 @@ int settings_store::get_int(std::string_view key, int fallback) const {
 bool settings_store::has_key(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 bool settings_store::set_int(std::string_view key, int value) {
+    report();
     if (!settings_format::valid_key(key)) {
         log::warn("settings: invalid key \"", printable(key), "\" not stored");
         return false;
     }
     auto it = values_.find(key);
-    if (it != values_.end() && it->second == value) return flush();
+    if (it != values_.end() && it->second == value) return saving() || !dirty();
     if (it != values_.end()) {
         it->second = value;
     } else {
         values_.emplace(std::string(key), value);
     }
-    dirty_ = true;
-    return flush();
-}
-
-bool settings_store::flush() {
-    if (!dirty_) return true;
+    ++changes_;
     if (!open_) {
         if (!warned_unopened_) log::warn("settings: not opened; values are kept in memory only");
         warned_unopened_ = true;
         return false;
     }
-    return write();
+    if (read_only_) return false;  // said once, when the file was read
+    hand_over(key, value);
+    return saving();
 }
 
-bool settings_store::write() {
-    if (read_only_) return false;  // said once, when the file was read
-    const std::string path = file_path();
-    std::string error;
-    if (copy_pending_) {
-        std::error_code ec;
-        if (!fs::exists(path, ec)) {
-            copy_pending_ = false;
-        } else if (auto copy = safe_file::keep_copy(path, error)) {
-            log::print("settings: damaged file kept as ", *copy);
-            copy_pending_ = false;
-        } else {
-            log::warn("settings: not saved: the damaged ", path, " could not be copied (", error, ")");
-            return false;
+void settings_store::hand_over(std::string_view key, int value) {
+    if (!writer_.joinable()) writer_ = std::thread([this] { writer_loop(); });
+    const auto now = clock::now();
+    bool first;
+    {
+        std::lock_guard lock(mutex_);
+        if (!key.empty()) {
+            if (auto it = shared_values_.find(key); it != shared_values_.end()) {
+                it->second = value;
+            } else {
+                shared_values_.emplace(std::string(key), value);
+            }
         }
+        first = handed_ == taken_;
+        if (first) first_change_ = now;
+        last_change_ = now;
+        handed_ = changes_;
     }
-    if (!safe_file::replace(path, settings_format::serialize(values_), error)) {
-        log::warn("settings: cannot save ", path, ": ", error);
+    // Later changes of the same moment need no wake-up: the writer looks again when its wait ends.
+    if (first) work_.notify_one();
+}
+
+bool settings_store::flush() {
+    report();
+    if (!dirty()) return true;
+    if (!open_) {
+        if (!warned_unopened_) log::warn("settings: not opened; values are kept in memory only");
+        warned_unopened_ = true;
         return false;
     }
-    dirty_ = false;
-    return true;
+    if (read_only_) return false;
+    const bool saved = wait_saved();
+    report();
+    return saved;
+}
+
+bool settings_store::wait_saved() {
+    std::unique_lock lock(mutex_);
+    if (written_ == handed_) return true;
+    const std::uint64_t ticket = attempts_, target = handed_;
+    urgent_ = true;
+    work_.notify_one();
+    done_.wait(lock, [&] { return attempts_ != ticket && attempted_ >= target; });
+    return written_ == handed_;
+}
+
+bool settings_store::dirty() const {
+    std::lock_guard lock(mutex_);
+    return written_ != changes_;
+}
+
+std::uint64_t settings_store::writes() const {
+    std::lock_guard lock(mutex_);
+    return writes_;
+}
+
+void settings_store::set_write_delay(write_delay delay) {
+    {
+        std::lock_guard lock(mutex_);
+        delay_ = delay;
+    }
+    work_.notify_one();
+}
+
+void settings_store::report() {
+    outcome told;
+    bool failed;
+    {
+        std::lock_guard lock(mutex_);
+        if (attempts_ == attempts_seen_) return;
+        attempts_seen_ = attempts_;
+        told = std::move(outcome_);
+        outcome_ = {};
+        failed = attempt_failed_;
+    }
+    const std::string path = file_path();
+    if (!told.copy_made.empty()) log::print("settings: damaged file kept as ", told.copy_made);
+    if (failed && !failure_told_) {
+        if (told.copy_failed) {
+            log::warn("settings: not saved: the damaged ", path, " could not be copied (", told.error, ")");
+        } else {
+            log::warn("settings: cannot save ", path, ": ", told.error, " (tried again on the next change)");
+        }
+    } else if (!failed && failure_told_) {
+        log::print("settings: ", path, " saved again");
+    }
+    failure_told_ = failed;
+}
+
+bool settings_store::has_work() const { return handed_ != taken_ || (urgent_ && written_ != handed_); }
+
+// The writer thread: it never logs (the log is the main thread's); what came of each attempt
+// waits in `outcome_` for `report`.
+void settings_store::writer_loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        work_.wait(lock, [this] { return stop_ || has_work(); });
+        if (stop_) return;
+        // The changes of one moment come together: wait until they stop, but not for long.
+        while (!urgent_ && !stop_) {
+            const auto due = std::min(last_change_ + delay_.quiet, first_change_ + delay_.longest);
+            if (clock::now() >= due) break;
+            work_.wait_until(lock, due);
+        }
+        if (stop_) return;
+        const std::uint64_t taking = taken_ = handed_;
+        const std::string path = shared_path_;
+        const std::string text = settings_format::serialize(shared_values_);
+        const bool copy_first = shared_copy_first_;
+        busy_ = true;
+        lock.unlock();
+        const attempt result = save(path, text, copy_first);
+        lock.lock();
+        busy_ = false;
+        attempted_ = taking;
+        if (attempted_ == handed_) urgent_ = false;
+        ++attempts_;
+        attempt_failed_ = !result.saved;
+        if (!attempt_failed_) {
+            written_ = taking;
+            ++writes_;
+        }
+        if (result.copy_settled) shared_copy_first_ = false;
+        if (!result.copy_made.empty()) outcome_.copy_made = result.copy_made;
+        outcome_.error = result.error;
+        outcome_.copy_failed = result.copy_failed;
+        done_.notify_all();
+    }
 }
 
 settings_store& settings() {

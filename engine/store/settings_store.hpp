@@ -1,11 +1,18 @@
 #pragma once
-// Saved settings: integers by key, each with the default the reader supplies. Main thread only.
+// Saved settings: integers by key, each with the default the reader supplies. Main thread only;
+// the store's own writer thread does the disk work.
 //
 //   engine::settings().open(save_dir);              // app start; "" for the user's data directory
 //   int best = engine::settings().get_int("best_score", 0);
-//   engine::settings().set_int("best_score", 1200);  // on disk when this returns
+//   engine::settings().set_int("best_score", 1200);  // on disk within 0.1 s
+//   engine::settings().flush();                      // on disk when this returns (exit, background)
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/store/settings_format.hpp"
 
@@ -16,14 +23,28 @@ public:
     /// The file inside the data directory.
     static constexpr std::string_view file_name = "settings.txt";
 
+    /// How long the writer waits for more changes before it saves: until none came for `quiet`,
+    /// and never longer than `longest` after the first change not yet saved.
+    struct write_delay {
+        std::chrono::milliseconds quiet{20};
+        std::chrono::milliseconds longest{100};
+    };
+
+    settings_store() = default;
+    /// Saves what is pending (silently: failures can no longer be told) and stops the writer.
+    ~settings_store();
+    settings_store(const settings_store&) = delete;
+    settings_store& operator=(const settings_store&) = delete;
+
     /// The user's data directory for the game (SDL's preference path), "" if there is none.
     static std::string default_dir();
 
-    /// Uses `dir` (created if missing; "" means `default_dir()`) and reads its file, replacing
-    /// every value held so far. A missing file gives the defaults silently. A damaged file keeps
-    /// every line that passes its check, logs what was wrong, and is copied beside itself as
-    /// `settings.txt.damaged-N` before anything overwrites it. False (with a log line) if the
-    /// directory cannot be used: values then live in memory only.
+    /// Flushes the directory in use, then uses `dir` (created if missing; "" means
+    /// `default_dir()`) and reads its file, replacing every value held so far. A missing file
+    /// gives the defaults silently. A damaged file keeps every line that passes its check, logs
+    /// what was wrong, and is copied beside itself as `settings.txt.damaged-N` before anything
+    /// overwrites it. False (with a log line) if the directory cannot be used: values then live
+    /// in memory only.
     bool open(std::string dir = {});
     /// `open` succeeded: writes go to disk.
     bool is_open() const { return open_; }
@@ -35,28 +56,80 @@ public:
     /// The stored value, or `fallback` if the key was never set or could not be read.
     int get_int(std::string_view key, int fallback) const;
     bool has_key(std::string_view key) const;
-    /// Stores the value and writes the file at once (write-through: the game sets few values,
-    /// and a kill right after the call keeps it). Setting the value a key already has writes
-    /// nothing. False, with a log line, if the key is invalid (see `settings_format::valid_key`;
-    /// nothing is stored) or the value could not be saved (it is kept in memory and saved by
-    /// the next successful write).
+    /// Stores the value in memory and hands it to the writer, which saves a whole snapshot of
+    /// the values once the changes of the moment have come (see `write_delay`): the call never
+    /// waits for the disk, and a kill loses at most the last 0.1 s of changes. Setting the value
+    /// a key already has hands over nothing. False, with a log line, if the key is invalid (see
+    /// `settings_format::valid_key`; nothing is stored). Also false if values are not being
+    /// saved: the store is not open, the file is a newer version's, or the last write failed
+    /// (logged once; the next change tries again, and the value is kept in memory meanwhile).
     bool set_int(std::string_view key, int value);
-    /// Writes the file if some value is not yet on disk; true if nothing is left unsaved.
+    /// Hands over anything pending and waits until the writer has it on disk (returns at once
+    /// if nothing is pending); true if nothing is left unsaved. A write failure is logged here
+    /// if it has not been yet.
     bool flush();
     /// Values set but not yet on disk.
-    bool dirty() const { return dirty_; }
+    bool dirty() const;
+    /// Snapshots the writer has saved since this store was made.
+    std::uint64_t writes() const;
+
+    /// The writer's waiting times (the defaults suit the game; tests stretch them).
+    void set_write_delay(write_delay delay);
 
 private:
-    bool write();
+    using clock = std::chrono::steady_clock;
 
+    // One attempt of the writer, told back to the main thread to log.
+    struct outcome {
+        std::string error;  // why the last attempt failed
+        bool copy_failed = false;  // the damaged file could not be copied, so it was not replaced
+        std::string copy_made;  // a damaged file kept as this, not yet told
+    };
+
+    bool read_folder(std::string dir, bool& copy_first, bool& rewrite);
+    // Tells the writer of a change; `key` "" when `shared_values_` already holds it.
+    void hand_over(std::string_view key = {}, int value = 0);
+    // Waits until the writer has tried to save everything handed over; true if it is on disk.
+    bool wait_saved();
+    // Logs what the writer's attempts since the last call came to.
+    void report();
+    bool saving() const { return open_ && !read_only_ && !failure_told_; }
+    void writer_loop();
+    bool has_work() const;  // under `mutex_`
+
+    // Main thread only.
     settings_format::value_map values_;
     std::string dir_;
+    std::uint64_t changes_ = 0;  // every change of a value, counted
     bool read_only_ = false;  // the file is a newer version's: values live in memory only
     bool open_ = false;
-    bool dirty_ = false;
-    // A damaged file whose copy could not be made yet: it must not be overwritten before.
-    bool copy_pending_ = false;
     bool warned_unopened_ = false;
+    bool failure_told_ = false;  // the last write failed and that was logged
+    std::uint64_t attempts_seen_ = 0;
+    std::thread writer_;  // started by the first change handed over
+
+    // Shared with the writer, under `mutex_`.
+    mutable std::mutex mutex_;
+    std::condition_variable work_;  // the writer waits for changes, a flush or the end
+    std::condition_variable done_;  // flush waits for an attempt to finish
+    settings_format::value_map shared_values_;  // what the writer saves: the values as handed over
+    std::string shared_path_;
+    // A damaged file whose copy could not be made yet: it must not be overwritten before.
+    bool shared_copy_first_ = false;
+    std::uint64_t handed_ = 0;  // `changes_` as last handed over
+    std::uint64_t taken_ = 0;  // `handed_` as the writer last took it
+    std::uint64_t attempted_ = 0;  // `handed_` as of the last attempt, success or not
+    std::uint64_t written_ = 0;  // `handed_` as of the last snapshot on disk
+    std::uint64_t attempts_ = 0;
+    std::uint64_t writes_ = 0;
+    clock::time_point first_change_{};  // the first change not yet taken
+    clock::time_point last_change_{};
+    write_delay delay_{};
+    bool urgent_ = false;  // a flush waits: no more waiting for changes
+    bool busy_ = false;  // an attempt is under way
+    bool stop_ = false;
+    outcome outcome_;
+    bool attempt_failed_ = false;
 };
 
 /// The game's settings, shared by the whole process.

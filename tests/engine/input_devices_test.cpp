@@ -1,11 +1,17 @@
 // SDL events built in code (no window, no device) through input_devices into an input state.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.hpp"
 #include "engine/input/devices.hpp"
 #include "engine/input/sdl_events.hpp"
+#include "engine/store/settings_store.hpp"
 
 namespace {
 
@@ -221,16 +227,24 @@ TEST_F(InputDevices, UnpluggingReleasesOnlyWhatNoOtherControllerHolds) {
     EXPECT_EQ(devices.controller_count(), 0);
 }
 
-TEST_F(InputDevices, SuspensionReleasesEverythingAndPausesAudio) {
+// Each way of going away from the app, and of coming back.
+struct away_and_back {
+    sdl_event away, back;
+};
+std::vector<away_and_back> suspensions() {
     using ev::app_change;
     using ev::window_change;
-    const struct {
-        sdl_event away, back;
-    } cases[] = {{ev::window(window_change::minimized), ev::window(window_change::restored)},
-                 {ev::window(window_change::focus_lost), ev::window(window_change::focus_gained)},
-                 {ev::window(window_change::hidden), ev::window(window_change::shown)},
-                 {ev::app(app_change::will_enter_background), ev::app(app_change::did_enter_foreground)}};
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<away_and_back> out;
+    out.push_back({ev::window(window_change::minimized), ev::window(window_change::restored)});
+    out.push_back({ev::window(window_change::focus_lost), ev::window(window_change::focus_gained)});
+    out.push_back({ev::window(window_change::hidden), ev::window(window_change::shown)});
+    out.push_back({ev::app(app_change::will_enter_background), ev::app(app_change::did_enter_foreground)});
+    return out;
+}
+
+TEST_F(InputDevices, SuspensionReleasesEverythingAndPausesAudio) {
+    const auto cases = suspensions();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
         state.begin_tick();
         tap_key("Left", true);
@@ -259,6 +273,29 @@ TEST_F(InputDevices, SuspensionReleasesEverythingAndPausesAudio) {
         feed(ev::controller_button(false, 1, "a"));
         feed(ev::mouse_button(false, 5, 5));
     }
+}
+
+// An app away may be killed without a word: what the game saved is on disk by then.
+TEST_F(InputDevices, SuspensionSavesTheSettings) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "input-save-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    ASSERT_TRUE(settings().open(dir));
+    settings().set_write_delay({std::chrono::hours(1), std::chrono::hours(1)});  // only a flush saves
+    const auto cases = suspensions();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        settings().set_int("money", int(i) + 1);
+        feed(cases[i].away);
+        EXPECT_FALSE(settings().dirty());
+        settings_store on_disk;
+        on_disk.open(dir);
+        EXPECT_EQ(on_disk.get_int("money", 0), int(i) + 1);
+        feed(cases[i].back);
+    }
+    settings().set_write_delay({});
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 TEST_F(InputDevices, ResumingKeepsTheGamesOwnPauseAndNeedsEveryReasonGone) {

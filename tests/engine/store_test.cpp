@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -44,6 +46,13 @@ protected:
     static void spit(const std::string& path, std::string_view text) {
         std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size()));
     }
+    // Waits for the writer to save on its own (no flush); false if it has not after 30 s.
+    static bool saved_by_writer(const settings_store& s) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (s.dirty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return !s.dirty();
+    }
     std::set<std::string> entries() const {
         std::set<std::string> out;
         for (auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
@@ -54,7 +63,7 @@ protected:
 
 using StoreRoundTrip = StoreTest;
 
-TEST_F(StoreRoundTrip, ValuesAreOnDiskWhenSetReturnsAndSurviveReopen) {
+TEST_F(StoreRoundTrip, ValuesAreOnDiskAfterFlushAndSurviveReopen) {
     settings_store a;
     ASSERT_TRUE(a.open(dir));
     EXPECT_TRUE(a.set_int("best_score", 1200));
@@ -62,9 +71,10 @@ TEST_F(StoreRoundTrip, ValuesAreOnDiskWhenSetReturnsAndSurviveReopen) {
     EXPECT_TRUE(a.set_int("max", INT_MAX));
     EXPECT_TRUE(a.set_int("最高分", -5));
     EXPECT_TRUE(a.set_int("best_score", 1300));
+    EXPECT_TRUE(a.flush());
     EXPECT_FALSE(a.dirty());
 
-    settings_store b;  // while `a` lives, without any flush
+    settings_store b;  // while `a` lives
     log_capture log;
     ASSERT_TRUE(b.open(dir));
     EXPECT_TRUE(log.lines().empty());
@@ -77,22 +87,62 @@ TEST_F(StoreRoundTrip, ValuesAreOnDiskWhenSetReturnsAndSurviveReopen) {
     EXPECT_EQ(b.get_int("gold", 42), 42);
 }
 
-TEST_F(StoreRoundTrip, KilledRightAfterSetKeepsTheValue) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+// A kill once the value is saved keeps it: saved by flush, or by the writer on its own.
+TEST_F(StoreRoundTrip, KilledOnceSavedKeepsTheValue) {
+    for (const bool by_flush : {true, false}) {
+        SCOPED_TRACE(by_flush ? "flush" : "writer on its own");
+        const int gold = by_flush ? 77 : 78;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            settings_store s;
+            s.open(dir);
+            s.set_int("gold", gold);
+            if (!(by_flush ? s.flush() : saved_by_writer(s))) _exit(1);
+            raise(SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
         settings_store s;
         s.open(dir);
-        s.set_int("gold", 77);
-        raise(SIGKILL);
-        _exit(1);
+        EXPECT_EQ(s.get_int("gold", 0), gold);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    settings_store s;
-    s.open(dir);
-    EXPECT_EQ(s.get_int("gold", 0), 77);
+}
+
+// The writer saving back to back while values keep changing, killed at some moment of it: the
+// file read afterwards is always whole.
+TEST_F(StoreRoundTrip, KilledWhileSavingLeavesAWholeFile) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove(file());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            settings_store s;
+            s.open(dir);
+            s.set_write_delay({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+            for (int coin = 1;; ++coin) {
+                s.set_int("money", coin);
+                s.set_int(std::string("k").append(std::to_string(coin % 7)), coin);
+            }
+        }
+        // Until the child's first file is in place, then at once.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(file()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(fs::exists(file())) << "the writer never saved";
+        settings_store s;
+        log_capture log;
+        s.open(dir);
+        EXPECT_FALSE(log.contains("damaged")) << log.lines()[0];
+        EXPECT_FALSE(log.contains("cannot read")) << log.lines()[0];
+        EXPECT_GT(s.get_int("money", 0), 0);
+    }
 }
 
 TEST_F(StoreRoundTrip, FreshMissingDirIsCreatedAndGivesDefaultsSilently) {
@@ -111,6 +161,7 @@ TEST_F(StoreRoundTrip, OnlyTheFileRemainsAfterWritesAndItIsWhole) {
     settings_store s;
     s.open(dir);
     for (int i = 0; i < 5; ++i) s.set_int(std::string("k").append(std::to_string(i)), i * 1000);
+    ASSERT_TRUE(s.flush());
     EXPECT_EQ(entries(), (std::set<std::string>{"settings.txt"}));
     const std::string text = slurp(file());
     EXPECT_EQ(text.rfind(std::string(settings_format::header) + "\n", 0), 0u);
@@ -123,14 +174,19 @@ TEST_F(StoreRoundTrip, SettingTheSameValueWritesNothing) {
     settings_store s;
     s.open(dir);
     s.set_int("a", 1);
+    ASSERT_TRUE(s.flush());
     fs::remove(file());
     EXPECT_TRUE(s.set_int("a", 1));
+    EXPECT_FALSE(s.dirty());
+    EXPECT_TRUE(s.flush());
     EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(s.writes(), 1u);
 }
 
 TEST_F(StoreRoundTrip, GlobalAccessorIsOneStore) {
     ASSERT_TRUE(settings().open(dir));
     settings().set_int("music", 3);
+    ASSERT_TRUE(settings().flush());
     EXPECT_EQ(&settings(), &settings());
     settings_store other;
     other.open(dir);
@@ -148,6 +204,96 @@ TEST_F(StoreRoundTrip, LeftoverTemporaryFromAnInterruptedWriteIsDropped) {
     s.open(dir);
     EXPECT_EQ(s.get_int("a", 0), 5);
     EXPECT_EQ(entries(), (std::set<std::string>{"settings.txt"}));
+}
+
+// The writer, its waits stretched so that only a flush, another folder or the end make it save.
+class StoreWriter : public StoreTest {
+protected:
+    static constexpr settings_store::write_delay forever{std::chrono::hours(1), std::chrono::hours(1)};
+};
+
+TEST_F(StoreWriter, ManyChangesInARowAreOneWrite) {
+    settings_store s;
+    s.open(dir);
+    s.set_write_delay(forever);
+    for (int coin = 1; coin <= 1000; ++coin) {
+        EXPECT_TRUE(s.set_int("money", coin));
+        if (coin % 100 == 0) {
+            EXPECT_TRUE(s.set_int("level" + std::to_string(coin / 100), coin));
+        }
+    }
+    EXPECT_EQ(s.get_int("money", 0), 1000) << "reads come from memory";
+    EXPECT_TRUE(s.dirty());
+    EXPECT_EQ(s.writes(), 0u);
+    EXPECT_FALSE(fs::exists(file()));
+
+    EXPECT_TRUE(s.flush());
+    EXPECT_FALSE(s.dirty());
+    EXPECT_EQ(s.writes(), 1u);
+    const auto parsed = settings_format::parse(slurp(file()));
+    EXPECT_FALSE(parsed.damaged());
+    EXPECT_EQ(parsed.values.size(), 11u);
+    EXPECT_EQ(parsed.values.at("money"), 1000);
+    EXPECT_EQ(parsed.values.at("level10"), 1000);
+}
+
+TEST_F(StoreWriter, FlushWithNothingPendingTouchesNothing) {
+    settings_store s;
+    s.open(dir);
+    s.set_write_delay(forever);
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(fs::is_empty(dir)) << "no values, no file";
+    s.set_int("a", 1);
+    ASSERT_TRUE(s.flush());
+
+    // With the folder gone, any attempt would fail and say so.
+    fs::remove_all(dir);
+    log_capture log;
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(s.writes(), 1u);
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+}
+
+// A store that is never flushed still saves: before it opens another folder, and at its end.
+TEST_F(StoreWriter, AnotherFolderAndTheEndSaveWhatIsPending) {
+    const std::string first = dir + "/first", second = dir + "/second";
+    {
+        settings_store s;
+        s.open(first);
+        s.set_write_delay(forever);
+        s.set_int("a", 1);
+        ASSERT_TRUE(s.open(second));
+        EXPECT_FALSE(s.has_key("a"));
+        EXPECT_FALSE(s.dirty());
+        s.set_int("b", 2);
+    }
+    settings_store one, two;
+    one.open(first);
+    two.open(second);
+    EXPECT_EQ(one.get_int("a", 0), 1);
+    EXPECT_FALSE(one.has_key("b"));
+    EXPECT_EQ(two.get_int("b", 0), 2);
+    EXPECT_FALSE(two.has_key("a"));
+}
+
+// Values changing without a pause (a coin every tick) are saved all the same: the writer waits
+// for quiet, but never longer than its longest wait.
+TEST_F(StoreWriter, ChangesThatNeverStopAreSavedAnyway) {
+    settings_store s;
+    s.open(dir);
+    s.set_write_delay({std::chrono::hours(1), std::chrono::milliseconds(100)});
+    int coin = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (s.writes() < 2 && std::chrono::steady_clock::now() < deadline) {
+        s.set_int("money", ++coin);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GE(s.writes(), 2u);
+    const auto parsed = settings_format::parse(slurp(file()));
+    EXPECT_FALSE(parsed.damaged());
+    EXPECT_GT(parsed.values.at("money"), 0);
+    EXPECT_LE(parsed.values.at("money"), coin);
 }
 
 // A whole file holding a=1, b=22, c=333, damaged in one way.
@@ -251,6 +397,7 @@ TEST_P(StoreDamage, KeepsReadableLinesLogsAndKeepsACopy) {
 
     // The next write makes a whole file again and leaves the copy alone.
     EXPECT_TRUE(s.set_int("d", 4));
+    EXPECT_TRUE(s.flush());
     EXPECT_EQ(slurp(file() + ".damaged-1"), damaged);
     settings_store again;
     log_capture log;
@@ -305,6 +452,31 @@ TEST_F(StoreDamageCopies, ADamagedFileIsWrittenAgainWholeSoTheNextStartFindsNoDa
     EXPECT_FALSE(fs::exists(file() + ".damaged-2"));
 }
 
+TEST_F(StoreDamageCopies, ADamagedFileThatCannotBeCopiedIsNotOverwrittenUntilItIs) {
+    const std::string damaged = "chromafall settings 1\nmoney=40 #00000000\n";
+    spit(file(), damaged);
+    for (int n = 1; n <= 3; ++n) fs::create_directories(file() + ".damaged-" + std::to_string(n) + "/x");
+    settings_store s;
+    log_capture log;
+    s.open(dir);
+    EXPECT_TRUE(log.contains("could not keep a copy"));
+
+    s.set_int("money", 50);
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(log.contains("could not be copied"));
+    EXPECT_EQ(slurp(file()), damaged);
+
+    fs::remove_all(file() + ".damaged-2");
+    log.clear();
+    s.set_int("money", 60);
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(log.contains("damaged file kept as " + file() + ".damaged-2"));
+    EXPECT_EQ(slurp(file() + ".damaged-2"), damaged);
+    settings_store again;
+    again.open(dir);
+    EXPECT_EQ(again.get_int("money", 0), 60);
+}
+
 TEST_F(StoreDamageCopies, AFileOfANewerVersionIsLeftAsItIsAndNothingIsSaved) {
     const std::string newer = "chromafall settings 7\nsomething new\nend 1 #00000000\n";
     spit(file(), newer);
@@ -339,13 +511,25 @@ TEST_F(StoreFailure, DirectoryRemovedAfterOpenFailsThenRecovers) {
     ASSERT_TRUE(s.open(save));
     fs::remove_all(save);
     log_capture log;
-    EXPECT_FALSE(s.set_int("gold", 5));
+    EXPECT_TRUE(s.set_int("gold", 5)) << "not known yet";
+    EXPECT_FALSE(s.flush());
     EXPECT_TRUE(log.contains("cannot save"));
     EXPECT_TRUE(s.dirty());
     EXPECT_EQ(s.get_int("gold", 0), 5);
 
+    // Every coin tries again; the failure was told once.
+    for (int gold = 6; gold <= 40; ++gold) EXPECT_FALSE(s.set_int("gold", gold));
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(log.lines().size(), 1u) << log.lines().back();
+    EXPECT_EQ(s.get_int("gold", 0), 40);
+
+    // Back again: the next change is saved by the writer, without a flush.
     fs::create_directory(save);
+    s.set_int("gold", 41);
+    ASSERT_TRUE(saved_by_writer(s));
     EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(log.contains("saved again"));
+    EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(std::set<std::string>{"settings.txt"}, [&] {
         std::set<std::string> out;
         for (auto& e : fs::directory_iterator(save)) out.insert(e.path().filename().string());
@@ -353,7 +537,7 @@ TEST_F(StoreFailure, DirectoryRemovedAfterOpenFailsThenRecovers) {
     }());
     settings_store other;
     other.open(save);
-    EXPECT_EQ(other.get_int("gold", 0), 5);
+    EXPECT_EQ(other.get_int("gold", 0), 41);
 }
 
 TEST_F(StoreFailure, ReadOnlyDirectoryFailsWithoutLeavingATemporary) {
@@ -364,10 +548,12 @@ TEST_F(StoreFailure, ReadOnlyDirectoryFailsWithoutLeavingATemporary) {
     ASSERT_TRUE(s.open(target));
     if (!root) {
         ASSERT_TRUE(s.set_int("a", 1));
+        ASSERT_TRUE(s.flush());
         chmod(dir.c_str(), 0555);
     }
     log_capture log;
-    EXPECT_FALSE(s.set_int("a", 2));
+    s.set_int("a", 2);
+    EXPECT_FALSE(s.flush());
     EXPECT_TRUE(log.contains("cannot save"));
     EXPECT_EQ(s.get_int("a", 0), 2);
     EXPECT_FALSE(fs::exists(target + "/settings.txt.tmp"));
@@ -386,6 +572,7 @@ TEST_F(StoreFailure, InvalidKeysAreRefusedAndNothingIsWritten) {
         EXPECT_TRUE(log.contains("invalid key"));
         EXPECT_FALSE(s.has_key(key));
     }
+    EXPECT_TRUE(s.flush());
     EXPECT_FALSE(fs::exists(file()));
 }
 

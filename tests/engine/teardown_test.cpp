@@ -175,6 +175,7 @@ TEST(BadInput, KeyThatLooksLikeTheEndLineDoesNotLoseOtherValues) {
     st.set_int("money", 40);
     st.set_int("score_max", 900);
     EXPECT_FALSE(st.set_int("end 2", 1));  // refused: it would read back as the end line
+    ASSERT_TRUE(st.flush());
     settings_store again;
     again.open(dir.string());
     EXPECT_EQ(again.get_int("money", 0), 40);

@@ -58,6 +58,7 @@ TEST_F(HostFuzz, AnyCallbackLeavesTheGameRunningAndSavesOnlyRoleKeys) {
     ticks(60);
 
     EXPECT_FALSE(engine::quit_requested());
+    ASSERT_TRUE(engine::settings().flush());
     std::ifstream f(engine::settings().file_path());
     std::set<std::string> keys;
     for (std::string line; std::getline(f, line);)

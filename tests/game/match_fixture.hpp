@@ -44,6 +44,7 @@ struct temp_dir {
         std::filesystem::create_directories(path);
     }
     ~temp_dir() {
+        engine::settings().flush();  // the settings' writer may still be saving into it
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
