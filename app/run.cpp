@@ -37,6 +37,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/frame_step.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "player/control_scheme.hpp"
 #include "shell/dev_mode.hpp"
 
 namespace app {
@@ -349,6 +350,7 @@ int run(const options& opt) {
     });
     engine::log::set_time_prefix(opt.log_time);
     engine::settings().open(opt.save_dir);
+    game::controls().open(engine::settings().directory());
     engine::seed_random(st.seed);
     game::set_dev_mode(opt.dev);
     engine::input() = engine::input_state{};
