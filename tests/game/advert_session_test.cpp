@@ -13,12 +13,7 @@
 
 namespace {
 
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using testing_game::slurp;
 
 // Gold from the shop, role 3 by advert, a match shooting at the blocks, then twice: five
 // presses of the development key M (2 health each) and CONTINUE while the offer runs.

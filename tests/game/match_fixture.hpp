@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +34,14 @@
 #include "shell/dev_mode.hpp"
 
 namespace testing_game {
+
+/// A whole text file ("" if it cannot be read).
+inline std::string slurp(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
 
 /// A folder of its own under the system's temporary directory, removed afterwards.
 struct temp_dir {

@@ -10,14 +10,7 @@
 
 using namespace testing_game;
 
-namespace {
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-}  // namespace
+namespace {}  // namespace
 
 TEST(InputScript, ParsesEveryActionAndRejectsMistakes) {
     std::string error;

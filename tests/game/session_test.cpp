@@ -13,6 +13,8 @@
 
 namespace {
 
+using testing_game::slurp;
+
 // Taps at the screens' buttons (1280 x 720, y down), with the development key M taking 2 health
 // a press so that the match ends on cue.
 const char* const session_script = R"(# a whole session
@@ -40,13 +42,6 @@ const char* const session_script = R"(# a whole session
 942 key m release
 1500 tap 670 506
 )";
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 TEST(Session, ShopHeroesPurchaseMatchPauseGameOverAndBackFromAScript) {
     testing_game::temp_dir dir;
