@@ -2,7 +2,13 @@
 // start screen, shop, heroes, a purchase, a match with a pause, the game over and back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -119,6 +125,60 @@ TEST(CommandLine, OutputsThatCannotBeWrittenAndPicturesPastTheEndAreRefusedFirst
         EXPECT_EQ(slurp(dir.path / "log.txt").find("all managers started up"), std::string::npos) << "nothing ran";
     }
     engine::log::to_stderr(true);
+}
+
+}  // namespace
+
+namespace {
+
+// Everything a run writes to standard error, caught in a file for the length of `run`.
+std::string stderr_of(const std::function<void()>& run, const std::filesystem::path& into) {
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    FILE* f = std::fopen(into.c_str(), "w");
+    ::dup2(::fileno(f), 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(f);
+    return slurp(into);
+}
+
+TEST(Terminal, APlainRunShowsOnlyWarningsAndLogsTheRestToItsFile) {
+    testing_game::temp_dir dir;
+    app::options o;
+    o.headless = true;
+    o.quick_play = 1;
+    o.bot = "smart";
+    o.seconds = 30;
+    o.save_dir = (dir.path / "save").string();
+    const std::string terminal = stderr_of([&] { EXPECT_EQ(app::run(o), 0); }, dir.path / "stderr.txt");
+    EXPECT_EQ(terminal, "") << "a healthy run prints nothing";
+    const std::string log = slurp(dir.path / "save" / "logs" / "chromafall.log");
+    EXPECT_NE(log.find("Audio manager"), std::string::npos) << "the file has every line";
+
+    // A problem is a warning: it reaches the terminal too.
+    o.save_dir = (dir.path / "plain-file").string();
+    std::ofstream(o.save_dir) << "not a folder";
+    o.seconds = 0.1;
+    const std::string warned = stderr_of([&] { app::run(o); }, dir.path / "stderr2.txt");
+    EXPECT_NE(warned.find("settings: cannot use directory"), std::string::npos) << warned;
+}
+
+TEST(Terminal, AWindowedRunWithNoDisplaySaysSoInsteadOfPlayingUnseen) {
+    testing_game::temp_dir dir;
+    std::map<std::string, std::string> kept;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* v = std::getenv(name)) kept[name] = v;
+        ::unsetenv(name);
+    }
+    app::options o;
+    o.seconds = 1;
+    o.save_dir = (dir.path / "save").string();
+    const std::string terminal = stderr_of([&] { EXPECT_EQ(app::run(o), 1); }, dir.path / "stderr.txt");
+    for (const auto& [name, value] : kept) ::setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_NE(terminal.find("no display found"), std::string::npos) << terminal;
 }
 
 }  // namespace
