@@ -172,6 +172,7 @@ struct font_set::impl {
     ~impl() {
         chain.clear();
         if (ttf_ready) TTF_Quit();
+        FcFini();  // fontconfig's caches go too, so a leak check at exit finds nothing
     }
 
     bool already_loaded(const std::string& path, long index) const {
