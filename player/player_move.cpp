@@ -270,19 +270,10 @@ void player_move::Die() {
     play(_audio_player_die);
     if (auto* col = object().get_component<engine::box_collider>()) col->set_enabled(false);
     is_live = false;
-    bool handed_over = false;
+    // The front end stops the match and opens the game-over screen.
     if (auto* front = owner_scene().find("game_controller"))
-        for (std::size_t i = 0; i < front->component_count() && !handed_over; ++i)
-            handed_over = front->component_at(i).call_method("game_over");
-    if (!handed_over) {
-        // Without the front end (quick play) the match simply stops.
-        if (auto* game = owner_scene().find("Game"))
-            for (std::size_t i = 0; i < game->component_count(); ++i)
-                if (game->component_at(i).call_method("Scene_stop")) {
-                    game->component_at(i).set_enabled(false);
-                    break;
-                }
-    }
+        for (std::size_t i = 0; i < front->component_count(); ++i)
+            if (front->component_at(i).call_method("game_over")) break;
     if (auto* pad = finger_pad.get()) pad->destroy(1);
     object().destroy(3);
 }
