@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/graph/state_graph.hpp"
@@ -11,7 +12,9 @@
 namespace game {
 
 void keep_texts_apart(engine::scene_object& self) {
-    for (auto* other : self.owner_scene().find_all_with_tag("text")) {
+    static std::vector<engine::scene_object*> texts;  // kept between calls: a pop-up allocates nothing
+    self.owner_scene().find_all_with_tag("text", texts);
+    for (auto* other : texts) {
         const engine::vec3 here = self.position();
         const engine::vec3 there = other->position();
         const float dx = here.x - there.x, dy = here.y - there.y;

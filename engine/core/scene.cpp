@@ -95,9 +95,14 @@ scene_object* scene::find_with_tag(std::string_view tag) const {
 
 std::vector<scene_object*> scene::find_all_with_tag(std::string_view tag) const {
     std::vector<scene_object*> out;
+    find_all_with_tag(tag, out);
+    return out;
+}
+
+void scene::find_all_with_tag(std::string_view tag, std::vector<scene_object*>& out) const {
+    out.clear();
     auto pick = [&](const scene_object& o) { return o.tag() == tag; };
     for (auto& r : roots_) all_active(*r, pick, out);
-    return out;
 }
 
 std::vector<scene_object*> scene::all_objects() const {

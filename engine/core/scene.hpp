@@ -43,6 +43,8 @@ public:
     /// The first active object with that tag; nullptr if none.
     scene_object* find_with_tag(std::string_view tag) const;
     std::vector<scene_object*> find_all_with_tag(std::string_view tag) const;
+    /// The same into `out` (cleared first): a caller that keeps `out` allocates nothing.
+    void find_all_with_tag(std::string_view tag, std::vector<scene_object*>& out) const;
     /// Every object, active or not, in tree order.
     std::vector<scene_object*> all_objects() const;
     std::size_t object_count() const { return object_count_; }
