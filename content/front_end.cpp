@@ -23,6 +23,7 @@ namespace content {
 
 using namespace ui_kit;
 using game::button_controller;
+using front_end_parts::calls;
 
 namespace {
 
@@ -54,22 +55,16 @@ void build_start(engine::scene_object& canvas, button_controller& c) {
     auto& buttons = start.add_child("buttons");
     buttons.add_component<engine::ui_rect>().stretch();
     buttons.add_component<engine::group_opacity>();
-    auto self = c.self_as<button_controller>();
-    auto call = [self](void (button_controller::*fn)()) {
-        return [self, fn] {
-            if (auto* b = self.get()) (b->*fn)();
-        };
-    };
     auto& play = push_button(buttons, "play", "ui_button", "PLAY", {0.5f, 0.5f}, {0, -40}, {380, 120},
-                             call(&button_controller::start_start), 52);
+                             calls(c, &button_controller::start_start), 52);
     push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 84},
-                call(&button_controller::start_shop));
+                calls(c, &button_controller::start_shop));
     push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 84},
-                call(&button_controller::start_state));
+                calls(c, &button_controller::start_state));
     push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 84},
-                call(&button_controller::start_Quit));
-    auto& sound =
-        icon_button(buttons, "sound", "icon_sound_on", {0, 1}, {64, -64}, 88, call(&button_controller::start_video));
+                calls(c, &button_controller::start_Quit));
+    auto& sound = icon_button(buttons, "sound", "icon_sound_on", {0, 1}, {64, -64}, 88,
+                              calls(c, &button_controller::start_video));
     c._button_audioSwitch = handle_of(sound.object().find_child("icon")->get_component<engine::ui_image>());
     c._button_audioSwitch_sprite_start = "icon_sound_on";
     c._button_audioSwitch_sprite_close = "icon_sound_off";
@@ -121,18 +116,11 @@ void build_shop(engine::scene_object& canvas, button_controller& c) {
         auto& pic = picture(card, "picture", p.sprite, {0.5f, 1}, {0, -34}, {176, 176});
         pic.preserve_aspect = true;
         label(card, "amount", std::string(p.amount) + " gold", 36, {0.5f, 1}, {0, -222}, {260, 50}, colours::gold);
-        auto fn = [self](void (button_controller::*f)()) {
-            return [self, f] {
-                if (auto* b = self.get()) (b->*f)();
-            };
-        };
-        auto& get = push_button(card, "get", "ui_button", "GET", {0.5f, 0}, {0, 28}, {200, 80}, fn(p.buy));
-        get.on_press.add_persistent_listener(fn(p.down));
-        get.on_release.add_persistent_listener(fn(p.up));
+        auto& get = push_button(card, "get", "ui_button", "GET", {0.5f, 0}, {0, 28}, {200, 80}, calls(c, p.buy));
+        get.on_press.add_persistent_listener(calls(c, p.down));
+        get.on_release.add_persistent_listener(calls(c, p.up));
     }
-    icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [self] {
-        if (auto* b = self.get()) b->shop_close();
-    });
+    icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::shop_close));
     focus_screen(shop, 0);
     shop.set_active(false);
     c._shop = shop.self();
@@ -142,12 +130,9 @@ void build_quit_window(engine::scene_object& canvas, button_controller& c) {
     auto& q = graph_window(canvas, "window_Quit", {620, 330}, "LEAVE THE GAME?");
     auto& w = *q.find_child("window");
     auto self = c.self_as<button_controller>();
-    push_button(w, "yes", "ui_button", "YES", {0.5f, 0}, {-140, 80}, {220, 84}, [self] {
-        if (auto* b = self.get()) b->Quit_yes();
-    });
-    auto& no = push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {140, 80}, {220, 84}, [self] {
-        if (auto* b = self.get()) b->Quit_no();
-    });
+    push_button(w, "yes", "ui_button", "YES", {0.5f, 0}, {-140, 80}, {220, 84}, calls(c, &button_controller::Quit_yes));
+    auto& no =
+        push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {140, 80}, {220, 84}, calls(c, &button_controller::Quit_no));
     focus_screen(q, 20, &no);
     c._window_Quit = q.self();
 }
@@ -228,9 +213,8 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c) {
     view.set_scrollbar(bar);
 
     auto self = c.self_as<button_controller>();
-    auto& close = icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [self] {
-        if (auto* b = self.get()) b->state_close();
-    });
+    auto& close =
+        icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::state_close));
     focus_screen(st, 20, &close);
     c._state = st.self();
 }
@@ -240,9 +224,8 @@ void build_video_panel(engine::scene_object& canvas, button_controller& c) {
     auto& w = *v.find_child("window");
     label(w, "text", "Watch a short video for a bonus.", 30, {0.5f, 0.5f}, {0, 0}, {560, 60});
     auto self = c.self_as<button_controller>();
-    auto& close = icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [self] {
-        if (auto* b = self.get()) b->video_close();
-    });
+    auto& close =
+        icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::video_close));
     focus_screen(v, 20, &close);
     c._video = v.self();
 }
@@ -282,6 +265,12 @@ void build_quit_hint(engine::scene_object& canvas, engine::scene_object& hud) {
 }  // namespace
 
 namespace front_end_parts {
+
+std::function<void()> calls(button_controller& c, void (button_controller::*fn)()) {
+    return [self = c.self_as<button_controller>(), fn] {
+        if (auto* b = self.get()) (b->*fn)();
+    };
+}
 
 void build_menus(engine::scene_object& canvas, button_controller& c) {
     build_start(canvas, c);

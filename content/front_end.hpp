@@ -2,6 +2,8 @@
 // The screens around the match: start screen, gold panel, shop, role selection, the windows, the
 // HUD's buttons, the pause window and the game-over panel, with the controller that runs them
 // on the object "game_controller".
+#include <functional>
+
 #include "engine/core/scene.hpp"
 #include "engine/graph/state_graph.hpp"
 
@@ -16,6 +18,8 @@ namespace content {
 game::button_controller& build_front_end(engine::scene& s, game::data_controller& progress, engine::scene_object& hud);
 
 namespace front_end_parts {
+/// A click action that calls `fn` on the controller, if it still exists.
+std::function<void()> calls(game::button_controller& c, void (game::button_controller::*fn)());
 // Each fills in its share of the controller's fields.
 void build_menus(engine::scene_object& canvas, game::button_controller& c);
 void build_windows(engine::scene_object& canvas, game::button_controller& c);

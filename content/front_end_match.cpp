@@ -37,13 +37,9 @@ public:
 };
 
 void build_hud_buttons(engine::scene_object& hud, button_controller& c) {
-    auto self = c.self_as<button_controller>();
-    icon_button(hud, "pause", "icon_pause", {1, 1}, {-60, -60}, 88, [self] {
-        if (auto* b = self.get()) b->button_game_pause();
-    });
-    auto& sound = icon_button(hud, "sound", "icon_sound_on", {1, 1}, {-160, -60}, 88, [self] {
-        if (auto* b = self.get()) b->button_game_voice();
-    });
+    icon_button(hud, "pause", "icon_pause", {1, 1}, {-60, -60}, 88, calls(c, &button_controller::button_game_pause));
+    auto& sound = icon_button(hud, "sound", "icon_sound_on", {1, 1}, {-160, -60}, 88,
+                              calls(c, &button_controller::button_game_voice));
     c._button_game_audioSwitch = handle_of(sound.object().find_child("icon")->get_component<engine::ui_image>());
     c._button_game_sprite_start = "icon_sound_on";
     c._button_game_sprite_close = "icon_sound_off";
@@ -56,18 +52,10 @@ void build_pause_window(engine::scene_object& canvas, button_controller& c) {
     frame(w, "ui_panel");
     label(w, "title", "PAUSED", 56, {0.5f, 1}, {0, -44}, {500, 70}, colours::title);
     auto self = c.self_as<button_controller>();
-    auto& resume = push_button(
-        w, "resume", "ui_button", "RESUME", {0.5f, 0}, {0, 166}, {340, 96},
-        [self] {
-            if (auto* b = self.get()) b->return_yes();
-        },
-        38);
-    push_button(
-        w, "leave", "ui_button", "LEAVE", {0.5f, 0}, {0, 48}, {340, 96},
-        [self] {
-            if (auto* b = self.get()) b->return_no();
-        },
-        38);
+    auto& resume = push_button(w, "resume", "ui_button", "RESUME", {0.5f, 0}, {0, 166}, {340, 96},
+                               calls(c, &button_controller::return_yes), 38);
+    push_button(w, "leave", "ui_button", "LEAVE", {0.5f, 0}, {0, 48}, {340, 96},
+                calls(c, &button_controller::return_no), 38);
     focus_screen(pause, 10, &resume);
     pause.set_active(false);
     c._window_return = pause.self();
@@ -113,12 +101,8 @@ void build_gameover(engine::scene_object& canvas, button_controller& c, game::da
     cap.text = handle_of(&caption);
 
     auto self = c.self_as<button_controller>();
-    auto& cont = push_button(
-        w, "continue", "continue_advert", "CONTINUE", {0.5f, 0}, {30, 84}, {360, 100},
-        [self] {
-            if (auto* b = self.get()) b->button_restart();
-        },
-        38);
+    auto& cont = push_button(w, "continue", "continue_advert", "CONTINUE", {0.5f, 0}, {30, 84}, {360, 100},
+                             calls(c, &button_controller::button_restart), 38);
     c.JiXu_Image = handle_of(cont.object().get_component<engine::ui_image>());
     cont.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.x += 30;  // past the mark
     c.JiXu_Sprite2 = "continue_restart";

@@ -97,9 +97,8 @@ void build_prompt(engine::scene_object& screen_obj, button_controller& c) {
     c._pop_yes = handle_of(&yes);
     yes.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.x += 24;  // past the mark
     c.Queren_Image = handle_of(yes.object().get_component<engine::ui_image>());
-    auto& no = push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {150, 80}, {240, 84}, [self] {
-        if (auto* b = self.get()) b->close_popbox();
-    });
+    auto& no = push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {150, 80}, {240, 84},
+                           calls(c, &button_controller::close_popbox));
     focus_screen(prompt, 10, &no);
     c.JiXu_Sprite = "confirm_advert";
     c.JiXu_Sprite1 = "confirm_gold";
@@ -114,16 +113,10 @@ void build_roles(engine::scene_object& canvas, button_controller& c) {
     label(roles, "title", "CHOOSE YOUR HERO", 52, {0.5f, 1}, {0, -70}, {900, 70}, colours::title);
     for (int role = 1; role <= 4; ++role) build_card(roles, c, role);
     auto self = c.self_as<button_controller>();
-    auto& start = push_button(
-        roles, "start", "ui_button", "START", {0.5f, 0}, {0, 90}, {320, 100},
-        [self] {
-            if (auto* b = self.get()) b->Select_role_start();
-        },
-        44);
+    auto& start = push_button(roles, "start", "ui_button", "START", {0.5f, 0}, {0, 90}, {320, 100},
+                              calls(c, &button_controller::Select_role_start), 44);
     focus_screen(roles, 0, &start);
-    icon_button(roles, "back", "icon_back", {0, 0}, {90, 90}, 100, [self] {
-        if (auto* b = self.get()) b->Select_close();
-    });
+    icon_button(roles, "back", "icon_back", {0, 0}, {90, 90}, 100, calls(c, &button_controller::Select_close));
     build_prompt(roles, c);
     roles.set_active(false);
     c._selectrole = roles.self();

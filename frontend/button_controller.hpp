@@ -156,6 +156,7 @@ private:
     void switch_music(const std::string& clip) const;
     void stop_director();
     void back_key();
+    void buy_pack(int gold);
     void flip_master_volume(engine::ui_image* look, const std::string& on, const std::string& off);
     engine::sequence r_game_over();
     engine::sequence CountDown();

@@ -132,20 +132,17 @@ void button_controller::buy_3_top() { play(_audio_button), send(_buy_3, "up"); }
 
 // Every pack is saved at the moment of the press (the count-up itself does not save), so that
 // leaving the game during or soon after the count loses none of it.
-void button_controller::buy_1() {
-    pop_up("get 500 gold");
-    if (auto* d = _data_controller.get()) d->add_money(500, true), d->save_counted_money();
+void button_controller::buy_pack(int gold) {
+    pop_up("get " + std::to_string(gold) + " gold");
+    if (auto* d = _data_controller.get()) {
+        d->add_money(gold, true);
+        d->save_counted_money();
+    }
 }
 
-void button_controller::buy_2() {
-    pop_up("get 1000 gold");
-    if (auto* d = _data_controller.get()) d->add_money(1000, true), d->save_counted_money();
-}
-
-void button_controller::buy_3() {
-    pop_up("get 3000 gold");
-    if (auto* d = _data_controller.get()) d->add_money(3000, true), d->save_counted_money();
-}
+void button_controller::buy_1() { buy_pack(500); }
+void button_controller::buy_2() { buy_pack(1000); }
+void button_controller::buy_3() { buy_pack(3000); }
 
 void button_controller::pop_up(const std::string& text) {
     if (!_not_have_pop_up || !_not_have) return;
