@@ -349,8 +349,9 @@ int run(const options& opt) {
         return std::pair<unsigned long long, double>{st.scene.clock().tick, st.scene.clock().time};
     });
     engine::log::set_time_prefix(opt.log_time);
+    game::declare_saved_ranges(engine::settings());
     engine::settings().open(opt.save_dir);
-    game::controls().open(engine::settings().directory());
+    game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
     engine::seed_random(st.seed);
     game::set_dev_mode(opt.dev);
     engine::input() = engine::input_state{};

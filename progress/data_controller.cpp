@@ -24,6 +24,13 @@ void set_text(const engine::handle<engine::ui_text>& t, const std::string& s) {
 }
 }  // namespace
 
+void declare_saved_ranges(engine::settings_store& store) {
+    constexpr int most = std::numeric_limits<int>::max();
+    store.set_range("money", 0, most);
+    store.set_range("score_max", 0, most);
+    for (int i = 0; i < data_controller::player_number; ++i) store.set_range("player" + std::to_string(i), 0, 1);
+}
+
 void data_controller::start() {
     players.assign(player_number, 0);
     engine::settings().set_int("player0", 1);

@@ -8,7 +8,15 @@
 #include "engine/graph/state_graph.hpp"
 #include "engine/ui/ui_text.hpp"
 
+namespace engine {
+class settings_store;
+}
+
 namespace game {
+
+/// The values play can give each saved key of progress: anything else read from the file is
+/// damage (gold and scores are never negative, a hero is locked or unlocked).
+void declare_saved_ranges(engine::settings_store& store);
 
 class data_controller : public engine::component {
 public:
