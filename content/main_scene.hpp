@@ -15,5 +15,7 @@ void build_main_scene(engine::scene& s);
 /// Starts a match with role 1..4 the way the role screen's start button does, optionally on a
 /// hand-made opening board.
 void quick_play(engine::scene& s, int role, const game::board_layout* board = nullptr);
+/// Plays the kept best run back, as the start screen's WATCH BEST RUN button does.
+void watch_best_run(engine::scene& s);
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "player/player_move.hpp"
+#include "records/records.hpp"
 #include "progress/data_controller.hpp"
 
 namespace game {
@@ -92,6 +93,7 @@ void chain_hit(std::vector<cube*> chain, float power, player_move* refill) {
         struck = members[0].get();
         if (struck && struck->life_time <= 0) {
             const int score = chain_score(n);
+            records().note_chain(n);
             if (data_controller* dc = struck->_data_controller.get()) dc->add_score(score, false, true);
             struck->score_show(float(score));
             if (auto* p = s.find("player"))

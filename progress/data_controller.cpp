@@ -39,6 +39,23 @@ void data_controller::start() {
     add_money(0, false);
 }
 
+int data_controller::score_target() const {
+    if (!score_count_.running) return score;
+    return score_count_.to >= double(score_cap) ? score_cap : int(score_count_.to);
+}
+
+void data_controller::reload_saved() {
+    money_count_.running = false;
+    score_count_.running = false;
+    ++money_count_.generation;
+    ++score_count_.generation;
+    money = engine::settings().get_int("money", 10);
+    score = 0;
+    players_flush();
+    show_money();
+    show_score();
+}
+
 void data_controller::players_flush() {
     if (players.size() < std::size_t(player_number)) players.resize(player_number, 0);
     for (int i = 0; i < player_number; ++i)

@@ -127,6 +127,7 @@ bool settings_store::open(std::string dir) {
     read_only_ = false;
     in_use_ = false;
     open_ = false;
+    scratch_.reset();
     lock_.reset();
 
     bool copy_first = false, rewrite = false;
@@ -246,6 +247,16 @@ void settings_store::recover_from_backup(const std::string& path, std::size_t& r
     if (recovered > 0) note = std::to_string(recovered) + " recovered from the backup, ";
 }
 
+void settings_store::begin_scratch() {
+    if (!scratch_) scratch_ = values_;
+}
+
+void settings_store::end_scratch() {
+    if (!scratch_) return;
+    values_ = std::move(*scratch_);
+    scratch_.reset();
+}
+
 void settings_store::set_range(std::string_view key, int low, int high) { ranges_[std::string(key)] = {low, high}; }
 
 int settings_store::get_int(std::string_view key, int fallback) const {
@@ -260,6 +271,10 @@ bool settings_store::set_int(std::string_view key, int value) {
     if (!settings_format::valid_key(key)) {
         log::warn("settings: invalid key \"", printable(key), "\" not stored");
         return false;
+    }
+    if (scratch_) {
+        values_[std::string(key)] = value;
+        return true;
     }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return saving() || !dirty();

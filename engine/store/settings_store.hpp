@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -57,6 +58,11 @@ public:
     /// From the next `open` on, a value of `key` read outside `low..high` counts as a damaged
     /// line: the file is kept as a copy and the backup's value or the default is used.
     void set_range(std::string_view key, int low, int high);
+    /// From here until `end_scratch`, changes live in memory only and are then forgotten: what a
+    /// replay does to the gold and the scores is never saved. Reads meanwhile see the changes.
+    void begin_scratch();
+    void end_scratch();
+    bool in_scratch() const { return scratch_.has_value(); }
     /// Another game has the folder open: values were read, nothing is saved.
     bool in_use_elsewhere() const { return in_use_; }
     /// `open` succeeded: writes go to disk.
@@ -123,6 +129,7 @@ private:
     settings_format::range_map ranges_;
     std::shared_ptr<folder_lock> lock_;  // the folder in use, while it is open
     bool backup_failure_told_ = false;
+    std::optional<settings_format::value_map> scratch_;  // the values from before the scratch
     bool open_ = false;
     bool warned_unopened_ = false;
     bool failure_told_ = false;  // the last write failed and that was logged

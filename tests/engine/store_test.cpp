@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/store/file_writer.hpp"
 #include "engine/store/settings_format.hpp"
 #include "engine/store/settings_store.hpp"
 
@@ -696,6 +697,39 @@ TEST_F(StoreFailure, AFolderAnotherGameHasOpenIsReadButNotWritten) {
     EXPECT_TRUE(log.lines().empty());
     EXPECT_TRUE(after.set_int("money", 32));
     EXPECT_TRUE(after.flush());
+}
+
+// A replay's scratch: its changes are read back meanwhile, never saved, and forgotten after.
+TEST_F(StoreWriter, ChangesInAScratchAreNeverSavedAndAreForgottenAfter) {
+    settings_store s;
+    s.open(dir);
+    s.set_int("money", 40);
+    ASSERT_TRUE(s.flush());
+    const std::string saved = slurp(file());
+    s.begin_scratch();
+    EXPECT_TRUE(s.set_int("money", 90));
+    EXPECT_TRUE(s.set_int("score_max", 7));
+    EXPECT_EQ(s.get_int("money", 0), 90);
+    EXPECT_FALSE(s.dirty());
+    EXPECT_TRUE(s.flush());
+    s.end_scratch();
+    EXPECT_EQ(s.get_int("money", 0), 40);
+    EXPECT_FALSE(s.has_key("score_max"));
+    EXPECT_EQ(slurp(file()), saved);
+    EXPECT_EQ(s.writes(), 1u);
+}
+
+TEST_F(StoreFailure, TheFileWriterSavesTheLatestTextAndTellsFailures) {
+    file_writer w;
+    const std::string path = dir + "/records.txt";
+    for (int i = 0; i < 20; ++i) w.write(path, "version " + std::to_string(i));
+    EXPECT_TRUE(w.flush());
+    EXPECT_EQ(slurp(path), "version 19");
+    EXPECT_EQ(w.take_errors(), "");
+    w.write(dir + "/no/such/folder/records.txt", "x");
+    EXPECT_FALSE(w.flush());
+    EXPECT_NE(w.take_errors().find("no/such/folder"), std::string::npos);
+    EXPECT_TRUE(w.flush()) << "told once";
 }
 
 }  // namespace
