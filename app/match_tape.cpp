@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/scene.hpp"
+#include "engine/host/host_queue.hpp"
 #include "engine/input/input_state.hpp"
+#include "shell/advert.hpp"
 
 namespace app {
 
@@ -66,7 +68,33 @@ void match_tape::feed(engine::scene& s, engine::ui_system& ui, engine::input_sta
         }
         player_->apply(s.clock().tick, in, ui);
     }
-    if (recorder_) recorder_->prepare(s, ui, in);
+    if (recorder_) {
+        note_host_callbacks(s);
+        recorder_->prepare(s, ui, in);
+    }
+}
+
+// The callbacks of the host activity (a revive after its video) that the last tick delivered:
+// a replay posts them again at the same tick.
+void match_tape::note_host_callbacks(engine::scene& s) {
+    const std::uint64_t tick = s.clock().tick;
+    if (tick == 0) return;
+    auto one_word = [](const std::string& w) {
+        if (w.empty() || w.size() > 64) return false;
+        for (unsigned char c : w)
+            if (c <= ' ' || c >= 0x7f || c == '#') return false;
+        return true;
+    };
+    for (const engine::host_message& m : s.host().delivered()) {
+        if (m.object != game::host_callback_object || !one_word(m.method)) continue;
+        if (m.argument && !one_word(*m.argument)) continue;
+        script_line l;
+        l.tick = tick - 1;
+        l.what = script_line::kind::host;
+        l.name = m.method;
+        l.host_arg = m.argument;
+        recorder_->note(std::move(l));
+    }
 }
 
 void match_tape::observe(engine::scene& s, const engine::ui_system& ui, const engine::input_state& in) {

@@ -25,6 +25,8 @@ public:
     void observe(engine::scene& s, const engine::ui_system& ui, const engine::input_state& in);
 
 private:
+    void note_host_callbacks(engine::scene& s);
+
     std::unique_ptr<script_recorder> recorder_;
     std::uint64_t origin_ = 0;
     std::unique_ptr<script_player> player_;

@@ -164,9 +164,8 @@ void build_table(engine::scene_object& w, records_view& view) {
         if (i % 2 == 0) row.object().add_component<engine::ui_image>("", engine::color{1, 1, 1, 0.05f});
         std::array<engine::handle<engine::ui_text>, columns.size()> cells;
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            auto& t =
-                label(row.object(), columns[c].heading, "", 24, {0, 0.5f}, {columns[c].x + columns[c].width / 2, 0},
-                      {columns[c].width, row_h}, c == 2 ? colours::text : colours::dim_text);
+            auto& t = label(row.object(), columns[c].heading, "", 24, {0, 0.5f}, {columns[c].x, 0},
+                            {columns[c].width, row_h}, c == 2 ? colours::text : colours::dim_text);
             cells[c] = handle_of(&t);
         }
         view.cells.push_back(cells);
@@ -240,10 +239,10 @@ void build_records(engine::scene_object& canvas, engine::scene_object& hud, butt
 
     // Over a replayed match.
     auto& mark = hud.add_child("replay");
-    mark.add_component<engine::ui_rect>().place({0, 1}, {200, -124}, {340, 64});
+    mark.add_component<engine::ui_rect>().place({0, 1}, {200, -124}, {400, 64});
     frame(mark, "ui_panel").raycast_target = false;
-    label(mark, "text", "REPLAY", 30, {0.5f, 0.5f}, {0, 10}, {320, 36}, engine::color{1, 0.42f, 0.4f, 1});
-    label(mark, "hint", "press anything to leave", 18, {0.5f, 0.5f}, {0, -16}, {320, 24}, colours::dim_text);
+    label(mark, "text", "REPLAY", 28, {0.5f, 0.5f}, {0, 10}, {380, 36}, engine::color{1, 0.42f, 0.4f, 1});
+    label(mark, "hint", "press anything to leave", 18, {0.5f, 0.5f}, {0, -16}, {380, 24}, colours::dim_text);
     mark.set_active(false);
     c._replay_mark = mark.self();
 

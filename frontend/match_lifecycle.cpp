@@ -116,7 +116,7 @@ engine::sequence button_controller::r_game_over() {
     if (auto* d = _data_controller.get()) d->game_over_init();
     co_await engine::seconds(0.5);
     if (auto* d = _data_controller.get()) d->game_over_score_show();
-    if (records().replaying()) start_sequence(replay_ending(), "replay_ending");
+    if (records().replay_finished()) start_sequence(replay_ending(), "replay_ending");
 }
 
 void button_controller::open_gameover() {

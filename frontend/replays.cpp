@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "frontend/button_controller.hpp"
 #include "player/life_time.hpp"
 #include "progress/data_controller.hpp"
@@ -58,7 +59,18 @@ void button_controller::leave_replay() {
 
 void button_controller::replay_update() {
     const bool replaying = records().replaying();
-    if (auto* mark = _replay_mark.get(); mark && mark->active_self() != replaying) mark->set_active(replaying);
+    if (auto* mark = _replay_mark.get()) {
+        if (mark->active_self() != replaying) mark->set_active(replaying);
+        // What is shown is the recorded run, until it goes out of step.
+        if (auto* text = mark->find_child("text"); replaying && text)
+            if (auto* t = text->get_component<engine::ui_text>()) {
+                const bool out_of_step = records().replay() == records_keeper::replay_state::differs;
+                const std::string want = out_of_step
+                    ? "REPLAY: PLAYS DIFFERENTLY"
+                    : "REPLAY: BEST " + std::to_string(records().best_run() ? records().best_run()->score : 0);
+                if (t->text != want) t->set_text(want);
+            }
+    }
     if (auto* o = _watch_best.get()) {
         const bool offer = records().best_run().has_value() && !replaying;
         if (o->active_self() != offer) o->set_active(offer);

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/safe_file.hpp"
+#include "shell/dev_mode.hpp"
 
 namespace game {
 namespace {
@@ -79,7 +80,7 @@ void records_keeper::read_best_run() {
 
 void records_keeper::match_started(int role, std::uint64_t tick, int best_before) {
     in_match_ = true;
-    origin_ = tick;
+    origin_ = segment_origin_ = tick;
     if (replay_ == replay_state::waiting) {
         engine::game_random().set_state(replayed_.rules_random);
         engine::effect_random().set_state(replayed_.effects_random);
@@ -91,13 +92,14 @@ void records_keeper::match_started(int role, std::uint64_t tick, int best_before
         }
         replay_ = replay_state::playing;
         next_check_ = 0;
+        set_dev_mode(replayed_.dev);
         engine::log::print("replay: the best run, hero ", replayed_.role, ", score ", replayed_.score);
         return;
     }
     best_before_ = best_before;
-    revived_ = false;
     current_ = run_recording{};
     current_.role = role;
+    current_.dev = dev_mode();
     current_.rules_random = engine::game_random().state();
     current_.effects_random = engine::effect_random().state();
     tally_ = match_entry{};
@@ -106,11 +108,11 @@ void records_keeper::match_started(int role, std::uint64_t tick, int best_before
 }
 
 void records_keeper::match_revived(std::uint64_t tick) {
-    if (replaying()) return;
-    // The run goes on: its entry is taken back and finished at the next game over.
-    revived_ = true;
     in_match_ = true;
-    origin_ = tick;
+    if (replaying()) return;
+    // The run goes on, and so does its recording: its entry is taken back and finished at the
+    // next game over, and a best score it set stays the best run until a later one beats it.
+    segment_origin_ = tick;
     if (!history_.entries().empty()) {
         match_history kept;
         for (std::size_t i = 0; i + 1 < history_.entries().size(); ++i) kept.add(history_.entries()[i]);
@@ -132,7 +134,7 @@ void records_keeper::match_tick(std::uint64_t tick, int score) {
         }
         return;
     }
-    if (!replaying() && !revived_) current_.checks.emplace_back(at, score);
+    if (!replaying()) current_.checks.emplace_back(at, score);
 }
 
 void records_keeper::note_chain(int length) {
@@ -151,6 +153,7 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
     const std::uint64_t length = tick - origin_;
     if (replaying()) {
         if (replay_ != replay_state::playing) return;
+        if (length < replayed_.ticks) return;  // a game over the run was revived from
         const bool same = score == replayed_.score && length == replayed_.ticks;
         replay_ = same ? replay_state::matched : replay_state::differs;
         if (same) {
@@ -163,12 +166,12 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
     }
     tally_.date = std::int64_t(std::time(nullptr));
     tally_.score = score;
-    tally_.seconds += int(length / 60);  // a revived run adds its time after the revive
+    tally_.seconds += int((tick - segment_origin_) / 60);  // a revived run adds its time after the revive
     history_.add(tally_);
     write(match_history::file_name, history_.serialize());
 
-    // A revived run went on from another match's last moment: its inputs alone do not replay it.
-    if (revived_ || score <= best_before_ || score <= 0) return;
+    if (score <= best_before_ || score <= 0) return;
+    best_before_ = score;  // a revive goes on to beat it
     current_.score = score;
     current_.ticks = length;
     if (tape_) current_.inputs = tape_->recorded();
@@ -184,6 +187,7 @@ bool records_keeper::begin_replay(std::string& error) {
     }
     replayed_ = *best_;
     replay_ = replay_state::waiting;
+    dev_before_ = dev_mode();
     in_match_ = false;
     return true;
 }
@@ -191,6 +195,7 @@ bool records_keeper::begin_replay(std::string& error) {
 void records_keeper::end_replay() {
     if (!replaying()) return;
     if (tape_) tape_->stop();
+    set_dev_mode(dev_before_);
     replay_ = replay_state::none;
     in_match_ = false;
     interrupted_ = false;

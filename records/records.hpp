@@ -94,9 +94,9 @@ private:
 
     // The match under way.
     bool in_match_ = false;
-    std::uint64_t origin_ = 0;  // its first tick
+    std::uint64_t origin_ = 0;  // its first tick, where its recording begins
+    std::uint64_t segment_origin_ = 0;  // its first tick, or the last revive's
     int best_before_ = 0;  // the best score when it began
-    bool revived_ = false;
     run_recording current_;
     match_entry tally_;
 
@@ -104,6 +104,7 @@ private:
     run_recording replayed_;
     std::size_t next_check_ = 0;
     bool interrupted_ = false;
+    bool dev_before_ = false;  // the development keys as they were before a replay
 };
 
 /// The records of the game, shared by the whole process.

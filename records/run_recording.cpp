@@ -40,7 +40,7 @@ bool numbers(std::string_view line, std::string_view word, T (&out)[N], int base
 std::string run_recording::serialize() const {
     std::string out(header);
     out += "\nrules " + std::to_string(rules) + "\nrole " + std::to_string(role) + "\nscore " + std::to_string(score) +
-        "\nticks " + std::to_string(ticks) + "\nrandom";
+        "\nticks " + std::to_string(ticks) + "\ndev " + (dev ? "1" : "0") + "\nrandom";
     for (const auto* stream : {&rules_random, &effects_random})
         for (std::uint64_t word : *stream) {
             char hex[24];
@@ -83,16 +83,19 @@ std::optional<run_recording> run_recording::parse(std::string_view text, std::st
     if (!next_line(rest, line) || line != header) return fail("not a recorded run");
     int rules[1], role[1], score[1];
     std::uint64_t ticks[1], random[8];
+    int dev[1];
     if (!next_line(rest, line) || !numbers(line, "rules", rules)) return fail("no rules line");
     if (!next_line(rest, line) || !numbers(line, "role", role) || role[0] < 1 || role[0] > 4)
         return fail("no role line");
     if (!next_line(rest, line) || !numbers(line, "score", score) || score[0] < 0) return fail("no score line");
     if (!next_line(rest, line) || !numbers(line, "ticks", ticks)) return fail("no ticks line");
+    if (!next_line(rest, line) || !numbers(line, "dev", dev) || dev[0] < 0 || dev[0] > 1) return fail("no dev line");
     if (!next_line(rest, line) || !numbers(line, "random", random, 16)) return fail("no random line");
     r.rules = rules[0];
     r.role = role[0];
     r.score = score[0];
     r.ticks = ticks[0];
+    r.dev = dev[0] == 1;
     for (int i = 0; i < 4; ++i) {
         r.rules_random[std::size_t(i)] = random[i];
         r.effects_random[std::size_t(i)] = random[i + 4];

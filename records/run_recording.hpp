@@ -8,6 +8,7 @@
 //   role 2
 //   score 1340
 //   ticks 5712
+//   dev 0                the development keys were on (they are again while it plays back)
 //   random 9e3779b97f4a7c15 ... (the rules stream's four words, then the effects stream's four)
 //   check 60 0
 //   inputs
@@ -36,6 +37,7 @@ struct run_recording {
     int role = 1;
     int score = 0;
     std::uint64_t ticks = 0;  // from the match's first tick to its game over
+    bool dev = false;  // played with the development keys on
     engine::random_stream::position rules_random{};
     engine::random_stream::position effects_random{};
     std::vector<std::pair<std::uint64_t, int>> checks;  // the score at these ticks of the match

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -184,6 +185,50 @@ TEST(BestRun, WatchedFromTheStartScreenAndLeftWithAKeyOrAtItsEnd) {
                   c.to_the_end);
         EXPECT_EQ(a.saved(), before);
     }
+}
+
+// A run revived after a video is kept whole: its recording carries the host's answer, which the
+// replay gives again at the same tick without asking for a video.
+TEST(BestRun, ARevivedRunReplaysThroughItsRevive) {
+    app_run a;
+    std::ostringstream script;  // PLAY, START, shots, a death by the development key M, CONTINUE
+    script << "70 tap 640 400\n200 tap 640 630\n";
+    auto shots = [&](int from, int to) {
+        for (int t = from; t < to; t += 15) script << t << " key j press\n" << t + 2 << " key j release\n";
+    };
+    auto death = [&](int at) {
+        for (int i = 0; i < 5; ++i) script << at + 10 * i << " key m press\n" << at + 10 * i + 2 << " key m release\n";
+    };
+    shots(300, 1100);
+    death(1200);
+    script << "1430 tap 670 506\n";
+    shots(1700, 2300);
+    death(2400);
+    std::ofstream(a.dir.path / "revive.txt") << script.str();
+    app::options o;
+    o.dev = true;
+    o.seed = 3;
+    o.seed_given = true;
+    o.adverts = "grant";
+    o.replay = (a.dir.path / "revive.txt").string();
+    o.seconds = 50;
+    ASSERT_EQ(a.run(o, "match"), 0);
+    std::string error;
+    const auto best = game::run_recording::parse(slurp(a.save() / "best_run.txt"), error);
+    ASSERT_TRUE(best) << error;
+    EXPECT_NE(best->inputs.find("host SetReviveRole"), std::string::npos);
+    EXPECT_EQ(a.dump("match")["best_score"], best->score);
+    const std::string before = a.saved();
+
+    app::options again;
+    again.replay_best = true;
+    again.adverts = "grant";
+    EXPECT_EQ(a.run(again, "replay"), 0);
+    const std::string log = a.log("replay");
+    EXPECT_NE(log.find("ended with " + std::to_string(best->score) + " as recorded"), std::string::npos);
+    EXPECT_NE(log.find("复活角色1"), std::string::npos) << "revived";
+    EXPECT_EQ(log.find("advert stand-in: reviveRole"), std::string::npos) << "no video asked for";
+    EXPECT_EQ(a.saved(), before);
 }
 
 }  // namespace
