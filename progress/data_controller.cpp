@@ -24,6 +24,15 @@ void set_text(const engine::handle<engine::ui_text>& t, const std::string& s) {
 }
 }  // namespace
 
+namespace {
+// A count-up's float as a whole score: past the integer range (the float of the largest int
+// rounds up beyond it) it is that range's end.
+int whole_score(double v) {
+    if (v >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return v <= 0 ? 0 : int(v);
+}
+}  // namespace
+
 void declare_saved_ranges(engine::settings_store& store) {
     constexpr int most = std::numeric_limits<int>::max();
     store.set_range("money", 0, most);
@@ -170,19 +179,19 @@ engine::sequence data_controller::Game_over_score_show(float main, float target,
     while (elapsed / double(time) < 1) {
         elapsed += frame_time();
         const double k = std::min(1.0, elapsed / double(time));
-        set_text(_over_score_main, std::to_string(int(double(main) + (double(target) - double(main)) * k)));
+        set_text(_over_score_main, std::to_string(whole_score(double(main) + (double(target) - double(main)) * k)));
         co_await engine::next_frame();
     }
     set_text(_over_score_main, float_general(target));
     const int best = engine::settings().get_int("score_max", 0);
-    if (int(target) <= best) co_return;
+    if (whole_score(target) <= best) co_return;
     co_await engine::seconds(0.2);
     start_sequence(Game_over_score_show2(target), "Game_over_score_show2");
 }
 
 engine::sequence data_controller::Game_over_score_show2(float target) {
     set_text(_over_score_max, float_general(target));
-    engine::settings().set_int("score_max", int(target));
+    engine::settings().set_int("score_max", whole_score(target));
     if (auto* t = _over_score_max.get())
         if (auto* graph = t->object().get_component<engine::state_graph>()) graph->send("start_show");
     co_return;

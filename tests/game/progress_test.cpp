@@ -117,6 +117,18 @@ TEST(SavedProgress, ValuesPlayCannotGiveReadAsDamage) {
     }
 }
 
+// A score at the integer limit is compared and saved as that limit: the float the panel counts
+// with rounds it up past what an int holds.
+TEST_F(Progress, AScoreAtTheIntegerLimitIsAlsoTheBestAtTheGameOver) {
+    auto* p = progress();
+    p->score = std::numeric_limits<int>::max();
+    p->game_over_init();
+    p->game_over_score_show();
+    ticks(60);
+    EXPECT_EQ(engine::settings().get_int("score_max", 0), std::numeric_limits<int>::max());
+    EXPECT_EQ(record_events, 1);
+}
+
 TEST_F(Progress, OverlappingAdditionsAllReachTheTotal) {
     auto* p = progress();
     p->score = 0;
