@@ -299,6 +299,8 @@ bool physics_world::any_in_box(vec2 lo, vec2 hi, layer_mask mask) const {
     return q.any;
 }
 
+void* physics_world::native_world() const { return &impl_->world; }
+
 int physics_world::body_count() const { return impl_->world.GetBodyCount(); }
 
 int physics_world::fixture_count() const {
