@@ -173,6 +173,7 @@ int run_windowed(session& st) {
     const std::uint64_t limit = tick_limit(st.opt);
     double last = engine::wall_seconds();
     bool first = true;
+    bool presented = false;
     while (true) {
         auto& r = win->get_renderer();
         devices.set_window_size(r.width(), r.height(), win->width(), win->height());
@@ -197,6 +198,8 @@ int run_windowed(session& st) {
         if (!win->minimised()) {
             st.draw(r);
             win->present();
+            if (!presented) engine::log::print("first frame presented");  // the start-up benchmark waits for it
+            presented = true;
         } else {
             engine::sleep_ms(10);
         }
