@@ -17,6 +17,7 @@
 #include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/state_dump.hpp"
+#include "content/audio/sound.hpp"
 #include "content/main_scene.hpp"
 #include "director/board.hpp"
 #include "director/game_controller.hpp"
@@ -198,8 +199,13 @@ int run_windowed(session& st) {
         if (!win->minimised()) {
             st.draw(r);
             win->present();
-            if (!presented) engine::log::print("first frame presented");  // the start-up benchmark waits for it
-            presented = true;
+            if (!presented) {
+                engine::log::print("first frame presented");  // the start-up benchmark waits for it
+                // The sound device opens once the first screen shows (finding a driver can take a
+                // tenth of a second); the music already started is heard from then on.
+                engine::audio::open();
+                presented = true;
+            }
         } else {
             engine::sleep_ms(10);
         }
@@ -371,6 +377,7 @@ int run(const options& opt) {
         st.load();
         code = run_headless(st);
     } else {
+        content::sound::start_making();  // made while the window opens; the music follows the first frame
         engine::init_platform(true);
         if (!engine::has_display()) {
             std::fprintf(stderr,
@@ -381,7 +388,6 @@ int run(const options& opt) {
             engine::log::close_file();
             return 1;
         }
-        engine::audio::open();
         st.load();
         code = run_windowed(st);
     }
