@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/time/clock.hpp"
 #include "engine/time/sequence.hpp"
 
@@ -146,6 +147,8 @@ private:
     std::unique_ptr<host_queue> host_;
     std::size_t object_count_ = 0;
     bool in_tick_ = false;
+    scratch_pool<scene_object*> object_lists_;  // trees walked while objects come and go
+    scratch_pool<handle<scene_object>> handle_lists_;
 };
 
 template <class F>
