@@ -93,7 +93,7 @@ private:
     friend class scene_object;
     friend class component;
 
-    struct running_sequence {
+    struct running_sequence : recycled {
         component* owner;
         std::string name;
         sequence seq;
@@ -134,7 +134,7 @@ private:
     void log_exception(component& c, const char* hook, const char* what);
 
     game_clock clock_;
-    std::vector<std::unique_ptr<scene_object>> roots_;
+    recycled_vector<std::unique_ptr<scene_object>> roots_;
     std::vector<component*> components_;  // creation order; null where destroyed
     std::vector<handle<component>> pending_start_;
     std::vector<std::unique_ptr<running_sequence>> sequences_;
