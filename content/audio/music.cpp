@@ -143,7 +143,8 @@ struct kit {
 };
 
 const kit& drum_kit() {
-    static const kit k{
+    // Never destroyed: a loop still being made in the background at exit may be reading it.
+    static const kit& k = *new kit{
         one_shot({
             {.shape = wave::sine, .gate = 0.02, .from_hz = 150, .to_hz = 45, .glide = 0.06,
              .env = {.attack = 0.001, .decay = 0.09, .sustain = 0.0, .release = 0.03}, .gain = 1.0},
