@@ -6,7 +6,9 @@
 // The floor they are compared with: the bodies of the match, copied from the physics world right
 // after the heaviest tick (by CPU time: the wall clock's heaviest on a busy machine is most often
 // another process's turn), stepped by bare Box2D with nothing of the game around them. The ratios
-// say how far a tick of the game is from the physics it cannot do without.
+// say how far a tick of the game is from the physics it cannot do without. Which tick is the
+// heaviest changes from run to run, and with it the size of that set; the set of the tick with the
+// most bodies in the world is stepped too, as a floor that stays put.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,8 +90,9 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         tick_us.reserve(ticks);
         tick_cpu_us.reserve(ticks);
         tick_allocations.reserve(ticks);
-        std::unique_ptr<engine::reference_world> heaviest_bodies;
+        std::unique_ptr<engine::reference_world> heaviest_bodies, most_bodies;
         double heaviest_cpu = -1;
+        int body_count = -1;
         const double cpu0 = cpu_seconds();
         double bot_seconds = 0;
         // The bot's thinking is timed apart: it is not part of the game's tick.
@@ -118,6 +121,10 @@ void BM_TenMinuteMatch(benchmark::State& state) {
                 heaviest_cpu = cpu;
                 heaviest_bodies = std::make_unique<engine::reference_world>(s.physics());
             }
+            if (s.physics().body_count() > body_count) {
+                body_count = s.physics().body_count();
+                most_bodies = std::make_unique<engine::reference_world>(s.physics());
+            }
         }
         const double cpu = cpu_seconds() - cpu0;
         state.counters["bot_s"] = bot_seconds;
@@ -133,6 +140,12 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         state.counters["heaviest_tick_cpu_us"] = heaviest_cpu;
         state.counters["bare_box2d_step_us"] = bare;
         state.counters["bare_box2d_bodies"] = heaviest_bodies->body_count();
+        state.counters["most_bodies"] = most_bodies->body_count();
+        const double most = bare_step_us(*most_bodies);
+        state.counters["most_bodies_step_us"] = most;
+        state.counters["heaviest_cpu_to_most"] = heaviest_cpu / most;
+        state.counters["p99_to_most"] = p99 / most;
+        state.counters["median_to_most"] = median / most;
         state.counters["heaviest_ratio"] = heaviest / bare;
         state.counters["heaviest_cpu_ratio"] = heaviest_cpu / bare;
         state.counters["p99_ratio"] = p99 / bare;
