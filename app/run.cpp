@@ -377,7 +377,6 @@ int run(const options& opt) {
         st.load();
         code = run_headless(st);
     } else {
-        content::sound::start_making();  // made while the window opens; the music follows the first frame
         engine::init_platform(true);
         if (!engine::has_display()) {
             std::fprintf(stderr,
@@ -388,6 +387,10 @@ int run(const options& opt) {
             engine::log::close_file();
             return 1;
         }
+        // Made while the window opens; the music follows the first frame. Not before SDL has
+        // started: that may fork a helper (a session bus), and a fork while other threads are
+        // allocating can leave the child waiting on a lock no thread will release.
+        content::sound::start_making();
         st.load();
         code = run_windowed(st);
     }
