@@ -186,11 +186,12 @@ bool supply_clip(std::string_view name, const pcm_clip& clip) {
     it->second.supplied = true;
     if (s.current == mode::closed) it->second.pending = clip;
     if (s.current != mode::device || !device().load(it->first, clip)) return true;
-    // The music started before its sound came: it is heard from now on.
+    // The music started before its sound came: it is heard from now on (or once a pause ends).
     for (int ch = 0; ch < channel_count; ++ch) {
         voice& v = s.voices[std::size_t(ch)];
         if (v.serial != 0 && v.clip == name && v.loop && v.in_mixer) hand_to_mixer(ch, v);
     }
+    if (s.any_paused()) device().pause_all();
     return true;
 }
 

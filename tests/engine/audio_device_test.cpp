@@ -202,6 +202,17 @@ TEST_F(AudioMixing, MusicStartedBeforeItsSoundComesIsHeardOnceSupplied) {
     EXPECT_FALSE(audio::supply_clip("never announced", flat_clip(5000, 1.0)));
 }
 
+TEST_F(AudioMixing, MusicWhoseSoundComesDuringAPauseWaitsForItsEnd) {
+    audio::announce_clip("later", 1.0);
+    music.set_clip("later");
+    music.play();
+    audio::set_paused(true);
+    ASSERT_TRUE(audio::supply_clip("later", flat_clip(5000, 2.0)));
+    EXPECT_EQ(mix_for().peak, 0);
+    audio::set_paused(false);
+    EXPECT_EQ(mix_for().peak, 5000);
+}
+
 TEST_F(AudioMixing, MusicStartedBeforeTheDeviceOpensIsHeardWhenItOpens) {
     audio::close();
     audio::add_clip("music", flat_clip(8000, 1.0));
