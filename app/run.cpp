@@ -19,6 +19,7 @@
 #include "app/match_tape.hpp"
 #include "app/options.hpp"
 #include "app/state_dump.hpp"
+#include "content/audio/sound.hpp"
 #include "content/main_scene.hpp"
 #include "director/board.hpp"
 #include "director/game_controller.hpp"
@@ -189,6 +190,7 @@ int run_windowed(session& st) {
     const std::uint64_t limit = tick_limit(st.opt);
     double last = engine::wall_seconds();
     bool first = true;
+    bool presented = false;
     while (true) {
         auto& r = win->get_renderer();
         devices.set_window_size(r.width(), r.height(), win->width(), win->height());
@@ -213,6 +215,13 @@ int run_windowed(session& st) {
         if (!win->minimised()) {
             st.draw(r);
             win->present();
+            if (!presented) {
+                engine::log::print("first frame presented");  // the start-up benchmark waits for it
+                // The sound device opens once the first screen shows (finding a driver can take a
+                // tenth of a second); the music already started is heard from then on.
+                engine::audio::open();
+                presented = true;
+            }
         } else {
             engine::sleep_ms(10);
         }
@@ -404,7 +413,10 @@ int run(const options& opt) {
             engine::log::close_file();
             return 1;
         }
-        engine::audio::open();
+        // Made while the window opens; the music follows the first frame. Not before SDL has
+        // started: that may fork a helper (a session bus), and a fork while other threads are
+        // allocating can leave the child waiting on a lock no thread will release.
+        content::sound::start_making();
         st.load();
         code = run_windowed(st);
     }

@@ -7,6 +7,9 @@ namespace content {
 
 /// Registers every sprite, animation and sound clip with the engine. Idempotent.
 void register_assets();
+/// Hands the mixer the music loops made since they were registered (every tick, from the scene's
+/// audio service object); nothing while the audio is silent.
+void deliver_music();
 
 /// Builds the main scene: audio service, camera with its shake, background, floor, boundary,
 /// progress keeper and the HUD. Call inside the first tick (scene::load).
