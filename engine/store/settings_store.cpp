@@ -138,6 +138,9 @@ bool settings_store::open(std::string dir) {
         shared_path_ = file_path();
         shared_copy_first_ = copy_first;
     }
+    // The writer starts now rather than with the first change: starting a thread mid-match is
+    // a tick's heaviest moment.
+    if (open_ && !read_only_ && !writer_.joinable()) writer_ = std::thread([this] { writer_loop(); });
     if (rewrite) {
         ++changes_;
         hand_over();
