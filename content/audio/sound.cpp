@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/platform.hpp"
 #include "content/audio/recipes.hpp"
 
 namespace content::sound {
@@ -42,9 +43,10 @@ namespace detail {
 
 std::vector<engine::pcm_clip> build_all() {
     // The music loops are most of the work: each gets its own thread while the effects are
-    // made here.
+    // made here (where there are threads; one after the other where there are none).
+    const auto policy = engine::has_threads ? std::launch::async : std::launch::deferred;
     std::vector<std::future<engine::pcm_clip>> music;
-    for (const auto& r : music_recipes()) music.push_back(std::async(std::launch::async, r.make));
+    for (const auto& r : music_recipes()) music.push_back(std::async(policy, r.make));
     std::vector<engine::pcm_clip> clips;
     for (const auto& r : effect_recipes()) clips.push_back(r.make());
     for (auto& f : music) clips.push_back(f.get());
