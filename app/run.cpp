@@ -100,10 +100,8 @@ struct session {
         hooks.feed = [this](engine::input_state& in) {
             if (adverts) adverts->advance();
             if (replay) replay->apply(scene.clock().tick, in, ui);
-            if (watching_first_match()) {
-                notice_first_match(1);
-                if (match_script && match_start) match_script->apply(scene.clock().tick - *match_start, in, ui);
-            }
+            if (watching_first_match()) notice_first_match(1);
+            if (match_script && match_start) match_script->apply(scene.clock().tick - *match_start, in, ui);
             if (player_bot) player_bot->think(scene, ui, in);
             if (recorder) recorder->prepare(scene, ui, in);
         };
@@ -322,10 +320,6 @@ bool prepare(session& st, std::string& error) {
             return false;
         }
         *player = std::make_unique<script_player>(std::move(*lines));
-    }
-    if (st.replay && st.match_script) {
-        error = "--replay and --match-script cannot play at once";
-        return false;
     }
     if (!opt.bot.empty()) {
         st.player_bot = make_bot(opt.bot, st.seed);

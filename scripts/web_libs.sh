@@ -51,7 +51,7 @@ for s in "${sources[@]}"; do
     apt-get source --only-source "$s=$(version_of "$s")" >&2
 done
 
-jobs="${WEB_JOBS:-8}"
+jobs="${WEB_JOBS:-$(nproc)}"
 build() {  # source folder glob, then CMake options
   local dir
   dir=$(find . -maxdepth 1 -type d -name "$1" | head -1)

@@ -35,7 +35,7 @@ const server = createServer(async (req, res) => {
     if (path !== root && !path.startsWith(root + sep)) throw Object.assign(new Error('outside'), { code: 'ENOENT' });
     let info = await stat(path);
     if (info.isDirectory()) {
-      path = join(path, 'chromafall.html');
+      path = join(path, 'index.html');
       info = await stat(path);
     }
     const headers = {
