@@ -3,7 +3,7 @@
 # WEB_CACHE (kept outside the checkout, under the user's cache folder) and web_toolchain_present.
 
 WEB_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/chromafall/web"
-web_packages=(emscripten binaryen node-acorn chromium dpkg-dev cmake make pkg-config xz-utils)
+web_packages=(emscripten binaryen node-acorn python3-fonttools chromium dpkg-dev cmake make pkg-config xz-utils)
 
 web_toolchain_present() {
   local p

@@ -127,6 +127,9 @@ await page.reload();
 const reloaded = await waitFor(page, 'the start screen after the reload', (s) => s.front_end.screen === 'start' && s.tick > 40);
 check(reloaded.money === expected.money, `the gold is still ${expected.money} after a reload`);
 await page.screenshot({ path: join(outDir, 'desktop-start.png') });
+await page.keyboard.press('Escape'); // the exit hint, in Chinese: the page's own cut of the font
+await ticksPass(page, 10);
+await page.screenshot({ path: join(outDir, 'desktop-exit-hint.png') });
 
 // 3. Two fingers at once: one holds the joystick to the right while the other taps jump.
 await page.goto(url);
