@@ -3,8 +3,9 @@
 // URL serves the page with this folder's match_board.txt and match_script.txt beside it;
 // EXPECTED.json is a native headless run's state after the same board and script. The test taps
 // through the start screen into a match with touch events, lets the script play it, compares the
-// outcome, reloads and finds the gold kept, plays with two fingers at once, and keeps
-// screenshots (desktop, phone landscape, phone upright) in OUT_DIR. Exits 1 on the first failure.
+// outcome, reloads and finds the gold kept, plays with two fingers at once, hides the page and
+// finds the match standing still, and keeps screenshots (desktop, phone landscape, phone
+// upright) and the page's download size and start time in OUT_DIR. Exits 1 on the first failure.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -155,9 +156,31 @@ await runner.end();
 const after = await state(page);
 check(after.player.x > start.player.x + 0.3, `the joystick ran the knight right (x ${start.player.x} to ${after.player.x})`);
 check(highest > start.player.y + 0.3, `the jump button worked meanwhile (y ${start.player.y} up to ${highest})`);
+
+// 4. A hidden page stands still: the browser's frames go on (headless Chromium never really
+// hides a page, so the test says it is hidden), the game's ticks do not.
+const setHidden = (hidden) =>
+  page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+const frames = (n) =>
+  page.evaluate((count) => new Promise((done) => {
+    const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : done());
+    next(count);
+  }), n);
+await setHidden(true);
+await frames(5);
+const hiddenAt = (await state(page)).tick;
+await frames(60);
+check((await state(page)).tick === hiddenAt, `the match stands still while the page is hidden (tick ${hiddenAt})`);
+await setHidden(false);
+await ticksPass(page, 10);
+check((await state(page)).front_end.screen === 'playing', 'and goes on when it is shown again');
 await page.close();
 
-// 4. A phone, sideways and upright.
+// 5. A phone, sideways and upright.
 const phones = [
   ['phone-landscape', { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
   ['phone-portrait', { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
