@@ -186,7 +186,7 @@ struct windowed_loop {
     engine::input_devices* live = nullptr;  // null while a replay plays instead of the devices
     engine::frame_pacer pacer{5};
     std::uint64_t limit = 0;
-    double last = engine::wall_seconds();
+    double last = 0;  // wall time of the last frame, s
     bool first = true;
 
     // One drawn frame: false once the run is over.
@@ -243,6 +243,7 @@ int run_windowed(const std::shared_ptr<session>& st) {
     // A replay plays instead of the devices: they are not even listened to.
     loop->live = st->replay ? nullptr : &loop->devices;
     loop->limit = tick_limit(st->opt);
+    loop->last = engine::wall_seconds();
     engine::run_main_loop([st, loop] { return loop->frame(*st); });
     return 0;
 }
