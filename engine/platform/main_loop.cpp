@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "engine/platform/page.hpp"
+#include "engine/store/settings_store.hpp"
 #endif
 
 namespace engine {
@@ -19,6 +20,7 @@ void one_frame(void* arg) {
     });
     if (!more) {
         emscripten_cancel_main_loop();
+        if (settings().is_open()) settings().flush();  // nothing after this loop saves them
         tell_page_ended(0);
     }
 }
