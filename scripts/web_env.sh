@@ -24,14 +24,17 @@ web_install_toolchain() {
 }
 
 # The compiler writes the system libraries it builds into its cache: Debian's copy is read-only,
-# so a copy of it lives in our cache folder with a configuration that points there.
+# so a copy of it (made again when the compiler's version changes) lives in our cache folder with
+# a configuration that points there.
 web_compiler_env() {
   local em_root=/usr/share/emscripten
+  local version
+  version=$(dpkg-query -W -f='${Version}' emscripten)
   mkdir -p "$WEB_CACHE"
-  if [ ! -f "$WEB_CACHE/emcache/.copied" ]; then
+  if [ "$(cat "$WEB_CACHE/emcache/.copied-from" 2>/dev/null)" != "$version" ]; then
     rm -rf "$WEB_CACHE/emcache"
     cp -r "$em_root/cache" "$WEB_CACHE/emcache"
-    touch "$WEB_CACHE/emcache/.copied"
+    echo "$version" >"$WEB_CACHE/emcache/.copied-from"
   fi
   sed -e "s|^FROZEN_CACHE *=.*|FROZEN_CACHE = False|" "$em_root/.emscripten" >"$WEB_CACHE/emscripten.cfg"
   printf "\nCACHE = '%s'\n" "$WEB_CACHE/emcache" >>"$WEB_CACHE/emscripten.cfg"
