@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/host/host_inbox.hpp"
@@ -179,18 +180,9 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
     return out;
 }
 
-namespace {
-// The shortest text that reads back as the same number.
-std::string shortest(double v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-}  // namespace
-
 std::string format_line(const script_line& l) {
     std::string s = std::to_string(l.tick) + " ";
-    const std::string at = shortest(l.x) + " " + shortest(l.y);
+    const std::string at = engine::shortest_text(l.x) + " " + engine::shortest_text(l.y);
     switch (l.what) {
         case script_line::kind::run: {
             char buf[32];

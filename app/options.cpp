@@ -89,7 +89,9 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
                    "unlocks and saves nothing")
         ->check(whole(1, 4, "a role from 1 to 4"))
         ->type_name("ROLE");
-    cli.add_option("--board", o.board, "(development) open the match on the blocks laid out in FILE")
+    cli.add_option("--board", o.board,
+                   "(development) open the match on the blocks laid out in FILE (without --quick-play: the first "
+                   "match started from the menus)")
         ->check(non_empty)
         ->type_name("FILE");
     cli.add_flag("--gallery", o.gallery, "show every sprite, animation, banner, widget and text sample");
@@ -111,6 +113,11 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
         ->excludes("--quick-play")
         ->excludes("--bot")
         ->excludes("--gallery");
+    cli.add_option("--match-script", o.match_script,
+                   "play the input script FILE in the first match, its ticks counted from the match's start, "
+                   "beside the devices (the menus before it are played by hand)")
+        ->check(non_empty)
+        ->type_name("FILE");
     cli.add_option("--adverts", o.adverts,
                    "(desktop) a stand-in for the phone's rewarded videos, which answers unlocks and revives "
                    "as the host would: grant (watched to the end), deny (closed early), never (no answer); "

@@ -32,9 +32,10 @@ struct options {
     std::string record;
     std::string replay;
     bool replay_best = false;  // play the kept best run back, then end
+    std::string match_script;  // played in the first match, beside the devices
     std::string adverts;  // the desktop advert stand-in: grant, deny or never; empty: off
-    int fps = 0;
-    int window_w = 0, window_h = 0;  // the window's size in points (0: 1280 × 720)  // windowed: cap on drawn frames per second (0: the display's rate)
+    int fps = 0;  // windowed: cap on drawn frames per second (0: the display's rate)
+    int window_w = 0, window_h = 0;  // the window's size in points (0: 1280 × 720)
 };
 
 /// Parses argv; on bad input fills `error` with a message for the player and returns nothing.

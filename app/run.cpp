@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "content/main_scene.hpp"
 #include "director/board.hpp"
 #include "director/game_controller.hpp"
+#include "frontend/button_controller.hpp"
 #include "progress/data_controller.hpp"
 #include "records/records.hpp"
 #include "director/screen_fit.hpp"
@@ -35,6 +37,8 @@
 #include "engine/input/devices.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/platform/event_pump.hpp"
+#include "engine/platform/main_loop.hpp"
+#include "engine/platform/page.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
@@ -83,12 +87,14 @@ bool write_file(const std::string& path, const std::string& text) {
 
 /// Everything one run of the game holds, windowed or headless.
 struct session {
-    const options& opt;
+    const options opt;
     engine::scene scene;
     engine::ui_system ui;
     engine::draw_list ui_items;
     std::optional<game::board_layout> board;
     std::unique_ptr<script_player> replay;
+    std::unique_ptr<script_player> match_script;
+    std::optional<std::uint64_t> match_start;  // the tick the first match started
     std::unique_ptr<script_recorder> recorder;
     match_tape tape;  // every match's inputs, for the records; a best run played back
     std::unique_ptr<bot> player_bot;
@@ -103,14 +109,32 @@ struct session {
             if (opt.replay_best && scene.clock().tick == 1) content::watch_best_run(scene);
             if (adverts) adverts->advance();
             if (replay) replay->apply(scene.clock().tick, in, ui);
+            if (watching_first_match()) notice_first_match(1);
+            if (match_script && match_start) match_script->apply(scene.clock().tick - *match_start, in, ui);
             if (player_bot) player_bot->think(scene, ui, in);
             tape.feed(scene, ui, in);  // sees the tick's input as the player gave it
             if (recorder) recorder->prepare(scene, ui, in);
         };
         hooks.observe = [this](const engine::input_state& in) {
             tape.observe(scene, ui, in);
+            if (watching_first_match()) notice_first_match(0);
             if (recorder) recorder->observe(scene, ui, in);
         };
+    }
+
+    bool watching_first_match() const { return !match_start && (match_script || (board && !opt.quick_play)); }
+
+    // The first match, found once the front end has made it: `ago` is 1 before the UI's turn
+    // (a match made while the scene loaded, by --quick-play, started on the tick before) and 0
+    // after it (a start button pressed this tick; the match starts in it). A board given
+    // without --quick-play is laid out for it, before it starts.
+    void notice_first_match(std::uint64_t ago) {
+        auto* owner = scene.find("game_controller");
+        auto* front = owner ? owner->get_component<game::button_controller>() : nullptr;
+        game::game_controller* director = front ? front->__game.get() : nullptr;
+        if (!director) return;
+        match_start = scene.clock().tick - ago;
+        if (board && !opt.quick_play) director->opening_board = *board;
     }
 
     void load() {
@@ -172,32 +196,25 @@ int run_headless(session& st) {
     return 0;
 }
 
-int run_windowed(session& st) {
+// What a windowed run keeps from frame to frame.
+struct windowed_loop {
     std::unique_ptr<engine::window> win;
-    try {
-        engine::window_options wo;
-        wo.vsync = st.opt.fps == 0;
-        if (st.opt.window_w > 0) wo.width = st.opt.window_w, wo.height = st.opt.window_h;
-        win = std::make_unique<engine::window>(wo);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "chromafall: cannot open the window: %s\n", e.what());
-        return 1;
-    }
     engine::input_devices devices;
-    // A replay plays instead of the devices: they are not even listened to.
-    engine::input_devices* live = st.replay ? nullptr : &devices;
-    engine::frame_pacer pacer(5);
-    const std::uint64_t limit = tick_limit(st.opt);
-    double last = engine::wall_seconds();
+    engine::input_devices* live = nullptr;  // null while a replay plays instead of the devices
+    engine::frame_pacer pacer{5};
+    std::uint64_t limit = 0;
+    double last = 0;  // wall time of the last frame, s
     bool first = true;
     bool presented = false;
-    while (true) {
+
+    // One drawn frame: false once the run is over.
+    bool frame(session& st) {
         auto& r = win->get_renderer();
         devices.set_window_size(r.width(), r.height(), win->width(), win->height());
         game::set_screen_size(r.width(), r.height());
         st.ui.set_target_size(r.width(), r.height());
         st.ui.set_pointer_space(r.width(), r.height());
-        if (engine::pump_events(win.get(), live).quit) break;
+        if (engine::pump_events(win.get(), live).quit) return false;
         const double now = engine::wall_seconds();
         int due = pacer.ticks_due(now - last);
         last = now;
@@ -212,6 +229,7 @@ int run_windowed(session& st) {
             if (st.screenshot_due()) st.take_screenshot(r);
             stop = (limit && st.scene.clock().tick >= limit) || engine::quit_requested();
         }
+        engine::settings().pump();
         if (!win->minimised()) {
             st.draw(r);
             win->present();
@@ -227,12 +245,31 @@ int run_windowed(session& st) {
         }
         if (st.opt.fps > 0) {
             // A display of that rate: wait out the rest of the frame.
-            const double frame = 1.0 / st.opt.fps;
+            const double frame_seconds = 1.0 / st.opt.fps;
             const double spent = engine::wall_seconds() - now;
-            if (spent < frame) engine::sleep_ms(int((frame - spent) * 1000));
+            if (spent < frame_seconds) engine::sleep_ms(int((frame_seconds - spent) * 1000));
         }
-        if (stop) break;
+        return !stop;
     }
+};
+
+// In a web page the loop never returns here (see run_main_loop): it owns the session.
+int run_windowed(const std::shared_ptr<session>& st) {
+    auto loop = std::make_shared<windowed_loop>();
+    try {
+        engine::window_options wo;
+        wo.vsync = st->opt.fps == 0;
+        if (st->opt.window_w > 0) wo.width = st->opt.window_w, wo.height = st->opt.window_h;
+        loop->win = std::make_unique<engine::window>(wo);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "chromafall: cannot open the window: %s\n", e.what());
+        return 1;
+    }
+    // A replay plays instead of the devices: they are not even listened to.
+    loop->live = st->replay ? nullptr : &loop->devices;
+    loop->limit = tick_limit(st->opt);
+    loop->last = engine::wall_seconds();
+    engine::run_main_loop([st, loop] { return loop->frame(*st); });
     return 0;
 }
 
@@ -276,10 +313,6 @@ bool prepare(session& st, std::string& error) {
         return false;
     }
     if (!opt.board.empty()) {
-        if (!opt.quick_play) {
-            error = "--board needs --quick-play ROLE";
-            return false;
-        }
         bool too_big = false;
         if (!read_file(opt.board, text, game::max_board_bytes, too_big)) {
             error = "cannot read the board file '" + opt.board + "'";
@@ -295,22 +328,24 @@ bool prepare(session& st, std::string& error) {
             return false;
         }
     }
-    if (!opt.replay.empty()) {
+    for (const auto& [path, player] :
+         {std::pair{&opt.replay, &st.replay}, std::pair{&opt.match_script, &st.match_script}}) {
+        if (path->empty()) continue;
         bool too_big = false;
-        if (!read_file(opt.replay, text, max_script_bytes, too_big)) {
-            error = "cannot read the input script '" + opt.replay + "'";
+        if (!read_file(*path, text, max_script_bytes, too_big)) {
+            error = "cannot read the input script '" + *path + "'";
             return false;
         }
         if (too_big) {
-            error = opt.replay + ": larger than " + std::to_string(max_script_bytes >> 20) + " MiB";
+            error = *path + ": larger than " + std::to_string(max_script_bytes >> 20) + " MiB";
             return false;
         }
         auto lines = parse_script(text, error);
         if (!lines) {
-            error = opt.replay + ": " + error;
+            error = *path + ": " + error;
             return false;
         }
-        st.replay = std::make_unique<script_player>(std::move(*lines));
+        *player = std::make_unique<script_player>(std::move(*lines));
     }
     if (!opt.bot.empty()) {
         st.player_bot = make_bot(opt.bot, st.seed);
@@ -332,6 +367,7 @@ bool prepare(session& st, std::string& error) {
 // The log of a run goes to the data folder unless asked otherwise: logs/chromafall.log, the three
 // runs before it kept beside it as .1 to .3. "" when there is no data folder.
 std::string default_log_file(const options& opt) {
+    if (!engine::page_save_dir().empty()) return {};  // a web page's storage keeps the progress only
     const std::string dir = opt.save_dir.empty() ? engine::settings_store::default_dir() : opt.save_dir;
     if (dir.empty()) return {};
     namespace fs = std::filesystem;
@@ -362,7 +398,9 @@ int run(const options& opt) {
             engine::log::warn("cannot write the log file ", path, "; logging to the terminal's warnings only");
         }
     }
-    session st(opt);
+    // Shared with the frame loop, which a web page keeps after run() has been left.
+    const auto owner = std::make_shared<session>(opt);
+    session& st = *owner;
     st.seed = opt.seed_given ? opt.seed : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     std::string error;
     if (!prepare(st, error)) {
@@ -370,10 +408,11 @@ int run(const options& opt) {
         engine::log::close_file();
         return 2;
     }
-    engine::log::set_time_source([&st] {
-        return std::pair<unsigned long long, double>{st.scene.clock().tick, st.scene.clock().time};
+    engine::log::set_time_source([s = &st] {
+        return std::pair<unsigned long long, double>{s->scene.clock().tick, s->scene.clock().time};
     });
     engine::log::set_time_prefix(opt.log_time);
+    engine::set_page_state([s = &st] { return dump_state_json(s->scene); });
     game::declare_saved_ranges(engine::settings());
     engine::settings().open(opt.save_dir);
     game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
@@ -418,7 +457,7 @@ int run(const options& opt) {
         // allocating can leave the child waiting on a lock no thread will release.
         content::sound::start_making();
         st.load();
-        code = run_windowed(st);
+        code = run_windowed(owner);
     }
 
     if (!opt.dump_state.empty() && !write_file(opt.dump_state, dump_state_json(st.scene))) {
@@ -453,6 +492,7 @@ int run(const options& opt) {
     engine::audio::close();
     engine::log::set_time_prefix(false);
     engine::log::set_time_source({});
+    engine::set_page_state({});
     engine::log::close_file();
     engine::log::stderr_warnings_only(false);
     if (!opt.headless) engine::quit_platform();

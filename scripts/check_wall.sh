@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The engine wall, held by the build: only engine/ may include SDL, Box2D, JNI or fontconfig
+# The engine wall, held by the build: only engine/ may include SDL, Box2D, JNI, fontconfig or web
 # headers, and engine/ includes no game code. Exits 1 and names every line that breaks it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 status=0
-libraries='^\s*#\s*include\s*[<"](SDL[^">]*|SDL2/[^">]*|box2d/[^">]*|jni\.h|fontconfig/[^">]*)[">]'
+libraries='^\s*#\s*include\s*[<"](SDL[^">]*|SDL2/[^">]*|box2d/[^">]*|jni\.h|fontconfig/[^">]*|emscripten[^">]*)[">]'
 outside=$(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.hpp' '*.h' '*.cc' ':!engine/' | xargs -r grep -nE "$libraries" 2>/dev/null)
 if [ -n "$outside" ]; then
-  echo "wall: SDL, Box2D, JNI or fontconfig included outside engine/:"
+  echo "wall: SDL, Box2D, JNI, fontconfig or emscripten included outside engine/:"
   echo "$outside"
   status=1
 fi

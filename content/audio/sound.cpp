@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/platform.hpp"
 #include "content/audio/recipes.hpp"
 
 namespace content::sound {
@@ -28,6 +29,10 @@ std::vector<engine::pcm_clip> make_effects() {
     return clips;
 }
 
+// Where there are threads the clips are made on threads of their own; where there are none
+// (a web page) they are made at once, one after the other.
+constexpr auto policy = engine::has_threads ? std::launch::async : std::launch::deferred;
+
 /// The clips being made or made: each part starts once, the first time it is asked for.
 struct catalogue {
     std::once_flag effects_started, music_started;
@@ -35,11 +40,17 @@ struct catalogue {
     std::vector<std::shared_future<engine::pcm_clip>> music;
 
     void start_effects() {
-        std::call_once(effects_started, [this] { effects = std::async(std::launch::async, make_effects).share(); });
+        std::call_once(effects_started, [this] {
+            effects = std::async(policy, make_effects).share();
+            if (!engine::has_threads) effects.get();
+        });
     }
     void start_music() {
         std::call_once(music_started, [this] {
-            for (const auto& r : music_recipes()) music.push_back(std::async(std::launch::async, r.make).share());
+            for (const auto& r : music_recipes()) {
+                music.push_back(std::async(policy, r.make).share());
+                if (!engine::has_threads) music.back().get();
+            }
         });
     }
 };
@@ -75,9 +86,9 @@ namespace detail {
 
 std::vector<engine::pcm_clip> build_all() {
     // The music loops are most of the work: each gets its own thread while the effects are
-    // made here.
+    // made here (where there are threads; one after the other where there are none).
     std::vector<std::future<engine::pcm_clip>> music;
-    for (const auto& r : music_recipes()) music.push_back(std::async(std::launch::async, r.make));
+    for (const auto& r : music_recipes()) music.push_back(std::async(policy, r.make));
     std::vector<engine::pcm_clip> clips = make_effects();
     for (auto& f : music) clips.push_back(f.get());
     return clips;

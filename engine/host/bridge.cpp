@@ -1,9 +1,9 @@
 #include "engine/host/bridge.hpp"
 
-#include <charconv>
 #include <cstdio>
 
 #include "engine/core/log.hpp"
+#include "engine/core/number_text.hpp"
 
 namespace engine {
 namespace {
@@ -29,11 +29,7 @@ void append_quoted(std::string& out, const std::string& s) {
 struct value_printer {
     std::string& out;
     void operator()(int v) const { out += std::to_string(v); }
-    void operator()(float v) const {
-        char buf[32];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-        out.append(buf, ec == std::errc{} ? end : buf);
-    }
+    void operator()(float v) const { out += shortest_text(v); }
     void operator()(bool v) const { out += v ? "true" : "false"; }
     void operator()(const std::string& v) const { append_quoted(out, v); }
 };

@@ -38,7 +38,11 @@ bool has_display() {
 
 double wall_seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
-void sleep_ms(int ms) { SDL_Delay(Uint32(ms < 0 ? 0 : ms)); }
+void sleep_ms([[maybe_unused]] int ms) {
+#ifndef __EMSCRIPTEN__
+    SDL_Delay(Uint32(ms < 0 ? 0 : ms));  // a web page never blocks: the browser paces its frames
+#endif
+}
 
 void quit_platform() { SDL_Quit(); }
 

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -104,7 +106,14 @@ struct fc_candidate {
 };
 
 // Every font fontconfig knows, best first for a pattern such as "sans-serif:weight=bold" that
-// must also have the given characters.
+// must also have the given characters. The web page has no fontconfig: its two fonts are built
+// into the page at the first of the fixed paths.
+#ifdef __EMSCRIPTEN__
+std::vector<fc_candidate> fc_sorted(const char*, const std::u32string&) { return {}; }
+void fc_finish() {}
+#else
+void fc_finish() { FcFini(); }
+
 std::vector<fc_candidate> fc_sorted(const char* pattern, const std::u32string& chars) {
     std::vector<fc_candidate> out;
     if (!FcInit()) return out;
@@ -135,6 +144,7 @@ std::vector<fc_candidate> fc_sorted(const char* pattern, const std::u32string& c
     FcPatternDestroy(pat);
     return out;
 }
+#endif
 
 std::u32string latin_sample() {
     std::u32string s;
@@ -172,7 +182,7 @@ struct font_set::impl {
     ~impl() {
         chain.clear();
         if (ttf_ready) TTF_Quit();
-        FcFini();  // fontconfig's caches go too, so a leak check at exit finds nothing
+        fc_finish();  // fontconfig's caches go too, so a leak check at exit finds nothing
     }
 
     bool already_loaded(const std::string& path, long index) const {

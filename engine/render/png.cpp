@@ -1,11 +1,20 @@
 #include "engine/render/png.hpp"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 
 #include <cstring>
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+// The web page writes no picture files (the browser takes its screenshots), so it goes
+// without SDL2_image.
+bool write_png(const std::string&, const image&) { return false; }
+std::optional<image> read_png(const std::string&) { return std::nullopt; }
+#else
 
 bool write_png(const std::string& path, const image& img) {
     if (img.width <= 0 || img.height <= 0 || img.pixels.size() != std::size_t(img.width) * std::size_t(img.height))
@@ -35,5 +44,6 @@ std::optional<image> read_png(const std::string& path) {
     SDL_FreeSurface(s);
     return img;
 }
+#endif
 
 }  // namespace engine

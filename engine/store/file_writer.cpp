@@ -1,5 +1,6 @@
 #include "engine/store/file_writer.hpp"
 
+#include "engine/core/platform.hpp"
 #include "engine/store/safe_file.hpp"
 
 namespace engine {
@@ -15,6 +16,16 @@ file_writer::~file_writer() {
 }
 
 void file_writer::write(const std::string& path, std::string text) {
+    if constexpr (!has_threads) {
+        // A page's one thread: written now (these files change at a game over, not every tick).
+        std::string error;
+        std::lock_guard lock(mutex_);
+        if (!safe_file::replace(path, text, error)) {
+            errors_ += path + ": " + error + "\n";
+            failed_ = true;
+        }
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         pending_[path] = std::move(text);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform/page.hpp"
+
 namespace engine::safe_file {
 namespace fs = std::filesystem;
 namespace {
@@ -80,7 +82,9 @@ bool replace(const std::string& path, std::string_view text, std::string& error)
     }
     // The rename itself is durable only once the directory is flushed. A failure here means
     // the new file is in place but may not survive a power cut: report it.
-    return sync_fd_path(parent_of(path), O_RDONLY | O_DIRECTORY, error);
+    if (!sync_fd_path(parent_of(path), O_RDONLY | O_DIRECTORY, error)) return false;
+    store_page_files();
+    return true;
 }
 
 std::optional<std::string> read(const std::string& path, std::size_t limit, bool& truncated, std::string& error) {
@@ -136,6 +140,7 @@ std::optional<std::string> keep_copy(const std::string& path, std::string& error
     }
     if (!sync_fd_path(target, O_RDONLY, error) || !sync_fd_path(parent_of(target), O_RDONLY | O_DIRECTORY, error))
         return std::nullopt;
+    store_page_files();
     return target;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Small files that survive a crash or a power cut at any moment (POSIX: Linux and Android).
+// Small files that survive a crash or a power cut at any moment (POSIX: Linux and Android; in a
+// web page each finished write is then copied into the browser's storage in one transaction).
 #include <cstddef>
 #include <optional>
 #include <string>

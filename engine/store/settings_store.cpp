@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "engine/core/log.hpp"
+#include "engine/core/platform.hpp"
+#include "engine/platform/page.hpp"
 #include "engine/store/folder_lock.hpp"
 #include "engine/store/safe_file.hpp"
 
@@ -86,6 +88,7 @@ attempt save(const std::string& path, const std::string& text, bool copy_first) 
 }  // namespace
 
 std::string settings_store::default_dir() {
+    if (const std::string page = page_save_dir(); !page.empty()) return page;
     char* p = SDL_GetPrefPath("chromafall", "chromafall");
     if (!p) return {};
     std::string dir(p);
@@ -96,6 +99,7 @@ std::string settings_store::default_dir() {
 std::string settings_store::file_path() const { return (fs::path(dir_) / file_name).string(); }
 
 settings_store::~settings_store() {
+    if (!has_threads && open_ && !read_only_) wait_saved();
     if (!writer_.joinable()) return;
     if (open_ && !read_only_) wait_saved();
     {
@@ -140,7 +144,7 @@ bool settings_store::open(std::string dir) {
     }
     // The writer starts now rather than with the first change: starting a thread mid-match is
     // a tick's heaviest moment.
-    if (open_ && !read_only_ && !writer_.joinable()) writer_ = std::thread([this] { writer_loop(); });
+    if (has_threads && open_ && !read_only_ && !writer_.joinable()) writer_ = std::thread([this] { writer_loop(); });
     if (rewrite) {
         ++changes_;
         hand_over();
@@ -298,7 +302,7 @@ bool settings_store::set_int(std::string_view key, int value) {
 }
 
 void settings_store::hand_over(std::string_view key, int value) {
-    if (!writer_.joinable()) writer_ = std::thread([this] { writer_loop(); });
+    if (has_threads && !writer_.joinable()) writer_ = std::thread([this] { writer_loop(); });
     const auto now = clock::now();
     bool first;
     {
@@ -336,6 +340,10 @@ bool settings_store::flush() {
 bool settings_store::wait_saved() {
     std::unique_lock lock(mutex_);
     if (written_ == handed_) return true;
+    if (!has_threads) {
+        write_handed(lock);
+        return written_ == handed_;
+    }
     const std::uint64_t ticket = attempts_, target = handed_;
     urgent_ = true;
     work_.notify_one();
@@ -400,35 +408,53 @@ void settings_store::writer_loop() {
         if (stop_) return;
         // The changes of one moment come together: wait until they stop, but not for long.
         while (!urgent_ && !stop_) {
-            const auto due = std::min(last_change_ + delay_.quiet, first_change_ + delay_.longest);
+            const auto due = write_due();
             if (clock::now() >= due) break;
             work_.wait_until(lock, due);
         }
         if (stop_) return;
-        const std::uint64_t taking = taken_ = handed_;
-        const std::string path = shared_path_;
-        const std::string text = settings_format::serialize(shared_values_);
-        const bool copy_first = shared_copy_first_;
-        busy_ = true;
-        lock.unlock();
-        const attempt result = save(path, text, copy_first);
-        lock.lock();
-        busy_ = false;
-        attempted_ = taking;
-        if (attempted_ == handed_) urgent_ = false;
-        ++attempts_;
-        attempt_failed_ = !result.saved;
-        if (!attempt_failed_) {
-            written_ = taking;
-            ++writes_;
-        }
-        if (result.copy_settled) shared_copy_first_ = false;
-        if (!result.copy_made.empty()) outcome_.copy_made = result.copy_made;
-        outcome_.error = result.error;
-        outcome_.backup_error = result.backup_error;
-        outcome_.copy_failed = result.copy_failed;
-        done_.notify_all();
+        write_handed(lock);
     }
+}
+
+settings_store::clock::time_point settings_store::write_due() const {
+    return std::min(last_change_ + delay_.quiet, first_change_ + delay_.longest);
+}
+
+void settings_store::write_handed(std::unique_lock<std::mutex>& lock) {
+    const std::uint64_t taking = taken_ = handed_;
+    const std::string path = shared_path_;
+    const std::string text = settings_format::serialize(shared_values_);
+    const bool copy_first = shared_copy_first_;
+    busy_ = true;
+    lock.unlock();
+    const attempt result = save(path, text, copy_first);
+    lock.lock();
+    busy_ = false;
+    attempted_ = taking;
+    if (attempted_ == handed_) urgent_ = false;
+    ++attempts_;
+    attempt_failed_ = !result.saved;
+    if (!attempt_failed_) {
+        written_ = taking;
+        ++writes_;
+    }
+    if (result.copy_settled) shared_copy_first_ = false;
+    if (!result.copy_made.empty()) outcome_.copy_made = result.copy_made;
+    outcome_.error = result.error;
+    outcome_.backup_error = result.backup_error;
+    outcome_.copy_failed = result.copy_failed;
+    done_.notify_all();
+}
+
+void settings_store::pump() {
+    if constexpr (has_threads) return;
+    {
+        std::unique_lock lock(mutex_);
+        if (!has_work() || (!urgent_ && clock::now() < write_due())) return;
+        write_handed(lock);
+    }
+    report();
 }
 
 settings_store& settings() {

@@ -1,6 +1,6 @@
 #pragma once
 // Saved settings: integers by key, each with the default the reader supplies. Main thread only;
-// the store's own writer thread does the disk work.
+// the store's own writer thread does the disk work (where there are no threads, `pump` does it).
 //
 //   engine::settings().open(save_dir);              // app start; "" for the user's data directory
 //   int best = engine::settings().get_int("best_score", 0);
@@ -87,6 +87,10 @@ public:
     /// if nothing is pending); true if nothing is left unsaved. A write failure is logged here
     /// if it has not been yet.
     bool flush();
+    /// Where the platform has no threads: saves what was handed over once the changes of the
+    /// moment have come, as the writer thread would (call it every frame). Does nothing where
+    /// the writer thread does the work.
+    void pump();
     /// Values set but not yet on disk.
     bool dirty() const;
     /// Snapshots the writer has saved since this store was made.
@@ -118,6 +122,10 @@ private:
     // in `note`.
     void recover_from_backup(const std::string& path, std::size_t& recovered, std::string& note);
     void writer_loop();
+    // When the changes handed over are due to be saved; under `mutex_`.
+    clock::time_point write_due() const;
+    // One attempt to save what was handed over; `lock` holds `mutex_` (released while saving).
+    void write_handed(std::unique_lock<std::mutex>& lock);
     bool has_work() const;  // under `mutex_`
 
     // Main thread only.

@@ -9,9 +9,22 @@
 //
 // Write `co_await` as a statement of its own (g++ 12 miscompiles it inside && and ||), and take
 // coroutine parameters by value.
-#include <coroutine>
 #include <exception>
 #include <utility>
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace engine::coro
+#else
+// The web toolchain's standard library still keeps coroutines under std::experimental.
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace engine::coro
+#endif
 
 #include "engine/core/recycle.hpp"
 
@@ -26,16 +39,16 @@ public:
         double wait_seconds = 0;
         std::exception_ptr error;
 
-        sequence get_return_object() { return sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        sequence get_return_object() { return sequence{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
         // Frames of the sequences started every tick (a spark's, a block's fall) reuse memory.
         static void* operator new(std::size_t n) { return recycled_alloc(n); }
         static void operator delete(void* p, std::size_t n) noexcept { recycled_free(p, n); }
     };
-    using handle_type = std::coroutine_handle<promise_type>;
+    using handle_type = coro::coroutine_handle<promise_type>;
 
     sequence() = default;
     explicit sequence(handle_type h) : h_(h) {}

@@ -272,6 +272,61 @@ TEST(Replay, ARecordedBotRunReplaysToTheSameState) {
     EXPECT_NE(slurp(dir.path / "run.txt").find(" run "), std::string::npos);  // the bot did move
 }
 
+// What a match came to in a state dump: everything from the mode to the front end, and the
+// character (the clock and the screens before the match differ between the runs compared).
+std::string match_outcome(const std::string& dump) {
+    const auto from = dump.find("\"mode\""), to = dump.find("\"front_end\""), player = dump.find("\"player\"");
+    if (from == std::string::npos || to == std::string::npos || player == std::string::npos) return dump;
+    return dump.substr(from, to - from) + dump.substr(player);
+}
+
+TEST(Replay, AMatchScriptPlaysTheSameMatchFromTheMenusAsFromQuickPlay) {
+    temp_dir dir;
+    engine::log::to_stderr(false);
+    {
+        std::ofstream board(dir.path / "board.txt");
+        board << "..RR....$$..\n.RRRR...$$..\nRGBYRGBYGBYR\n";
+    }
+    // The bot's first 12 s on the board, as a script.
+    app::options rec;
+    rec.headless = true;
+    rec.seed = 7;
+    rec.seed_given = true;
+    rec.quick_play = 1;
+    rec.board = (dir.path / "board.txt").string();
+    rec.bot = "smart";
+    rec.ticks = 720;
+    rec.save_dir = (dir.path / "save0").string();
+    rec.record = (dir.path / "match.txt").string();
+    rec.dump_state = (dir.path / "recorded.json").string();
+    ASSERT_EQ(app::run(rec), 0);
+
+    app::options quick = rec;
+    quick.bot.clear();
+    quick.record.clear();
+    quick.match_script = (dir.path / "match.txt").string();
+    quick.save_dir = (dir.path / "save1").string();
+    quick.dump_state = (dir.path / "quick.json").string();
+    ASSERT_EQ(app::run(quick), 0);
+
+    // PLAY, then START with the knight on tick 150, where the match starts; the board goes to
+    // the match the menus start.
+    std::ofstream(dir.path / "menus.txt") << "30 tap 640 400\n150 tap 640 630\n";
+    app::options menus = quick;
+    menus.quick_play = 0;
+    menus.replay = (dir.path / "menus.txt").string();
+    menus.ticks = 150 + *quick.ticks;
+    menus.save_dir = (dir.path / "save2").string();
+    menus.dump_state = (dir.path / "menus.json").string();
+    ASSERT_EQ(app::run(menus), 0);
+    engine::log::to_stderr(true);
+
+    const std::string played = slurp(dir.path / "quick.json");
+    EXPECT_EQ(played.find("\"score\": 0,"), std::string::npos) << "the bot broke nothing: " << played;
+    EXPECT_EQ(match_outcome(played), match_outcome(slurp(dir.path / "recorded.json")));
+    EXPECT_EQ(match_outcome(slurp(dir.path / "menus.json")), match_outcome(played));
+}
+
 TEST(CommandLine, LimitsThatWouldRunNothingAreRefused) {
     struct case_ {
         std::vector<std::string> args;

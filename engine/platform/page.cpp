@@ -1,0 +1,51 @@
+#include "engine/platform/page.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/store/settings_store.hpp"
+#endif
+
+namespace engine {
+namespace {
+std::function<std::string()>& state_source() {
+    static std::function<std::string()> source;
+    return source;
+}
+}  // namespace
+
+void set_page_state(std::function<std::string()> state) { state_source() = std::move(state); }
+
+#ifdef __EMSCRIPTEN__
+std::string page_save_dir() { return "/saved"; }
+
+void store_page_files() {
+    EM_ASM({
+        if (Module.storeSavedFiles) Module.storeSavedFiles();
+    });
+}
+
+void tell_page_ended(int code) {
+    EM_ASM(
+        {
+            if (Module.onExit) Module.onExit($0);
+        },
+        code);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_flush() {
+    if (settings().is_open()) settings().flush();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* chromafall_state() {
+    static std::string text;
+    text = state_source() ? state_source()() : std::string("{}");
+    return text.c_str();
+}
+#else
+std::string page_save_dir() { return {}; }
+void store_page_files() {}
+void tell_page_ended(int) {}
+#endif
+
+}  // namespace engine

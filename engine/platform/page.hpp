@@ -1,0 +1,24 @@
+#pragma once
+// The web page around the game: its persistent storage and what the page's scripts may ask.
+// Elsewhere these do nothing.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+/// The folder the page keeps in the browser's persistent storage (IndexedDB); "" outside a page.
+std::string page_save_dir();
+
+/// Copies the files written to `page_save_dir()` into the browser's storage, all in one
+/// transaction (a reload or a closed tab finds the old files or the new ones). Calls while a copy
+/// is under way are folded into one more copy after it.
+void store_page_files();
+
+/// Tells the page the game has ended with `code` (it shows a notice in place of the game).
+void tell_page_ended(int code);
+
+/// What the page's scripts get from `Module.chromafallState()` (the game's state as JSON, for
+/// the browser test).
+void set_page_state(std::function<std::string()> state);
+
+}  // namespace engine

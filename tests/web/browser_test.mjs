@@ -1,0 +1,203 @@
+// The web page in headless Chromium (run by scripts/web_test.sh):
+//   node browser_test.mjs URL EXPECTED.json OUT_DIR
+// URL serves the page with this folder's match_board.txt and match_script.txt beside it;
+// EXPECTED.json is a native headless run's state after the same board and script. The test taps
+// through the start screen into a match with touch events, lets the script play it, compares the
+// outcome, reloads and finds the gold kept, plays with two fingers at once, hides the page and
+// finds the match standing still, and keeps screenshots (desktop, phone landscape, phone
+// upright) and the page's download size and start time in OUT_DIR. Exits 1 on the first failure.
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [url, expectedFile, outDir] = process.argv.slice(2);
+const expected = JSON.parse(readFileSync(expectedFile, 'utf8'));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+// Generous limits that only a hang reaches: the steps wait on the game's own state.
+const patience = 240000;
+
+function fail(message) {
+  console.error(`browser test: FAILED: ${message}`);
+  process.exit(1);
+}
+
+function check(ok, message) {
+  if (!ok) fail(message);
+  console.log(`browser test: ok: ${message}`);
+}
+
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--mute-audio'],
+});
+process.on('exit', () => browser.process()?.kill());
+
+// A page of a fresh profile (empty storage) at the given size.
+async function openPage(context, viewport) {
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  page.on('pageerror', (e) => fail(`the page threw: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'warning' || m.type() === 'error') console.log(`browser test: page says: ${m.text()}`);
+  });
+  return page;
+}
+
+const state = (page) => page.evaluate(() => Module.chromafallState());
+
+async function waitFor(page, what, test) {
+  const start = Date.now();
+  for (;;) {
+    const s = await page.evaluate(() => window.Module && Module.firstFrameTime ? Module.chromafallState() : null);
+    if (s && test(s)) return s;
+    if (Date.now() - start > patience) fail(`waiting for ${what}; the game shows ${JSON.stringify(s && s.front_end)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// A point of the game's 1280 × 720 reference area (y down) in the page's CSS pixels: the game
+// letterboxes that area into the canvas, which fills the window.
+function toPage(viewport, x, y) {
+  const scale = Math.min(viewport.width / 1280, viewport.height / 720);
+  return {
+    x: (viewport.width - 1280 * scale) / 2 + x * scale,
+    y: (viewport.height - 720 * scale) / 2 + y * scale,
+  };
+}
+
+// Waits until the game has run `ticks` more ticks.
+async function ticksPass(page, ticks) {
+  const until = (await state(page)).tick + ticks;
+  while ((await state(page)).tick < until) await new Promise((r) => setTimeout(r, 10));
+}
+
+// A finger down for a few ticks, as a player's tap is.
+async function tap(page, viewport, x, y) {
+  const p = toPage(viewport, x, y);
+  const finger = await page.touchscreen.touchStart(p.x, p.y);
+  await ticksPass(page, 4);
+  await finger.end();
+}
+
+const menusSettled = (s) => s.front_end && s.front_end.is_play_animator === 0;
+
+// Through the start screen and the hero screen with the knight, by touch. The start screen
+// takes taps once its opening has played (a third of a second), each screen once its fade is over.
+async function startMatch(page, viewport) {
+  await waitFor(page, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await tap(page, viewport, 640, 400); // PLAY
+  await waitFor(page, 'the hero screen', (s) => s.front_end.screen === 'roles' && menusSettled(s));
+  await ticksPass(page, 5);
+  await tap(page, viewport, 640, 630); // START
+  return waitFor(page, 'the match', (s) => s.front_end.screen === 'playing' && s.player && menusSettled(s));
+}
+
+const desktop = { width: 1280, height: 720, hasTouch: true };
+const context = await browser.createBrowserContext();
+
+// 1. The scripted match: its outcome is the native run's.
+let page = await openPage(context, desktop);
+const transfers = new Map();
+const cdp = await page.createCDPSession();
+await cdp.send('Network.enable');
+cdp.on('Network.responseReceived', (e) => transfers.set(e.requestId, { url: e.response.url, bytes: 0 }));
+cdp.on('Network.loadingFinished', (e) => {
+  if (transfers.has(e.requestId)) transfers.get(e.requestId).bytes = e.encodedDataLength;
+});
+await page.goto(`${url}?seed=7&board=match_board.txt&match-script=match_script.txt`);
+await startMatch(page, desktop);
+const firstFrameMs = await page.evaluate(() => Module.firstFrameTime);
+const pageFiles = [...transfers.values()].filter((t) => /chromafall|index\.html|\/$/.test(t.url));
+const transferred = pageFiles.reduce((sum, t) => sum + t.bytes, 0);
+await page.screenshot({ path: join(outDir, 'desktop-match.png') });
+const outcome = await waitFor(page, 'the end of the script (the pause)', (s) => s.front_end.screen === 'paused');
+for (const [name, web, native] of [
+  ['score', outcome.score, expected.score],
+  ['gold', outcome.money, expected.money],
+  ['alive', outcome.player.alive, expected.player.alive],
+  ['health', outcome.player.health, expected.player.health],
+]) {
+  check(web === native, `${name} after the scripted match is the native run's (${web})`);
+}
+await page.screenshot({ path: join(outDir, 'desktop-paused.png') });
+
+// 2. A reload finds the gold the match earned.
+await page.waitForFunction(() => Module.storedCopies > 0, { timeout: patience });
+await page.reload();
+const reloaded = await waitFor(page, 'the start screen after the reload', (s) => s.front_end.screen === 'start' && s.tick > 40);
+check(reloaded.money === expected.money, `the gold is still ${expected.money} after a reload`);
+await page.screenshot({ path: join(outDir, 'desktop-start.png') });
+await page.keyboard.press('Escape'); // the exit hint, in Chinese: the page's own cut of the font
+await ticksPass(page, 10);
+await page.screenshot({ path: join(outDir, 'desktop-exit-hint.png') });
+
+// 3. Two fingers at once: one holds the joystick to the right while the other taps jump.
+await page.goto(url);
+const before = await startMatch(page, desktop);
+await waitFor(page, 'the character on its feet', (s) => s.tick > before.tick + 150);
+const stick = toPage(desktop, 280, 510);
+const jump = toPage(desktop, 955, 605);
+const start = await state(page);
+const runner = await page.touchscreen.touchStart(stick.x, stick.y);
+await ticksPass(page, 2);
+await runner.move(stick.x + 90, stick.y);
+await ticksPass(page, 2);
+const jumper = await page.touchscreen.touchStart(jump.x, jump.y);
+await ticksPass(page, 3);
+await jumper.end();
+let highest = start.player.y;
+const until = (await state(page)).tick + 45;
+for (let s = await state(page); s.tick < until; s = await state(page)) {
+  highest = Math.max(highest, s.player.y);
+  await new Promise((r) => setTimeout(r, 10));
+}
+await runner.end();
+const after = await state(page);
+check(after.player.x > start.player.x + 0.3, `the joystick ran the knight right (x ${start.player.x} to ${after.player.x})`);
+check(highest > start.player.y + 0.3, `the jump button worked meanwhile (y ${start.player.y} up to ${highest})`);
+
+// 4. A hidden page stands still: the browser's frames go on (headless Chromium never really
+// hides a page, so the test says it is hidden), the game's ticks do not.
+const setHidden = (hidden) =>
+  page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+const frames = (n) =>
+  page.evaluate((count) => new Promise((done) => {
+    const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : done());
+    next(count);
+  }), n);
+await setHidden(true);
+await frames(5);
+const hiddenAt = (await state(page)).tick;
+await frames(60);
+check((await state(page)).tick === hiddenAt, `the match stands still while the page is hidden (tick ${hiddenAt})`);
+await setHidden(false);
+await ticksPass(page, 10);
+check((await state(page)).front_end.screen === 'playing', 'and goes on when it is shown again');
+await page.close();
+
+// 5. A phone, sideways and upright.
+const phones = [
+  ['phone-landscape', { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+  ['phone-portrait', { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+];
+for (const [name, viewport] of phones) {
+  const phone = await openPage(await browser.createBrowserContext(), viewport);
+  await phone.goto(url);
+  await waitFor(phone, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s));
+  const hint = await phone.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  check(hint === (viewport.height > viewport.width), `${name}: the hint to turn the phone ${hint ? 'shows' : 'stays hidden'}`);
+  if (viewport.width > viewport.height) await startMatch(phone, viewport);
+  await phone.screenshot({ path: join(outDir, `${name}.png`) });
+  await phone.close();
+}
+
+const report = { transferred_bytes: transferred, files: pageFiles, first_frame_ms: Math.round(firstFrameMs) };
+writeFileSync(join(outDir, 'page-load.json'), JSON.stringify(report, null, 2) + '\n');
+console.log(`browser test: the page transferred ${transferred} bytes compressed; first frame after ${Math.round(firstFrameMs)} ms`);
+console.log('browser test: passed');
+await browser.close();
