@@ -20,6 +20,8 @@ struct options {
     std::string save_dir;
     std::string log_file;
     bool log_time = false;
+    bool log_progress = false;  // a line each time the saved progress changes
+    int log_stats = 0;  // seconds of game time between lines of live objects and heap; 0: none
     bool verbose = false;  // every log line on the terminal, not just warnings
     std::string screenshot;
     std::vector<std::uint64_t> screenshot_ticks{0};  // rising
@@ -33,7 +35,9 @@ struct options {
     std::string replay;
     std::string adverts;  // the desktop advert stand-in: grant, deny or never; empty: off
     int fps = 0;
-    int window_w = 0, window_h = 0;  // the window's size in points (0: 1280 × 720)  // windowed: cap on drawn frames per second (0: the display's rate)
+    int window_w = 0,
+        window_h =
+            0;  // the window's size in points (0: 1280 × 720)  // windowed: cap on drawn frames per second (0: the display's rate)
 };
 
 /// Parses argv; on bad input fills `error` with a message for the player and returns nothing.
