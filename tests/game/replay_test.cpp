@@ -285,7 +285,8 @@ TEST(CommandLine, LimitsThatWouldRunNothingAreRefused) {
     };
     for (const case_& c :
          {case_{{"--ticks", "0"}, false}, case_{{"--seconds", "0"}, false}, case_{{"--seconds", "0.005"}, false},
-          case_{{"--ticks", "1"}, true}, case_{{"--seconds", "0.02"}, true}}) {
+          case_{{"--ticks", "1"}, true}, case_{{"--seconds", "0.02"}, true}, case_{{"--log-stats", "0"}, false},
+          case_{{"--log-stats", "86401"}, false}, case_{{"--log-stats", "10"}, true}}) {
         std::string error;
         const auto o = app::parse_options(c.args, error);
         EXPECT_EQ(o.has_value(), c.ok) << c.args[0] << " " << c.args[1];
