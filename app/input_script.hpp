@@ -86,6 +86,9 @@ public:
     void observe(engine::scene& s, const engine::ui_system& ui, const engine::input_state& in);
     const std::vector<script_line>& lines() const { return lines_; }
     std::string text() const;
+    /// Notes a line the recorder cannot see for itself (a host callback), at a tick not before
+    /// the last one noted.
+    void note(script_line l) { lines_.push_back(std::move(l)); }
 
 private:
     void listen_to(engine::scene_object& pad);

@@ -111,6 +111,13 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
     cli.add_option("--replay", o.replay, "play the input script FILE instead of the devices")
         ->check(non_empty)
         ->type_name("FILE");
+    cli.add_flag("--replay-best", o.replay_best,
+                 "play the best run kept in the save folder back, as the start screen's WATCH BEST RUN does, "
+                 "and end once it has shown its score (exit 1 if it no longer plays the same); saves nothing")
+        ->excludes("--replay")
+        ->excludes("--quick-play")
+        ->excludes("--bot")
+        ->excludes("--gallery");
     cli.add_option("--adverts", o.adverts,
                    "(desktop) a stand-in for the phone's rewarded videos, which answers unlocks and revives "
                    "as the host would: grant (watched to the end), deny (closed early), never (no answer); "

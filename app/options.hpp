@@ -33,6 +33,7 @@ struct options {
     std::string board;
     std::string record;
     std::string replay;
+    bool replay_best = false;  // play the kept best run back, then end
     std::string adverts;  // the desktop advert stand-in: grant, deny or never; empty: off
     int fps = 0;
     int window_w = 0,

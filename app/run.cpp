@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -15,13 +16,16 @@
 #include "app/bot.hpp"
 #include "app/gallery.hpp"
 #include "app/input_script.hpp"
+#include "app/match_tape.hpp"
 #include "app/options.hpp"
 #include "app/run_logs.hpp"
 #include "app/state_dump.hpp"
+#include "content/audio/sound.hpp"
 #include "content/main_scene.hpp"
 #include "director/board.hpp"
 #include "director/game_controller.hpp"
 #include "progress/data_controller.hpp"
+#include "records/records.hpp"
 #include "director/screen_fit.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/app_exit.hpp"
@@ -68,6 +72,8 @@ bool read_file(const std::string& path, std::string& out, std::size_t limit, boo
 }
 
 constexpr std::size_t max_script_bytes = 64u << 20;  // hours of play, recorded
+// A replayed best run goes on this long after its game over: its score has been counted up.
+constexpr std::uint64_t replay_score_ticks = 180;
 
 bool write_file(const std::string& path, const std::string& text) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -85,6 +91,7 @@ struct session {
     std::optional<game::board_layout> board;
     std::unique_ptr<script_player> replay;
     std::unique_ptr<script_recorder> recorder;
+    match_tape tape;  // every match's inputs, for the records; a best run played back
     std::unique_ptr<bot> player_bot;
     advert_standin* adverts = nullptr;  // installed as the host bridge for the run, if asked for
     std::uint64_t seed = 0;  // of the game's random streams, and of the bot's choices
@@ -94,12 +101,16 @@ struct session {
 
     explicit session(const options& o) : opt(o) {
         hooks.feed = [this](engine::input_state& in) {
+            // The best run starts as the start screen's button would, once the scene is there.
+            if (opt.replay_best && scene.clock().tick == 1) content::watch_best_run(scene);
             if (adverts) adverts->advance();
             if (replay) replay->apply(scene.clock().tick, in, ui);
             if (player_bot) player_bot->think(scene, ui, in);
+            tape.feed(scene, ui, in);  // sees the tick's input as the player gave it
             if (recorder) recorder->prepare(scene, ui, in);
         };
         hooks.observe = [this](const engine::input_state& in) {
+            tape.observe(scene, ui, in);
             if (recorder) recorder->observe(scene, ui, in);
         };
     }
@@ -154,10 +165,16 @@ int run_headless(session& st) {
     game::set_screen_size(1280, 720);
     st.ui.set_target_size(1280, 720);
     // Without a limit a headless run would never end: stop after the screenshot, or at once.
-    const std::uint64_t stop = limit ? limit : (st.opt.screenshot.empty() ? 1 : st.opt.screenshot_ticks.back() + 1);
+    std::uint64_t stop = limit ? limit : (st.opt.screenshot.empty() ? 1 : st.opt.screenshot_ticks.back() + 1);
+    if (st.opt.replay_best && !limit) stop = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t finished_at = 0;  // a replay's end: the run goes on while its score shows
     while (st.scene.clock().tick < stop && !engine::quit_requested()) {
         st.one_tick();
         if (offscreen && st.screenshot_due()) st.take_screenshot(*offscreen);
+        if (st.opt.replay_best) {
+            if (!finished_at && game::records().replay_finished()) finished_at = st.scene.clock().tick;
+            if (finished_at && st.scene.clock().tick >= finished_at + replay_score_ticks) break;
+        }
     }
     return 0;
 }
@@ -180,6 +197,7 @@ int run_windowed(session& st) {
     const std::uint64_t limit = tick_limit(st.opt);
     double last = engine::wall_seconds();
     bool first = true;
+    bool presented = false;
     while (true) {
         auto& r = win->get_renderer();
         devices.set_window_size(r.width(), r.height(), win->width(), win->height());
@@ -204,6 +222,13 @@ int run_windowed(session& st) {
         if (!win->minimised()) {
             st.draw(r);
             win->present();
+            if (!presented) {
+                engine::log::print("first frame presented");  // the start-up benchmark waits for it
+                // The sound device opens once the first screen shows (finding a driver can take a
+                // tenth of a second); the music already started is heard from then on.
+                engine::audio::open();
+                presented = true;
+            }
         } else {
             engine::sleep_ms(10);
         }
@@ -357,8 +382,18 @@ int run(const options& opt) {
         return std::pair<unsigned long long, double>{st.scene.clock().tick, st.scene.clock().time};
     });
     engine::log::set_time_prefix(opt.log_time);
+    game::declare_saved_ranges(engine::settings());
     engine::settings().open(opt.save_dir);
-    game::controls().open(engine::settings().directory());
+    game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
+    game::records().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
+    game::records().set_tape(&st.tape);
+    if (opt.replay_best && !game::records().best_run()) {
+        std::fprintf(stderr, "chromafall: --replay-best: no best run to watch in %s\n",
+                     engine::settings().directory().c_str());
+        game::records().set_tape(nullptr);
+        engine::log::close_file();
+        return 2;
+    }
     engine::seed_random(st.seed);
     game::set_dev_mode(opt.dev);
     engine::input() = engine::input_state{};
@@ -387,7 +422,10 @@ int run(const options& opt) {
             engine::log::close_file();
             return 1;
         }
-        engine::audio::open();
+        // Made while the window opens; the music follows the first frame. Not before SDL has
+        // started: that may fork a helper (a session bus), and a fork while other threads are
+        // allocating can leave the child waiting on a lock no thread will release.
+        content::sound::start_making();
         st.load();
         code = run_windowed(st);
     }
@@ -400,8 +438,22 @@ int run(const options& opt) {
         std::fprintf(stderr, "chromafall: cannot write the input script '%s'\n", opt.record.c_str());
         code = code ? code : 1;
     }
+    if (opt.replay_best) {
+        const auto state = game::records().replay();
+        if (state != game::records_keeper::replay_state::matched) {
+            std::fprintf(stderr, "chromafall: %s\n",
+                         state == game::records_keeper::replay_state::differs
+                             ? "the best run no longer plays the same (recorded by another version of the game?)"
+                             : "the best run did not reach its end");
+            code = code ? code : 1;
+        }
+    }
     engine::set_host_inbox(nullptr);
     st.scene.clear();
+    game::records().end_replay();
+    game::records().set_tape(nullptr);
+    game::records().flush();
+    engine::settings().end_scratch();
     engine::settings().flush();  // what is pending goes to disk while a failure can still be logged
     if (st.adverts) {
         engine::set_host(nullptr);  // the platform's bridge again

@@ -1,37 +1,71 @@
 // A headless match of 10 minutes of game time through the real content, played by the smart bot
-// (kept alive, so the whole run is a busy match): CPU seconds, ticks per second and the heaviest
-// tick seen (wall clock, with the median and the 99th percentile, and in CPU time).
+// (kept alive, so the whole run is a busy match): CPU seconds, ticks per second, the heaviest,
+// 99th-percentile and median ticks (wall clock; the heaviest also in CPU time) and the heap
+// allocations of each tick, the bot's thinking left out of both.
+//
+// The floor they are compared with: the bodies of the match, copied from the physics world right
+// after the heaviest tick (by CPU time: the wall clock's heaviest on a busy machine is most often
+// another process's turn), stepped by bare Box2D with nothing of the game around them. The ratios
+// say how far a tick of the game is from the physics it cannot do without. Which tick is the
+// heaviest changes from run to run, and with it the size of that set; the set of the tick with the
+// most bodies in the world is stepped too, as a floor that stays put.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <time.h>
 #include <vector>
 
+#include "allocation_count.hpp"
 #include "app/bot.hpp"
 #include "content/main_scene.hpp"
-#include "engine/ui/frame_step.hpp"
-#include "engine/ui/ui_system.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input_state.hpp"
+#include "engine/physics/reference_world.hpp"
+#include "engine/ui/frame_step.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "headless_game.hpp"
 #include "player/player_move.hpp"
 #include "progress/data_controller.hpp"
-#include "headless_game.hpp"
 
 namespace {
 
+using clock_type = std::chrono::steady_clock;
+
 double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
-/// CPU time of this thread: a tick waiting on the disk (a saved value) costs no CPU.
+/// CPU time of this thread.
 double thread_cpu_us() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+template <class T>
+T at_fraction(std::vector<T> v, double f) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(double(v.size()) * f))];
+}
+
+/// The median of one 1/60 s step of fresh copies of `bodies`, each with its contacts found first
+/// (as the live world had them), in µs of wall clock.
+double bare_step_us(const engine::reference_world& bodies) {
+    std::vector<double> us;
+    for (int i = 0; i < 31; ++i) {
+        engine::reference_world copy(bodies);
+        copy.prepare_contacts();
+        const auto t0 = clock_type::now();
+        copy.step();
+        us.push_back(std::chrono::duration<double, std::micro>(clock_type::now() - t0).count());
+        benchmark::DoNotOptimize(copy.contact_count());
+    }
+    return at_fraction(us, 0.5);
 }
 
 void BM_TenMinuteMatch(benchmark::State& state) {
@@ -52,37 +86,77 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         auto player_bot = app::make_bot("smart");
         engine::ui_system ui;
         std::vector<double> tick_us, tick_cpu_us;
+        std::vector<long> tick_allocations;
         tick_us.reserve(ticks);
         tick_cpu_us.reserve(ticks);
+        tick_allocations.reserve(ticks);
+        std::unique_ptr<engine::reference_world> heaviest_bodies, most_bodies;
+        double heaviest_cpu = -1;
+        int body_count = -1;
         const double cpu0 = cpu_seconds();
         double bot_seconds = 0;
         // The bot's thinking is timed apart: it is not part of the game's tick.
-        std::chrono::steady_clock::time_point t0;
+        clock_type::time_point t0;
         double c0 = 0;
+        long a0 = 0;
         engine::tick_hooks hooks;
         hooks.feed = [&](engine::input_state& in) {
-            const auto b0 = std::chrono::steady_clock::now();
+            const auto b0 = clock_type::now();
             if (auto* p = keep_alive.get()) p->GOD_bool = true;
             player_bot->think(s, ui, in);
-            t0 = std::chrono::steady_clock::now();
+            t0 = clock_type::now();
             c0 = thread_cpu_us();
+            a0 = bench::allocations;
             bot_seconds += std::chrono::duration<double>(t0 - b0).count();
         };
         for (int i = 0; i < ticks; ++i) {
             engine::step_tick(s, ui, hooks);
-            tick_cpu_us.push_back(thread_cpu_us() - c0);
-            tick_us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            const long allocated = bench::allocations - a0;
+            const double cpu = thread_cpu_us() - c0;
+            const double wall = std::chrono::duration<double, std::micro>(clock_type::now() - t0).count();
+            tick_allocations.push_back(allocated);
+            tick_cpu_us.push_back(cpu);
+            tick_us.push_back(wall);
+            if (cpu > heaviest_cpu) {
+                heaviest_cpu = cpu;
+                heaviest_bodies = std::make_unique<engine::reference_world>(s.physics());
+            }
+            if (s.physics().body_count() > body_count) {
+                body_count = s.physics().body_count();
+                most_bodies = std::make_unique<engine::reference_world>(s.physics());
+            }
         }
         const double cpu = cpu_seconds() - cpu0;
         state.counters["bot_s"] = bot_seconds;
         state.counters["cpu_s"] = cpu;
         state.counters["ticks_per_s"] = ticks / cpu;
-        std::sort(tick_us.begin(), tick_us.end());
-        state.counters["median_tick_us"] = tick_us[tick_us.size() / 2];
-        state.counters["p99_tick_us"] = tick_us[tick_us.size() * 99 / 100];
-        state.counters["heaviest_tick_us"] = tick_us.back();
-        std::sort(tick_cpu_us.begin(), tick_cpu_us.end());
-        state.counters["heaviest_tick_cpu_us"] = tick_cpu_us.back();
+        const double median = at_fraction(tick_us, 0.5);
+        const double p99 = at_fraction(tick_us, 0.99);
+        const double heaviest = at_fraction(tick_us, 1.0);
+        const double bare = bare_step_us(*heaviest_bodies);
+        state.counters["median_tick_us"] = median;
+        state.counters["p99_tick_us"] = p99;
+        state.counters["heaviest_tick_us"] = heaviest;
+        state.counters["heaviest_tick_cpu_us"] = heaviest_cpu;
+        state.counters["bare_box2d_step_us"] = bare;
+        state.counters["bare_box2d_bodies"] = heaviest_bodies->body_count();
+        state.counters["most_bodies"] = most_bodies->body_count();
+        const double most = bare_step_us(*most_bodies);
+        state.counters["most_bodies_step_us"] = most;
+        state.counters["heaviest_cpu_to_most"] = heaviest_cpu / most;
+        state.counters["p99_to_most"] = p99 / most;
+        state.counters["median_to_most"] = median / most;
+        state.counters["heaviest_ratio"] = heaviest / bare;
+        state.counters["heaviest_cpu_ratio"] = heaviest_cpu / bare;
+        state.counters["p99_ratio"] = p99 / bare;
+        state.counters["median_ratio"] = median / bare;
+        double total_allocations = 0;
+        for (long a : tick_allocations) total_allocations += double(a);
+        state.counters["allocs_mean"] = total_allocations / ticks;
+        state.counters["allocs_p99"] = double(at_fraction(tick_allocations, 0.99));
+        state.counters["allocs_max"] = double(at_fraction(tick_allocations, 1.0));
+        state.counters["ticks_allocating"] =
+            double(std::count_if(tick_allocations.begin(), tick_allocations.end(), [](long a) { return a > 0; }));
         state.counters["objects_at_end"] = double(s.object_count());
         auto* mover = s.find("player") ? s.find("player")->get_component<game::player_move>() : nullptr;
         state.counters["alive_at_end"] = mover && mover->is_live ? 1 : 0;

@@ -3,32 +3,17 @@
 // creates nothing should allocate nothing).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "allocation_count.hpp"
 #include "content/main_scene.hpp"
 #include "director/board.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/frame_step.hpp"
-#include "engine/ui/frame_step.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "headless_game.hpp"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,13 +30,13 @@ void BM_SteadyTick(benchmark::State& state) {
     engine::ui_system ui;
     // Past the opening count and every start-up effect.
     for (int i = 0; i < 600; ++i) engine::step_tick(s, ui);
-    const long before = allocations;
+    const long before = bench::allocations;
     long ticks = 0;
     for (auto _ : state) {
         engine::step_tick(s, ui);
         ++ticks;
     }
-    state.counters["allocations_per_tick"] = double(allocations - before) / double(ticks);
+    state.counters["allocations_per_tick"] = double(bench::allocations - before) / double(ticks);
     state.counters["objects"] = double(s.object_count());
     engine::audio::close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A block of the match: eases in, falls, lands with a shake and a puff, freezes, then stacks.
 #include <string>
+#include <string_view>
 
 #include "blocks/cube_id.hpp"
 #include "engine/core/component.hpp"
@@ -26,7 +27,7 @@ public:
     const engine::prefab* _blast = nullptr;
     const engine::prefab* _blast_effect = nullptr;
     const engine::prefab* _Gold = nullptr;
-    std::string _blue_pohuai, _red_pohuai, _yellow_pohuai, _green_pohuai;  // cracked looks
+    std::string_view _blue_pohuai, _red_pohuai, _yellow_pohuai, _green_pohuai;  // cracked looks (sprite names)
     Cube_ID cube_ID = Cube_ID::green;
 
     // Handed over by the spawner.

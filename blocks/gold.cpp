@@ -3,6 +3,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "progress/data_controller.hpp"
+#include "records/records.hpp"
 #include "shell/managers.hpp"
 
 namespace game {
@@ -47,6 +48,7 @@ void Gold::add_money() {
     if (data_controller* d = _data_controller.get()) {
         if (AudioManager* a = Managers::_Audio.get()) a->Play_sound(_money);
         d->add_money(2, false);
+        records().note_gold(2);
     }
     Die();
 }

@@ -341,6 +341,7 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     build_money(canvas, c, progress);  // over the shop and the role screen
     front_end_parts::build_match_screens(canvas, hud, c, progress);
     front_end_parts::build_windows(canvas, c);  // over everything else
+    front_end_parts::build_records(canvas, hud, c);
     auto& settings = front_end_parts::build_settings(canvas, c);
     open_settings_from(c, settings);
     front_end_parts::build_controls(canvas, *settings.object().find_child("window"));  // over the settings

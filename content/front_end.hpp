@@ -30,6 +30,8 @@ void build_controls(engine::scene_object& canvas, engine::scene_object& settings
 void build_roles(engine::scene_object& canvas, game::button_controller& c);
 void build_match_screens(engine::scene_object& canvas, engine::scene_object& hud, game::button_controller& c,
                          game::data_controller& progress);
+/// The records: the start screen's watch button, the HUD's replay mark, the records screen.
+void build_records(engine::scene_object& canvas, engine::scene_object& hud, game::button_controller& c);
 /// The two templates of the message pop-up: its box and its text.
 const engine::prefab& popup_box();
 const engine::prefab& popup_text();

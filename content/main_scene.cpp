@@ -47,12 +47,35 @@ void register_assets() {
             engine::assets::add_animation({name, a->frames, a->fps, a->loop});
         }
     }
-    // Closing the audio frees its clips, so they are added again for each new device.
-    for (const auto& name : sound::clip_names())
-        if (!engine::audio::has_clip(name)) engine::audio::add_clip(name, sound::clip(name));
+    // Closing the audio frees its clips, so they are added again for each new device. The
+    // effects are waited for (a few milliseconds, most often made by now); the music loops only
+    // announce their lengths, and their sound follows when it is ready (deliver_music).
+    for (const auto& name : sound::clip_names()) {
+        if (engine::audio::has_clip(name)) continue;
+        if (sound::is_music(name)) engine::audio::announce_clip(name, sound::length(name));
+        else engine::audio::add_clip(name, sound::clip(name));
+    }
+    deliver_music();
+}
+
+void deliver_music() {
+    // Nothing to hear without a device: a headless run never makes the music at all.
+    if (engine::audio::silent()) return;
+    for (const auto& name : sound::clip_names()) {
+        if (!sound::is_music(name) || engine::audio::clip_supplied(name)) continue;
+        sound::start_making();
+        if (sound::ready(name)) engine::audio::supply_clip(name, sound::clip(name));
+    }
 }
 
 namespace {
+
+/// Brings each music loop to the mixer once it has been made: the first screens show while it
+/// is still being made, and it comes in a moment later.
+class music_delivery : public engine::component {
+public:
+    void update() override { deliver_music(); }
+};
 
 void build_audio(engine::scene& s) {
     auto& o = s.create("Managers");
@@ -67,6 +90,7 @@ void build_audio(engine::scene& s) {
     audio._audio_background_source = engine::handle_of(&music);
     audio._audio_source = engine::handle_of(&effects);
     o.add_component<game::Managers>();
+    o.add_component<music_delivery>();
 }
 
 void build_camera(engine::scene& s) {
@@ -196,6 +220,11 @@ void quick_play(engine::scene& s, int role, const game::board_layout* board) {
     front->player_selective = role;
     front->Select_role_start();
     if (game::game_controller* director = front->__game.get(); director && board) director->opening_board = *board;
+}
+
+void watch_best_run(engine::scene& s) {
+    auto* owner = s.find("game_controller");
+    if (auto* front = owner ? owner->get_component<game::button_controller>() : nullptr) front->watch_best_run();
 }
 
 }  // namespace content

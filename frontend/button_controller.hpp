@@ -140,6 +140,17 @@ public:
     void start_video();
     void button_game_voice();
 
+    // Records: the best run watched again, and the records screen (replays.cpp).
+    object_ref _watch_best;  // the start screen's button, shown once a best run exists
+    object_ref _replay_mark;  // on the HUD while a replay plays
+    object_ref _records;  // the records screen
+    /// Plays the best run back in a match of its own: nothing it does is saved.
+    void watch_best_run();
+    /// Ends a replay, finished or not, and goes back to the start screen.
+    void leave_replay();
+    void start_records();
+    void records_close();
+
     /// The screen a player sees now, for logs and state dumps: "start", "shop", "roles",
     /// "playing", "paused", "dying", "offer", "game over", "restarting".
     std::string screen() const;
@@ -162,6 +173,8 @@ private:
     engine::sequence CountDown();
     engine::sequence gameover_active_false();
     engine::sequence Button_restart();
+    void replay_update();
+    engine::sequence replay_ending();
 
     bool match_lost_ = false;
 };

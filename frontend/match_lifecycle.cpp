@@ -10,7 +10,9 @@
 #include "frontend/ui_controller.hpp"
 #include "player/control_scheme.hpp"
 #include "player/player_move.hpp"
+#include "engine/store/settings_store.hpp"
 #include "progress/data_controller.hpp"
+#include "records/records.hpp"
 #include "shell/advert.hpp"
 #include "shell/dev_mode.hpp"
 
@@ -35,6 +37,8 @@ void button_controller::Select_role_start() {
     fade(_game, 1, 1);
     fade(_selectrole, 0, 1);
     fade(_money, 0, 1);
+    // Before the match is made: its recording begins where the random streams stand now.
+    records().match_started(player_selective, owner_scene().clock().tick, engine::settings().get_int("score_max", 0));
     create_match();
 }
 
@@ -56,6 +60,7 @@ void button_controller::Revive_role_start() {
         button_restart_bool = false;
         director->object().destroy();
     }
+    records().match_revived(owner_scene().clock().tick);
     create_match();
 }
 
@@ -101,6 +106,7 @@ void button_controller::stop_director() {
 void button_controller::game_over() {
     stop_director();
     match_lost_ = true;
+    if (auto* d = _data_controller.get()) records().match_over(owner_scene().clock().tick, d->score_target());
     start_sequence(r_game_over(), "r_game_over");
 }
 
@@ -110,6 +116,7 @@ engine::sequence button_controller::r_game_over() {
     if (auto* d = _data_controller.get()) d->game_over_init();
     co_await engine::seconds(0.5);
     if (auto* d = _data_controller.get()) d->game_over_score_show();
+    if (records().replay_finished()) start_sequence(replay_ending(), "replay_ending");
 }
 
 void button_controller::open_gameover() {
@@ -197,6 +204,9 @@ void button_controller::back_key() {
 }
 
 void button_controller::update() {
+    replay_update();
+    if (select_role_finish && !match_lost_)
+        if (auto* d = _data_controller.get()) records().match_tick(owner_scene().clock().tick, d->score_target());
     back_key();
     if (isStart)
         if (auto* bar = m_Slider.get()) {

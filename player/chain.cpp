@@ -7,6 +7,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "player/player_move.hpp"
+#include "records/records.hpp"
 #include "progress/data_controller.hpp"
 
 namespace game {
@@ -37,7 +38,7 @@ cube* blow_down(cube& c) { return probe(c, {0, -0.536f}, {0, -1}); }
 cube* blow_left(cube& c) { return probe(c, {-0.536f, 0}, {-1, 0}); }
 cube* blow_right(cube& c) { return probe(c, {0.536f, 0}, {1, 0}); }
 
-std::vector<cube*>& blow(cube& c, std::vector<cube*>& list) {
+chain_list& blow(cube& c, chain_list& list) {
     cube* around[4] = {blow_up(c), blow_down(c), blow_left(c), blow_right(c)};
     for (cube* n : around) {
         if (!n || std::find(list.begin(), list.end(), n) != list.end()) continue;
@@ -47,8 +48,8 @@ std::vector<cube*>& blow(cube& c, std::vector<cube*>& list) {
     return list;
 }
 
-std::vector<cube*> blow(engine::collider& col) {
-    std::vector<cube*> list;
+chain_list blow(engine::collider& col) {
+    chain_list list;
     if (cube* c = col.object().get_component<cube>()) {
         list.push_back(c);
         blow(*c, list);
@@ -56,15 +57,15 @@ std::vector<cube*> blow(engine::collider& col) {
     return list;
 }
 
-std::vector<cube*> blow(const engine::ray_hit& hit) {
+chain_list blow(const engine::ray_hit& hit) {
     if (!hit) return {};
     return blow(*hit.col);
 }
 
-void chain_hit(std::vector<cube*> chain, float power, player_move* refill) {
+void chain_hit(chain_list chain, float power, player_move* refill) {
     if (chain.empty()) return;
     // Hold handles: breaking one block must not leave the others dangling.
-    std::vector<engine::handle<cube>> members;
+    engine::recycled_vector<engine::handle<cube>> members;
     for (cube* c : chain) members.push_back(engine::handle_of(c));
     cube* struck = members[0].get();
     auto& s = struck->owner_scene();
@@ -92,6 +93,7 @@ void chain_hit(std::vector<cube*> chain, float power, player_move* refill) {
         struck = members[0].get();
         if (struck && struck->life_time <= 0) {
             const int score = chain_score(n);
+            records().note_chain(n);
             if (data_controller* dc = struck->_data_controller.get()) dc->add_score(score, false, true);
             struck->score_show(float(score));
             if (auto* p = s.find("player"))

@@ -1,13 +1,16 @@
 #pragma once
 // The chain rule: which blocks a hit reaches together, and what a hit on a chain does.
-#include <vector>
-
+#include "engine/core/recycle.hpp"
 #include "engine/physics/world.hpp"
 
 namespace game {
 
 class cube;
 class player_move;
+
+/// The blocks a hit reaches, struck block first (its memory is recycled: chains are found on
+/// every hit).
+using chain_list = engine::recycled_vector<cube*>;
 
 /// The score of a chain of n broken blocks: (n × 100) × (n / 10) in single precision, truncated.
 int chain_score(int n);
@@ -18,13 +21,13 @@ cube* blow_down(cube& c);
 cube* blow_left(cube& c);
 cube* blow_right(cube& c);
 /// Depth first from `c` into `list` (which already holds `c`).
-std::vector<cube*>& blow(cube& c, std::vector<cube*>& list);
+chain_list& blow(cube& c, chain_list& list);
 /// The chain of the block on this collider, struck block first; empty when it is no block.
-std::vector<cube*> blow(engine::collider& col);
-std::vector<cube*> blow(const engine::ray_hit& hit);
+chain_list blow(engine::collider& col);
+chain_list blow(const engine::ray_hit& hit);
 
 /// Damages the chain (struck block first) with power P; a broken chain scores, praises, and
 /// drops a prop (5 to 8) or refills `refill`'s health (9 or more).
-void chain_hit(std::vector<cube*> chain, float power, player_move* refill);
+void chain_hit(chain_list chain, float power, player_move* refill);
 
 }  // namespace game

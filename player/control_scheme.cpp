@@ -283,11 +283,11 @@ bool control_scheme::read(const std::string& text, std::string& problem) {
     return true;
 }
 
-void control_scheme::open(const std::string& dir) {
+void control_scheme::open(const std::string& dir, bool read_only) {
     set_defaults();
     dir_ = dir;
     dirty_ = false;
-    read_only_ = false;
+    read_only_ = read_only;
     capturing_ = false;
     ++revision_;
     if (dir_.empty()) return;

@@ -71,8 +71,9 @@ public:
 
     /// Reads `dir`/controls.txt (the defaults when it is missing). A damaged file, or one that
     /// binds a key twice, gives the defaults: it is kept beside itself as `.damaged-N` and
-    /// written again whole. "" keeps everything in memory only.
-    void open(const std::string& dir);
+    /// written again whole. "" keeps everything in memory only. `read_only` (another game has
+    /// the folder): read, and never written.
+    void open(const std::string& dir, bool read_only = false);
     const std::string& directory() const { return dir_; }
     std::string file_path() const;
 

@@ -24,12 +24,45 @@ void set_text(const engine::handle<engine::ui_text>& t, const std::string& s) {
 }
 }  // namespace
 
+namespace {
+// A count-up's float as a whole score: past the integer range (the float of the largest int
+// rounds up beyond it) it is that range's end.
+int whole_score(double v) {
+    if (v >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return v <= 0 ? 0 : int(v);
+}
+}  // namespace
+
+void declare_saved_ranges(engine::settings_store& store) {
+    constexpr int most = std::numeric_limits<int>::max();
+    store.set_range("money", 0, most);
+    store.set_range("score_max", 0, most);
+    for (int i = 0; i < data_controller::player_number; ++i) store.set_range("player" + std::to_string(i), 0, 1);
+}
+
 void data_controller::start() {
     players.assign(player_number, 0);
     engine::settings().set_int("player0", 1);
     money = engine::settings().get_int("money", 10);
     players_flush();
     add_money(0, false);
+}
+
+int data_controller::score_target() const {
+    if (!score_count_.running) return score;
+    return score_count_.to >= double(score_cap) ? score_cap : int(score_count_.to);
+}
+
+void data_controller::reload_saved() {
+    money_count_.running = false;
+    score_count_.running = false;
+    ++money_count_.generation;
+    ++score_count_.generation;
+    money = engine::settings().get_int("money", 10);
+    score = 0;
+    players_flush();
+    show_money();
+    show_score();
 }
 
 void data_controller::players_flush() {
@@ -146,19 +179,19 @@ engine::sequence data_controller::Game_over_score_show(float main, float target,
     while (elapsed / double(time) < 1) {
         elapsed += frame_time();
         const double k = std::min(1.0, elapsed / double(time));
-        set_text(_over_score_main, std::to_string(int(double(main) + (double(target) - double(main)) * k)));
+        set_text(_over_score_main, std::to_string(whole_score(double(main) + (double(target) - double(main)) * k)));
         co_await engine::next_frame();
     }
     set_text(_over_score_main, float_general(target));
     const int best = engine::settings().get_int("score_max", 0);
-    if (int(target) <= best) co_return;
+    if (whole_score(target) <= best) co_return;
     co_await engine::seconds(0.2);
     start_sequence(Game_over_score_show2(target), "Game_over_score_show2");
 }
 
 engine::sequence data_controller::Game_over_score_show2(float target) {
     set_text(_over_score_max, float_general(target));
-    engine::settings().set_int("score_max", int(target));
+    engine::settings().set_int("score_max", whole_score(target));
     if (auto* t = _over_score_max.get())
         if (auto* graph = t->object().get_component<engine::state_graph>()) graph->send("start_show");
     co_return;

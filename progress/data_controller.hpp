@@ -8,7 +8,15 @@
 #include "engine/graph/state_graph.hpp"
 #include "engine/ui/ui_text.hpp"
 
+namespace engine {
+class settings_store;
+}
+
 namespace game {
+
+/// The values play can give each saved key of progress: anything else read from the file is
+/// damage (gold and scores are never negative, a hero is locked or unlocked).
+void declare_saved_ranges(engine::settings_store& store);
 
 class data_controller : public engine::component {
 public:
@@ -37,6 +45,10 @@ public:
     void SeveMoney(int moneyAdd);
     /// Saves the gold a running count-up will end at (the gold itself when none runs).
     void save_counted_money();
+    /// The score once its count-up has ended (the score itself when none runs).
+    int score_target() const;
+    /// The gold and heroes as saved (after a replay, whose changes were never saved).
+    void reload_saved();
     void game_over_init();
     void game_over_score_show();
     void add_score_show(float main, float target, float time);

@@ -11,7 +11,7 @@ if [ -n "$outside" ]; then
   echo "$outside"
   status=1
 fi
-game='^\s*#\s*include\s*"(shell|frontend|progress|director|blocks|player|content|app|tests|bench|tools)/'
+game='^\s*#\s*include\s*"(shell|frontend|progress|records|director|blocks|player|content|app|tests|bench|tools)/'
 inside=$(git ls-files --cached --others --exclude-standard -- 'engine/*.cpp' 'engine/*.hpp' 'engine/*.h' | xargs -r grep -nE "$game" 2>/dev/null)
 if [ -n "$inside" ]; then
   echo "wall: engine/ includes game code:"

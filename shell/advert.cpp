@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/host/bridge.hpp"
 #include "frontend/button_controller.hpp"
+#include "records/records.hpp"
 
 namespace game {
 
@@ -24,7 +25,8 @@ void AndroidAdmobAPI::HOST_UnLockRole(int playerID) {
 
 void AndroidAdmobAPI::ReviveRole() {
     engine::log::line("复活角色！！！");
-    if (activity) engine::host().call("reviveRole", {});
+    // A replayed run's revive comes from its recording: no video is shown for it.
+    if (activity && !records().replaying()) engine::host().call("reviveRole", {});
 }
 
 void Advert::ShowBannerAD() {

@@ -28,7 +28,7 @@ tone ping(wave shape, double start, double hz, double decay, double gain) {
 // A burst of noise through a (possibly sweeping) filter. `grain` below the sample rate makes
 // the noise coarse and crunchy.
 tone burst(double start, double decay, double gain, mode filter, double cutoff, double cutoff_to = 0.0,
-           double resonance = 0.0, std::uint32_t seed = 1, double grain = rate) {
+           double resonance = 0.0, std::uint32_t seed = 1, double grain = hiss_hz) {
     return {.shape = wave::noise, .start = start, .gate = 4.0 * decay, .from_hz = grain,
             .env = {.attack = 0.001, .decay = decay, .sustain = 0.0, .release = 0.02}, .gain = gain,
             .filter = filter, .cutoff = cutoff, .cutoff_to = cutoff_to, .resonance = resonance, .seed = seed};
@@ -59,10 +59,10 @@ engine::pcm_clip blaster_zap() {
 engine::pcm_clip star_whoosh() {
     return make({
         // Air rushing past as it leaves the hand, then falling away.
-        {.shape = wave::noise, .gate = 0.08, .from_hz = rate,
+        {.shape = wave::noise, .gate = 0.08, .from_hz = hiss_hz,
          .env = {.attack = 0.04, .decay = 0.1, .sustain = 0.8, .release = 0.03}, .gain = 0.9,
          .filter = mode::band, .cutoff = 900, .cutoff_to = 4000, .resonance = 0.6, .seed = 3},
-        {.shape = wave::noise, .start = 0.06, .gate = 0.1, .from_hz = rate,
+        {.shape = wave::noise, .start = 0.06, .gate = 0.1, .from_hz = hiss_hz,
          .env = {.attack = 0.02, .decay = 0.08, .sustain = 0.5, .release = 0.04}, .gain = 0.8,
          .filter = mode::band, .cutoff = 4000, .cutoff_to = 1200, .resonance = 0.6, .seed = 4},
         // The spinning blade's thin metallic ring.
@@ -88,7 +88,7 @@ engine::pcm_clip shimmer_bolt() {
         {.shape = wave::pulse, .gate = 0.16, .from_hz = 520, .to_hz = 1560, .glide = 0.15, .duty = 0.25,
          .env = {.attack = 0.005, .decay = 0.12, .sustain = 0.5, .release = 0.05}, .gain = 0.5,
          .vibrato_hz = 28, .vibrato = 0.6, .cutoff = 5000},
-        {.shape = wave::noise, .gate = 0.18, .from_hz = rate,
+        {.shape = wave::noise, .gate = 0.18, .from_hz = hiss_hz,
          .env = {.attack = 0.02, .decay = 0.1, .sustain = 0.4, .release = 0.04}, .gain = 0.15,
          .filter = mode::band, .cutoff = 6000, .resonance = 0.5, .seed = 5},
     };
@@ -100,7 +100,7 @@ engine::pcm_clip shimmer_bolt() {
 
 engine::pcm_clip blink() {
     std::vector<tone> tones{
-        {.shape = wave::noise, .gate = 0.1, .from_hz = rate,
+        {.shape = wave::noise, .gate = 0.1, .from_hz = hiss_hz,
          .env = {.attack = 0.03, .decay = 0.05, .sustain = 0.7, .release = 0.03}, .gain = 1.0,
          .filter = mode::band, .cutoff = 400, .cutoff_to = 7000, .resonance = 0.5, .seed = 6},
         {.shape = wave::sine, .gate = 0.1, .from_hz = 300, .to_hz = 2400,
@@ -312,7 +312,7 @@ engine::pcm_clip button_error() {
 
 engine::pcm_clip mode_start() {
     std::vector<tone> tones{
-        {.shape = wave::noise, .gate = 0.17, .from_hz = rate,
+        {.shape = wave::noise, .gate = 0.17, .from_hz = hiss_hz,
          .env = {.attack = 0.12, .decay = 1.0, .sustain = 1.0, .release = 0.04}, .gain = 0.6,
          .filter = mode::band, .cutoff = 300, .cutoff_to = 3500, .resonance = 0.5, .seed = 60},
         burst(0.16, 0.03, 0.5, mode::low, 2000, 0.0, 0.0, 61),

@@ -143,35 +143,36 @@ struct kit {
 };
 
 const kit& drum_kit() {
-    static const kit k{
+    // Never destroyed: a loop still being made in the background at exit may be reading it.
+    static const kit& k = *new kit{
         one_shot({
             {.shape = wave::sine, .gate = 0.02, .from_hz = 150, .to_hz = 45, .glide = 0.06,
              .env = {.attack = 0.001, .decay = 0.09, .sustain = 0.0, .release = 0.03}, .gain = 1.0},
-            {.shape = wave::noise, .gate = 0.003, .from_hz = rate, .env = {.attack = 0.0005, .decay = 0.003, .sustain = 0.0},
+            {.shape = wave::noise, .gate = 0.003, .from_hz = hiss_hz, .env = {.attack = 0.0005, .decay = 0.003, .sustain = 0.0},
              .gain = 0.25, .cutoff = 3000},
         }),
         one_shot({
-            {.shape = wave::noise, .gate = 0.02, .from_hz = rate, .env = {.attack = 0.001, .decay = 0.05, .sustain = 0.0},
+            {.shape = wave::noise, .gate = 0.02, .from_hz = hiss_hz, .env = {.attack = 0.001, .decay = 0.05, .sustain = 0.0},
              .gain = 0.7, .filter = svf::mode::band, .cutoff = 1800, .resonance = 0.3, .seed = 90},
-            {.shape = wave::noise, .gate = 0.02, .from_hz = rate, .env = {.attack = 0.001, .decay = 0.03, .sustain = 0.0},
+            {.shape = wave::noise, .gate = 0.02, .from_hz = hiss_hz, .env = {.attack = 0.001, .decay = 0.03, .sustain = 0.0},
              .gain = 0.3, .filter = svf::mode::high, .cutoff = 4000, .seed = 91},
             {.shape = wave::sine, .gate = 0.02, .from_hz = 200, .to_hz = 160,
              .env = {.attack = 0.001, .decay = 0.04, .sustain = 0.0}, .gain = 0.6},
         }),
         one_shot({
-            {.shape = wave::noise, .gate = 0.01, .from_hz = rate, .env = {.attack = 0.0005, .decay = 0.012, .sustain = 0.0},
+            {.shape = wave::noise, .gate = 0.01, .from_hz = hiss_hz, .env = {.attack = 0.0005, .decay = 0.012, .sustain = 0.0},
              .gain = 0.5, .filter = svf::mode::band, .cutoff = 2500, .resonance = 0.6, .seed = 92},
             {.shape = wave::triangle, .gate = 0.01, .from_hz = 520, .env = {.attack = 0.0005, .decay = 0.015, .sustain = 0.0},
              .gain = 0.4},
         }),
-        one_shot({{.shape = wave::noise, .gate = 0.01, .from_hz = rate,
+        one_shot({{.shape = wave::noise, .gate = 0.01, .from_hz = hiss_hz,
                    .env = {.attack = 0.0005, .decay = 0.012, .sustain = 0.0}, .gain = 0.5,
                    .filter = svf::mode::high, .cutoff = 7000, .seed = 93}}),
-        one_shot({{.shape = wave::noise, .gate = 0.05, .from_hz = rate,
+        one_shot({{.shape = wave::noise, .gate = 0.05, .from_hz = hiss_hz,
                    .env = {.attack = 0.001, .decay = 0.06, .sustain = 0.0}, .gain = 0.4,
                    .filter = svf::mode::high, .cutoff = 6000, .seed = 94}}),
         one_shot({
-            {.shape = wave::noise, .gate = 0.3, .from_hz = rate, .env = {.attack = 0.001, .decay = 0.25, .sustain = 0.0},
+            {.shape = wave::noise, .gate = 0.3, .from_hz = hiss_hz, .env = {.attack = 0.001, .decay = 0.25, .sustain = 0.0},
              .gain = 0.5, .filter = svf::mode::high, .cutoff = 4500, .seed = 95},
             {.shape = wave::noise, .gate = 0.3, .from_hz = 9000, .env = {.attack = 0.001, .decay = 0.12, .sustain = 0.0},
              .gain = 0.25, .filter = svf::mode::band, .cutoff = 3200, .resonance = 0.3, .seed = 96},
@@ -292,7 +293,10 @@ engine::pcm_clip special() {
     return finish(b, 1.4f);
 }
 
-loop_timing timing(double bpm, int bars) { return {grid(bpm, bars).bpm(), 4, bars}; }
+loop_timing timing(double bpm, int bars) {
+    const grid g(bpm, bars);
+    return {g.bpm(), 4, bars, double(g.frames()) / rate};
+}
 
 }  // namespace
 

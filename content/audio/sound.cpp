@@ -1,7 +1,9 @@
 #include "content/audio/sound.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -9,11 +11,6 @@
 
 namespace content::sound {
 namespace {
-
-struct catalogue {
-    std::vector<std::string> names;
-    std::vector<engine::pcm_clip> clips;
-};
 
 const std::vector<std::string>& all_names() {
     static const std::vector<std::string> names = [] {
@@ -25,8 +22,33 @@ const std::vector<std::string>& all_names() {
     return names;
 }
 
-const catalogue& cached() {
-    static const catalogue c{all_names(), detail::build_all()};
+std::vector<engine::pcm_clip> make_effects() {
+    std::vector<engine::pcm_clip> clips;
+    for (const auto& r : effect_recipes()) clips.push_back(r.make());
+    return clips;
+}
+
+/// The clips being made or made: each part starts once, the first time it is asked for.
+struct catalogue {
+    std::once_flag effects_started, music_started;
+    std::shared_future<std::vector<engine::pcm_clip>> effects;
+    std::vector<std::shared_future<engine::pcm_clip>> music;
+
+    void start_effects() {
+        std::call_once(effects_started, [this] { effects = std::async(std::launch::async, make_effects).share(); });
+    }
+    void start_music() {
+        std::call_once(music_started, [this] {
+            for (const auto& r : music_recipes()) music.push_back(std::async(std::launch::async, r.make).share());
+        });
+    }
+};
+
+catalogue& making() {
+    // The recipes and names are built before the catalogue, so they outlive it: a thread still
+    // making a clip at exit finds them in place while the catalogue waits for it.
+    (void)all_names();
+    static catalogue c;
     return c;
 }
 
@@ -34,6 +56,17 @@ std::ptrdiff_t index_of(std::string_view name) {
     const auto& names = all_names();
     const auto it = std::find(names.begin(), names.end(), name);
     return it == names.end() ? -1 : it - names.begin();
+}
+
+std::size_t index_or_throw(std::string_view name) {
+    const auto i = index_of(name);
+    if (i < 0) throw std::out_of_range("no sound clip named \"" + std::string(name) + "\"");
+    return std::size_t(i);
+}
+
+template <class T>
+bool done(const std::shared_future<T>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 }  // namespace
@@ -45,18 +78,42 @@ std::vector<engine::pcm_clip> build_all() {
     // made here.
     std::vector<std::future<engine::pcm_clip>> music;
     for (const auto& r : music_recipes()) music.push_back(std::async(std::launch::async, r.make));
-    std::vector<engine::pcm_clip> clips;
-    for (const auto& r : effect_recipes()) clips.push_back(r.make());
+    std::vector<engine::pcm_clip> clips = make_effects();
     for (auto& f : music) clips.push_back(f.get());
     return clips;
 }
 
 }  // namespace detail
 
+void start_making() {
+    making().start_effects();
+    making().start_music();
+}
+
 const engine::pcm_clip& clip(std::string_view name) {
-    const auto i = index_of(name);
-    if (i < 0) throw std::out_of_range("no sound clip named \"" + std::string(name) + "\"");
-    return cached().clips[std::size_t(i)];
+    const std::size_t i = index_or_throw(name);
+    auto& c = making();
+    const std::size_t effects = effect_recipes().size();
+    if (i < effects) {
+        c.start_effects();
+        return c.effects.get()[i];
+    }
+    c.start_music();
+    return c.music[i - effects].get();
+}
+
+bool ready(std::string_view name) {
+    const std::size_t i = index_or_throw(name);
+    auto& c = making();
+    const std::size_t effects = effect_recipes().size();
+    if (i < effects) return c.effects.valid() && done(c.effects);
+    return i - effects < c.music.size() && done(c.music[i - effects]);
+}
+
+double length(std::string_view name) {
+    const std::size_t i = index_or_throw(name);
+    const std::size_t effects = effect_recipes().size();
+    return i < effects ? clip(name).duration() : music_recipes()[i - effects].timing.seconds;
 }
 
 bool has_clip(std::string_view name) { return index_of(name) >= 0; }

@@ -1,7 +1,8 @@
 #pragma once
-// Every sound effect and music loop of the game, synthesized on first use and kept for the
-// rest of the run. Effects are 22050 Hz mono peaking near -3 dBFS; music loops are 22050 Hz
-// stereo, a little quieter (near -6 dBFS), and loop seamlessly end to start.
+// Every sound effect and music loop of the game, synthesized in the background (on first use, or
+// from `start_making` on) and kept for the rest of the run. They are made at the mixer's rate,
+// 44100 Hz: effects mono peaking near -3 dBFS; music loops stereo, a little quieter (near
+// -6 dBFS), looping seamlessly end to start.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +11,18 @@
 
 namespace content::sound {
 
-/// The clip called `name`; throws std::out_of_range naming it if there is none.
+/// Starts making every clip in the background, if that is not under way: the effects on one
+/// thread, each music loop on a thread of its own. A windowed run calls it first of all, so that
+/// the sound is being made while the window opens.
+void start_making();
+/// The clip called `name`, waiting for it while it is being made (and starting that if need be);
+/// throws std::out_of_range naming it if there is none.
 const engine::pcm_clip& clip(std::string_view name);
+/// The clip has been made: `clip` returns at once.
+bool ready(std::string_view name);
+/// Seconds. A music loop's length is known before it is made; an effect's is learned by making it
+/// (the effects wait, and they take a few milliseconds). Throws std::out_of_range as `clip` does.
+double length(std::string_view name);
 bool has_clip(std::string_view name);
 /// All clip names: the effects, then the music loops, always in the same order.
 const std::vector<std::string>& clip_names();
@@ -22,6 +33,7 @@ struct loop_timing {
     double bpm = 0.0;  // the tempo the loop really keeps
     int beats_per_bar = 4;
     int bars = 0;
+    double seconds = 0.0;  // the loop's length, exactly as made
     double beats() const { return double(beats_per_bar) * bars; }
 };
 /// Throws std::out_of_range if `name` is not a music loop.

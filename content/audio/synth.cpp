@@ -143,7 +143,20 @@ void render(std::vector<float>& mix, const tone& t) {
     }
 }
 
+void keep_to_band(std::vector<float>& samples, bool loop) {
+    svf first, second;
+    first.set(0.45 * hiss_hz, 0.3);  // 0.3: a resonance of 1/sqrt(2), flat up to the edge
+    second.set(0.45 * hiss_hz, 0.3);
+    const auto pass = [&](float x) { return second.process(first.process(x, svf::mode::low), svf::mode::low); };
+    // A loop's start follows its end: the filters first hear the end, so the seam stays smooth.
+    if (loop)
+        for (std::size_t i = samples.size() - std::min<std::size_t>(samples.size(), 1024); i < samples.size(); ++i)
+            (void)pass(samples[i]);
+    for (float& x : samples) x = pass(x);
+}
+
 engine::pcm_clip finish_effect(std::vector<float> mix, float drive, double peak_db) {
+    keep_to_band(mix, false);
     float peak = 0.0f;
     for (float x : mix) peak = std::max(peak, std::abs(x));
     if (peak == 0.0f) throw std::logic_error("silent effect");
@@ -192,7 +205,7 @@ std::vector<float> render_note(const instrument& voice, double midi, std::size_t
     const float amp = float(voice.gain) * velocity * (doubled ? 0.6f : 1.0f);
     const float duty = float(voice.duty);
     one_pole lp;
-    lp.set(voice.cutoff > 0.0 ? voice.cutoff : 0.45 * rate);
+    lp.set(voice.cutoff > 0.0 ? voice.cutoff : 0.45 * hiss_hz);
     // Vibrato moves slowly: its bend is worked out every 16 samples.
     const double depth = voice.vibrato * std::log(2.0) / 12.0;
     const double delay = voice.vibrato_delay * rate, ease = 0.15 * rate;
@@ -330,11 +343,14 @@ void note_batch::render_into(stereo_loop& mix) {
     queued_.clear();
 }
 
-engine::pcm_clip stereo_loop::master(float drive, double peak_db) const {
-    const std::size_t frames = std::min(left.data.size(), right.data.size());
+engine::pcm_clip stereo_loop::master(float drive, double peak_db) {
+    std::vector<float>& l = left.data;
+    std::vector<float>& r = right.data;
+    keep_to_band(l, true);
+    keep_to_band(r, true);
+    const std::size_t frames = std::min(l.size(), r.size());
     float peak = 0.0f;
-    for (std::size_t i = 0; i < frames; ++i)
-        peak = std::max(peak, std::max(std::abs(left.data[i]), std::abs(right.data[i])));
+    for (std::size_t i = 0; i < frames; ++i) peak = std::max(peak, std::max(std::abs(l[i]), std::abs(r[i])));
     // The clipper is monotonic, so the loudest sample after it is soft_clip(drive): scale for that.
     const float in = peak > 0.0f ? drive / peak : 0.0f;
     const auto full = float(std::pow(10.0, peak_db / 20.0) * 32767.0 / soft_clip(drive));
@@ -347,8 +363,8 @@ engine::pcm_clip stereo_loop::master(float drive, double peak_db) const {
     clip.channels = 2;
     clip.samples.resize(frames * 2);
     for (std::size_t i = 0; i < frames; ++i) {
-        clip.samples[2 * i] = pcm(left.data[i]);
-        clip.samples[2 * i + 1] = pcm(right.data[i]);
+        clip.samples[2 * i] = pcm(l[i]);
+        clip.samples[2 * i + 1] = pcm(r[i]);
     }
     return clip;
 }

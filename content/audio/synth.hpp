@@ -14,7 +14,12 @@
 
 namespace content::sound::synth {
 
-inline constexpr int rate = 22050;
+/// Hz: the mixer's own rate, so a clip reaches it as it is, with no conversion.
+inline constexpr int rate = 44100;
+/// Hz: the rate at which the hissing noises draw a new value, and twice the top of what a voice
+/// plays unless its recipe opens it further. The game's sound was voiced for this band: it keeps
+/// its colour whatever the rate it is made at.
+inline constexpr double hiss_hz = 22050;
 inline constexpr double pi = 3.14159265358979323846;
 
 /// Frequency of a MIDI note number (69 = A4 = 440 Hz); fractional notes bend.
@@ -186,6 +191,12 @@ private:
     float a_ = 1.0f, b_ = 0.0f, y_ = 0.0f;
 };
 
+/// Keeps a finished sound within the band the game was voiced for: a steep low-pass (two
+/// Butterworth stages) just under half of `hiss_hz`. The edges and hiss made at the full rate
+/// would otherwise reach up an octave further and sound harsher. A `loop` is filtered as if its
+/// end came before its start.
+void keep_to_band(std::vector<float>& samples, bool loop);
+
 /// Smooth saturation: linear near zero, bending gently towards ±1.
 inline float soft_clip(float x) {
     if (x > 3.0f) return 1.0f;
@@ -267,8 +278,9 @@ class stereo_loop {
 public:
     explicit stereo_loop(std::size_t frames) : left(frames), right(frames) {}
     void add(const std::vector<float>& sound, std::size_t start, float gain, float pan);
-    /// Soft-clips the mix (memoryless, so the seam stays continuous) and normalises its peak.
-    engine::pcm_clip master(float drive, double peak_db) const;
+    /// Keeps the mix to the band (in place, the seam wrapped round), soft-clips it (memoryless, so
+    /// the seam stays continuous) and normalises its peak.
+    engine::pcm_clip master(float drive, double peak_db);
     track left, right;
 };
 

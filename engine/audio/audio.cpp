@@ -32,6 +32,7 @@ struct voice {
 struct clip_info {
     double length = 0;
     std::optional<pcm_clip> pending;  // kept until a device opens
+    bool supplied = true;  // false while an announced clip's sound is still to come
 };
 
 struct state {
@@ -133,6 +134,11 @@ bool open(const open_options& options) {
             device().load(name, *info.pending);
             info.pending.reset();
         }
+    // Music started before the device opened is heard from now on (from its start).
+    for (int ch = 0; ch < channel_count; ++ch) {
+        voice& v = s.voices[std::size_t(ch)];
+        if (v.serial != 0 && v.loop && v.in_mixer) hand_to_mixer(ch, v);
+    }
     device().set_master_volume(s.master);
     if (s.any_paused()) device().pause_all();
     return true;
@@ -163,6 +169,35 @@ void add_clip(std::string name, const pcm_clip& clip) {
     if (s.current == mode::device) device().load(name, clip);
     else if (s.current == mode::closed) info.pending = clip;
     s.clips.insert_or_assign(std::move(name), std::move(info));
+}
+
+void announce_clip(std::string name, double seconds) {
+    stop_clip_everywhere(name);
+    clip_info info;
+    info.length = seconds > 0 ? seconds : 0;
+    info.supplied = false;
+    st().clips.insert_or_assign(std::move(name), std::move(info));
+}
+
+bool supply_clip(std::string_view name, const pcm_clip& clip) {
+    auto& s = st();
+    auto it = s.clips.find(name);
+    if (it == s.clips.end()) return false;
+    it->second.supplied = true;
+    if (s.current == mode::closed) it->second.pending = clip;
+    if (s.current != mode::device || !device().load(it->first, clip)) return true;
+    // The music started before its sound came: it is heard from now on (or once a pause ends).
+    for (int ch = 0; ch < channel_count; ++ch) {
+        voice& v = s.voices[std::size_t(ch)];
+        if (v.serial != 0 && v.clip == name && v.loop && v.in_mixer) hand_to_mixer(ch, v);
+    }
+    if (s.any_paused()) device().pause_all();
+    return true;
+}
+
+bool clip_supplied(std::string_view name) {
+    auto it = st().clips.find(name);
+    return it != st().clips.end() && it->second.supplied;
 }
 
 bool has_clip(std::string_view name) { return st().clips.contains(name); }

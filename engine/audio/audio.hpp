@@ -21,7 +21,8 @@ struct open_options {
 };
 
 /// Opens the mixer (44.1 kHz, stereo, 16-bit, 16 channels), falling back to the fallback driver
-/// and then to silence. Clips added before are loaded now. Returns true if sound can be heard.
+/// and then to silence. Clips added before are loaded now, and looping voices started before are
+/// handed to the mixer (from their start). Returns true if sound can be heard.
 /// Owns SDL's audio subsystem: the app must not init or quit it itself.
 bool open(const open_options& options = {});
 /// No device at all (the `--headless` run); the API keeps its state.
@@ -37,7 +38,17 @@ std::string driver_name();
 /// Registers a clip under `name`, replacing one of the same name (voices playing it stop).
 /// With a device the clip is converted and cached at once; the copy is freed by `close`.
 void add_clip(std::string name, const pcm_clip& clip);
-/// A clip of that name was added since the last `close`.
+/// Registers a clip whose sound is still being made: its voices start, run and end by `seconds`
+/// exactly as a clip's added whole (nothing the game sees depends on when the sound comes), and
+/// are silent until `supply_clip` brings it. Replaces a clip of the same name.
+void announce_clip(std::string name, double seconds);
+/// The sound of an announced clip, into the mixer; voices and the length stay as they are, and a
+/// looping voice of it already on is heard from then on (from the clip's start). False when no
+/// clip of that name was announced or added.
+bool supply_clip(std::string_view name, const pcm_clip& clip);
+/// The clip's sound is in place: added whole, or announced and supplied.
+bool clip_supplied(std::string_view name);
+/// A clip of that name was added or announced since the last `close`.
 bool has_clip(std::string_view name);
 /// Seconds; 0 for an unknown clip.
 double clip_length(std::string_view name);

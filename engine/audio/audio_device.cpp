@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "engine/core/log.hpp"
 
@@ -80,8 +81,26 @@ bool valid_channel(int ch) { return ch >= 0 && ch < audio::channel_count; }
 }  // namespace
 
 struct audio_device::cache {
-    std::map<std::string, Mix_Chunk*, std::less<>> chunks;
+    struct entry {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<Sint16> frames;  // the mixer's own format, for a chunk that does not copy
+    };
+    std::map<std::string, entry, std::less<>> chunks;
 };
+
+namespace {
+/// A clip already at the mixer's rate goes in as it is: stereo 16-bit frames, mono doubled.
+std::vector<Sint16> as_mixer_frames(const pcm_clip& clip) {
+    if (clip.channels == mix_channels) return {clip.samples.begin(), clip.samples.end()};
+    std::vector<Sint16> out;
+    out.reserve(clip.samples.size() * 2);
+    for (std::int16_t s : clip.samples) {
+        out.push_back(s);
+        out.push_back(s);
+    }
+    return out;
+}
+}  // namespace
 
 audio_device& audio_device::instance() {
     static audio_device d;
@@ -136,7 +155,7 @@ void audio_device::close() {
     if (open_) {
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
-        for (auto& [name, chunk] : cache_->chunks) Mix_FreeChunk(chunk);
+        for (auto& [name, e] : cache_->chunks) Mix_FreeChunk(e.chunk);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -151,20 +170,28 @@ void audio_device::close() {
 bool audio_device::load(const std::string& name, const pcm_clip& clip) {
     if (!open_) return false;
     unload(name);
-    const auto wav = to_wav(clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
-    if (!chunk) {
+    cache::entry e;
+    if (clip.sample_rate == mix_rate && (clip.channels == 1 || clip.channels == mix_channels)) {
+        // Nothing to convert: the mixer plays the frames kept here.
+        e.frames = as_mixer_frames(clip);
+        e.chunk =
+            Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(e.frames.data()), Uint32(e.frames.size() * sizeof(Sint16)));
+    } else {
+        const auto wav = to_wav(clip);
+        e.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    }
+    if (!e.chunk) {
         log::warn("audio: clip '", name, "' refused (", Mix_GetError(), ")");
         return false;
     }
-    cache_->chunks.emplace(name, chunk);
+    cache_->chunks.emplace(name, std::move(e));
     return true;
 }
 
 void audio_device::unload(std::string_view name) {
     auto it = cache_->chunks.find(name);
     if (it == cache_->chunks.end()) return;
-    if (open_) Mix_FreeChunk(it->second);  // halts the channels playing it
+    if (open_) Mix_FreeChunk(it->second.chunk);  // halts the channels playing it
     cache_->chunks.erase(it);
 }
 
@@ -173,7 +200,7 @@ void audio_device::play(int channel, std::string_view clip, bool loop, float vol
     auto it = cache_->chunks.find(clip);
     if (it == cache_->chunks.end()) return;
     Mix_Volume(channel, to_mix_volume(volume));
-    if (Mix_PlayChannel(channel, it->second, loop ? -1 : 0) < 0)
+    if (Mix_PlayChannel(channel, it->second.chunk, loop ? -1 : 0) < 0)
         log::warn("audio: cannot play '", clip, "' (", Mix_GetError(), ")");
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/handle.hpp"
+#include "engine/core/recycle.hpp"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ class sequence;
 
 /// Base of every component. Hooks run on the main thread; an exception thrown from a hook is
 /// caught by the scene, logged with the object's name, and the tick goes on.
-class component {
+class component : public recycled {
 public:
     component() = default;
     virtual ~component();
@@ -101,7 +102,7 @@ private:
     friend class scene;
     friend class scene_object;
     scene_object* object_ = nullptr;
-    std::shared_ptr<lifetime> life_ = std::make_shared<lifetime>();
+    std::shared_ptr<lifetime> life_ = std::allocate_shared<lifetime>(recycling_allocator<lifetime>{});
     /// Looked up by name without making a string of it (timers call methods every few ticks).
     struct name_hash {
         using is_transparent = void;

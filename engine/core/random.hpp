@@ -1,5 +1,6 @@
 #pragma once
 // Seeded random streams: one for game rules, one for pure effects, so effects never change play.
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -17,8 +18,13 @@ public:
     float value();
     std::uint64_t next_u64();
 
+    /// Where the stream stands: a stream given it again goes on with the same numbers.
+    using position = std::array<std::uint64_t, 4>;
+    position state() const { return state_; }
+    void set_state(const position& p) { state_ = p; }
+
 private:
-    std::uint64_t state_[4]{};
+    position state_{};
 };
 
 /// The stream for game rules (spawns, modes, odds). Seeded by --seed.

@@ -55,9 +55,11 @@ scene_object& scene::instantiate(const prefab& p, vec3 world_position, quat worl
 }
 
 void scene::on_built(scene_object& root) {
-    std::vector<scene_object*> tree;
-    root.collect_subtree(tree);
-    for (auto* o : tree) o->building_ = false;
+    {
+        scratch_pool<scene_object*>::lease tree(object_lists_);
+        root.collect_subtree(*tree);
+        for (auto* o : *tree) o->building_ = false;
+    }
     if (root.active_in_scene()) activate_tree(root);
 }
 
@@ -127,12 +129,13 @@ void scene::bring_up(component& c) {
 }
 
 void scene::activate_tree(scene_object& obj) {
-    std::vector<scene_object*> tree;
-    obj.collect_subtree(tree);
-    std::vector<handle<scene_object>> handles;
-    handles.reserve(tree.size());
-    for (auto* o : tree) handles.push_back(o->self());
-    for (auto& h : handles) {
+    scratch_pool<handle<scene_object>>::lease handles(handle_lists_);
+    {
+        scratch_pool<scene_object*>::lease tree(object_lists_);
+        obj.collect_subtree(*tree);
+        for (auto* o : *tree) handles->push_back(o->self());
+    }
+    for (auto& h : *handles) {
         scene_object* o = h.get();
         if (!o || !o->active_in_scene()) continue;
         // Index loop: a hook may add components to this object.
@@ -145,9 +148,9 @@ void scene::activate_tree(scene_object& obj) {
 }
 
 void scene::deactivate_tree(scene_object& obj) {
-    std::vector<scene_object*> tree;
-    obj.collect_subtree(tree);
-    for (auto* o : tree) {
+    scratch_pool<scene_object*>::lease tree(object_lists_);
+    obj.collect_subtree(*tree);
+    for (auto* o : *tree) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             component& c = *o->components_[i];
             stop_all_sequences(c);
@@ -181,7 +184,8 @@ void scene::destroy(scene_object& obj, double delay) {
 void scene::destroy_now(scene_object& obj) {
     // The hooks run below may start sequences, set timers, add components or create children
     // under the dying tree: go round until nothing new is left, so nothing outlives the tree.
-    std::vector<scene_object*> tree;
+    scratch_pool<scene_object*>::lease lease(object_lists_);
+    std::vector<scene_object*>& tree = *lease;
     auto still_alive = [](const scene_object* o) {
         if (o->life_->alive) return true;
         for (auto& cp : o->components_)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/time/clock.hpp"
 #include "engine/time/sequence.hpp"
 
@@ -92,7 +93,7 @@ private:
     friend class scene_object;
     friend class component;
 
-    struct running_sequence {
+    struct running_sequence : recycled {
         component* owner;
         std::string name;
         sequence seq;
@@ -133,7 +134,7 @@ private:
     void log_exception(component& c, const char* hook, const char* what);
 
     game_clock clock_;
-    std::vector<std::unique_ptr<scene_object>> roots_;
+    recycled_vector<std::unique_ptr<scene_object>> roots_;
     std::vector<component*> components_;  // creation order; null where destroyed
     std::vector<handle<component>> pending_start_;
     std::vector<std::unique_ptr<running_sequence>> sequences_;
@@ -146,6 +147,8 @@ private:
     std::unique_ptr<host_queue> host_;
     std::size_t object_count_ = 0;
     bool in_tick_ = false;
+    scratch_pool<scene_object*> object_lists_;  // trees walked while objects come and go
+    scratch_pool<handle<scene_object>> handle_lists_;
 };
 
 template <class F>

@@ -14,7 +14,7 @@ namespace engine {
 
 class scene;
 
-class scene_object {
+class scene_object : public recycled {
 public:
     scene_object(const scene_object&) = delete;
     scene_object& operator=(const scene_object&) = delete;
@@ -127,12 +127,12 @@ private:
     bool building_ = false;
     bool destroy_pending_ = false;
     scene_object* parent_ = nullptr;
-    std::vector<std::unique_ptr<scene_object>> children_;
-    std::vector<std::unique_ptr<component>> components_;
+    recycled_vector<std::unique_ptr<scene_object>> children_;
+    recycled_vector<std::unique_ptr<component>> components_;
     vec3 local_position_{};
     quat local_rotation_{};
     vec3 local_scale_{1, 1, 1};
-    std::shared_ptr<lifetime> life_ = std::make_shared<lifetime>();
+    std::shared_ptr<lifetime> life_ = std::allocate_shared<lifetime>(recycling_allocator<lifetime>{});
 };
 
 }  // namespace engine

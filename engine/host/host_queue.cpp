@@ -22,9 +22,10 @@ void host_queue::seal() {
 }
 
 void host_queue::deliver(scene& s) {
-    std::vector<host_message> batch;
-    batch.swap(sealed_);
-    for (auto& m : batch) {
+    delivered_.clear();
+    delivered_.swap(sealed_);
+    const std::vector<host_message>& batch = delivered_;
+    for (const auto& m : batch) {
         scene_object* target = s.find(m.object);
         if (!target) {
             log::warn("host message ", log::quoted(m.method), " for missing object ", log::quoted(m.object));

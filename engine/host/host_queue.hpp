@@ -27,11 +27,14 @@ public:
     /// log line and are dropped.
     void deliver(scene& s);
     std::size_t pending() const;
+    /// The messages the last `deliver` handed out (main thread): what a recording notes.
+    const std::vector<host_message>& delivered() const { return delivered_; }
 
 private:
     mutable std::mutex mutex_;
     std::vector<host_message> queue_;
     std::vector<host_message> sealed_;  // main thread only
+    std::vector<host_message> delivered_;  // main thread only
 };
 
 }  // namespace engine

@@ -23,6 +23,18 @@ key key_from_name(std::string_view name) {
 
 std::string_view key_name(key k) { return std::size_t(k) < key_count ? names[std::size_t(k)] : "none"; }
 
+bool input_state::anything_went_down() const {
+    auto any = [](const auto& flags) {
+        for (bool f : flags)
+            if (f) return true;
+        return false;
+    };
+    if (back_ || any(down_) || any(pad_down_)) return true;
+    for (const pointer& p : pointers_)
+        if (p.pressed) return true;
+    return false;
+}
+
 void input_state::begin_tick() {
     down_.fill(false);
     up_.fill(false);

@@ -78,6 +78,8 @@ public:
     const std::vector<pointer>& pointers() const { return pointers_; }
     /// The back key (Escape, a controller's Back, Android's back) went down this tick.
     bool back_pressed() const { return back_; }
+    /// Any key, controller button, mouse button or finger went down this tick, or the back key.
+    bool anything_went_down() const;
     /// A finger (a pointer other than the mouse, -1) has touched the screen since this state
     /// was made.
     bool touch_seen() const { return touch_seen_; }

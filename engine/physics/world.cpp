@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 
 namespace engine {
 
@@ -299,6 +300,8 @@ bool physics_world::any_in_box(vec2 lo, vec2 hi, layer_mask mask) const {
     return q.any;
 }
 
+void* physics_world::native_world() const { return &impl_->world; }
+
 int physics_world::body_count() const { return impl_->world.GetBodyCount(); }
 
 int physics_world::fixture_count() const {
@@ -334,9 +337,10 @@ b2BodyType to_b2(body_type t) {
 }
 
 void rebuild_colliders_under(scene_object& obj) {
-    std::vector<collider*> cols;
-    obj.get_components_in_children<collider>(cols, false);
-    for (auto* c : cols)
+    thread_local scratch_pool<collider*> lists;
+    scratch_pool<collider*>::lease cols(lists);
+    obj.get_components_in_children<collider>(*cols, false);
+    for (auto* c : *cols)
         if (c->is_active_and_enabled()) c->rebuild();
 }
 }  // namespace

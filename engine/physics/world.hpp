@@ -87,6 +87,7 @@ public:
 
     struct impl;
     impl& internals() { return *impl_; }
+    void* native_world() const;  // b2World*, engine use only (the benchmarks' bare copy)
 
 private:
     std::unique_ptr<impl> impl_;

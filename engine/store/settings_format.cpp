@@ -107,7 +107,7 @@ bool valid_key(std::string_view key) {
     return valid_utf8(key);
 }
 
-parse_result parse(std::string_view text) {
+parse_result parse(std::string_view text, const range_map& ranges) {
     parse_result r;
     auto problem = [&r](std::size_t line_no, std::string what) {
         if (r.problems.size() >= parse_result::max_problems) {
@@ -179,6 +179,11 @@ parse_result parse(std::string_view text) {
             problem(line_no, "bad key");
         } else if (!parse_number(body.substr(eq + 1), value)) {
             problem(line_no, "value is not a 32-bit integer");
+        } else if (const auto limits = ranges.find(body.substr(0, eq));
+                   limits != ranges.end() && (value < limits->second.low || value > limits->second.high)) {
+            problem(line_no,
+                    std::string(body.substr(0, eq)) + " " + std::to_string(value) + " is outside " +
+                        std::to_string(limits->second.low) + ".." + std::to_string(limits->second.high));
         } else if (!r.values.emplace(std::string(body.substr(0, eq)), value).second) {
             r.values.find(body.substr(0, eq))->second = value;
             problem(line_no, "key repeated");

@@ -17,6 +17,14 @@ namespace engine::settings_format {
 
 using value_map = std::map<std::string, std::int32_t, std::less<>>;
 
+/// The values a key can take, both ends included.
+struct range {
+    std::int32_t low;
+    std::int32_t high;
+};
+/// Ranges of the keys that have one; other keys take any 32-bit value.
+using range_map = std::map<std::string, range, std::less<>>;
+
 /// The first line of every file this version writes.
 inline constexpr std::string_view header = "chromafall settings 1";
 
@@ -43,8 +51,9 @@ struct parse_result {
     bool damaged() const { return !problems.empty(); }
 };
 
-/// Reads a whole file's text. Never throws; any damage becomes a problem.
-parse_result parse(std::string_view text);
+/// Reads a whole file's text. Never throws; any damage becomes a problem, and so does a value
+/// outside its key's range in `ranges` (the line is dropped like a damaged one).
+parse_result parse(std::string_view text, const range_map& ranges = {});
 
 /// The file text for `values`, in key order.
 std::string serialize(const value_map& values);

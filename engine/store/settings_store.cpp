@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/log.hpp"
+#include "engine/store/folder_lock.hpp"
 #include "engine/store/safe_file.hpp"
 
 namespace engine {
@@ -54,10 +55,13 @@ struct attempt {
     bool copy_failed = false;  // the damaged file could not be copied first, so it was left alone
     bool copy_settled = false;  // no damaged file needs copying any more
     std::string copy_made;
+    std::string backup_error;
 };
 
+std::string backup_of(const std::string& path) { return path + std::string(settings_store::backup_suffix); }
+
 // Replaces the file at `path` by `text`, first keeping a copy of the damaged file there if
-// `copy_first`. Any thread: it logs nothing.
+// `copy_first`, then its backup by the same text. Any thread: it logs nothing.
 attempt save(const std::string& path, const std::string& text, bool copy_first) {
     attempt a;
     if (copy_first) {
@@ -73,6 +77,9 @@ attempt save(const std::string& path, const std::string& text, bool copy_first) 
         }
     }
     a.saved = safe_file::replace(path, text, a.error);
+    // Only after the file itself: a crash between the two leaves the backup one write behind,
+    // which is what it is for.
+    if (a.saved) safe_file::replace(backup_of(path), text, a.backup_error);
     return a;
 }
 
@@ -118,7 +125,10 @@ bool settings_store::open(std::string dir) {
     failure_told_ = false;
     values_.clear();
     read_only_ = false;
+    in_use_ = false;
     open_ = false;
+    scratch_.reset();
+    lock_.reset();
 
     bool copy_first = false, rewrite = false;
     const bool ok = read_folder(std::move(dir), copy_first, rewrite);
@@ -128,6 +138,9 @@ bool settings_store::open(std::string dir) {
         shared_path_ = file_path();
         shared_copy_first_ = copy_first;
     }
+    // The writer starts now rather than with the first change: starting a thread mid-match is
+    // a tick's heaviest moment.
+    if (open_ && !read_only_ && !writer_.joinable()) writer_ = std::thread([this] { writer_loop(); });
     if (rewrite) {
         ++changes_;
         hand_over();
@@ -149,26 +162,54 @@ bool settings_store::read_folder(std::string dir, bool& copy_first, bool& rewrit
                   "; values are not saved");
         return false;
     }
+    folder_lock::result locked = folder_lock::result::held;
+    std::string error;
+    lock_ = folder_lock::take(dir_, locked, error);
+    if (locked == folder_lock::result::unsupported)
+        log::print("settings: cannot lock ", dir_, " (", error, "); another game could share it");
+    in_use_ = locked == folder_lock::result::in_use;
     open_ = true;
     const std::string path = file_path();
 
-    // A temporary file left by a write that never finished: the real file is intact.
-    const std::string temp = path + std::string(safe_file::temp_suffix);
-    if (fs::remove(temp, ec)) log::print("settings: removed unfinished ", temp);
+    if (!in_use_) {
+        // Temporary files left by a write that never finished: the real files are intact.
+        for (const std::string& temp :
+             {path + std::string(safe_file::temp_suffix), backup_of(path) + std::string(safe_file::temp_suffix)})
+            if (fs::remove(temp, ec)) log::print("settings: removed unfinished ", temp);
+    }
 
     bool oversize = false;
-    std::string error;
+    error.clear();
     const auto text = safe_file::read(path, read_limit, oversize, error);
+    std::optional<settings_format::parse_result> parsed;
+    if (text) parsed = settings_format::parse(*text, ranges_);
+    if (in_use_) {
+        // The other game saves here: read what it saved, touch nothing.
+        read_only_ = true;
+        if (parsed) values_ = std::move(parsed->values);
+        std::size_t recovered = 0;
+        std::string note;
+        if (!parsed || parsed->damaged() || oversize) recover_from_backup(path, recovered, note);
+        log::warn("settings: ", dir_,
+                  " is in use by another game; its progress is shown but nothing is saved this run");
+        return true;
+    }
     if (!text) {
+        std::size_t recovered = 0;
+        std::string note;
+        recover_from_backup(path, recovered, note);
         if (!error.empty()) {
-            log::warn("settings: cannot read ", path, " (", error, "); using defaults");
+            log::warn("settings: cannot read ", path, " (", error, "); ", note, "using defaults for the rest");
             copy_first = true;
+            rewrite = recovered > 0;
+        } else if (recovered > 0) {
+            log::warn("settings: ", path, " is missing; ", note, "defaults for the rest");
+            rewrite = true;
         }
         return true;
     }
-    auto parsed = settings_format::parse(*text);
-    values_ = std::move(parsed.values);
-    if (parsed.newer_version && !oversize) {
+    values_ = std::move(parsed->values);
+    if (parsed->newer_version && !oversize) {
         // Not ours to rewrite: a later version of the game reads it again as it was.
         read_only_ = true;
         log::warn("settings: ", path,
@@ -176,8 +217,12 @@ bool settings_store::read_folder(std::string dir, bool& copy_first, bool& rewrit
                   "nothing is saved this run");
         return true;
     }
-    if (!parsed.damaged() && !oversize) return true;
+    if (!parsed->damaged() && !oversize) return true;
 
+    const std::size_t kept = values_.size();
+    std::size_t recovered = 0;
+    std::string recovery;
+    recover_from_backup(path, recovered, recovery);
     std::string copy_note;
     if (auto copy = safe_file::keep_copy(path, error)) {
         copy_note = "damaged file kept as " + *copy + " and written again whole";
@@ -186,10 +231,36 @@ bool settings_store::read_folder(std::string dir, bool& copy_first, bool& rewrit
         copy_note = "could not keep a copy (" + error + "), it will not be overwritten";
         copy_first = true;
     }
-    log::warn("settings: ", path, " is damaged: ", describe(parsed, oversize), "; kept ", values_.size(),
-              " values, defaults for the rest; ", copy_note);
+    log::warn("settings: ", path, " is damaged: ", describe(*parsed, oversize), "; kept ", kept, " values, ", recovery,
+              "defaults for the rest; ", copy_note);
     return true;
 }
+
+void settings_store::recover_from_backup(const std::string& path, std::size_t& recovered, std::string& note) {
+    recovered = 0;
+    bool oversize = false;
+    std::string error;
+    const auto text = safe_file::read(backup_of(path), read_limit, oversize, error);
+    if (!text) return;
+    const auto backup = settings_format::parse(*text, ranges_);
+    if (backup.newer_version) return;
+    // Its sound lines only: a damaged backup still gives what it can.
+    for (const auto& [key, value] : backup.values)
+        if (values_.emplace(key, value).second) ++recovered;
+    if (recovered > 0) note = std::to_string(recovered) + " recovered from the backup, ";
+}
+
+void settings_store::begin_scratch() {
+    if (!scratch_) scratch_ = values_;
+}
+
+void settings_store::end_scratch() {
+    if (!scratch_) return;
+    values_ = std::move(*scratch_);
+    scratch_.reset();
+}
+
+void settings_store::set_range(std::string_view key, int low, int high) { ranges_[std::string(key)] = {low, high}; }
 
 int settings_store::get_int(std::string_view key, int fallback) const {
     auto it = values_.find(key);
@@ -203,6 +274,10 @@ bool settings_store::set_int(std::string_view key, int value) {
     if (!settings_format::valid_key(key)) {
         log::warn("settings: invalid key \"", printable(key), "\" not stored");
         return false;
+    }
+    if (scratch_) {
+        values_[std::string(key)] = value;
+        return true;
     }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return saving() || !dirty();
@@ -299,6 +374,9 @@ void settings_store::report() {
     }
     const std::string path = file_path();
     if (!told.copy_made.empty()) log::print("settings: damaged file kept as ", told.copy_made);
+    if (!told.backup_error.empty() && !backup_failure_told_)
+        log::warn("settings: saved, but cannot keep the backup of ", path, ": ", told.backup_error);
+    backup_failure_told_ = !told.backup_error.empty();
     if (failed && !failure_told_) {
         if (told.copy_failed) {
             log::warn("settings: not saved: the damaged ", path, " could not be copied (", told.error, ")");
@@ -347,6 +425,7 @@ void settings_store::writer_loop() {
         if (result.copy_settled) shared_copy_first_ = false;
         if (!result.copy_made.empty()) outcome_.copy_made = result.copy_made;
         outcome_.error = result.error;
+        outcome_.backup_error = result.backup_error;
         outcome_.copy_failed = result.copy_failed;
         done_.notify_all();
     }

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,10 +20,14 @@
 
 namespace engine {
 
+class folder_lock;
+
 class settings_store {
 public:
     /// The file inside the data directory.
     static constexpr std::string_view file_name = "settings.txt";
+    /// Beside it, a copy of the last file written, to recover damaged lines from.
+    static constexpr std::string_view backup_suffix = ".backup";
 
     /// How long the writer waits for more changes before it saves: until none came for `quiet`,
     /// and never longer than `longest` after the first change not yet saved.
@@ -41,11 +47,24 @@ public:
 
     /// Flushes the directory in use, then uses `dir` (created if missing; "" means
     /// `default_dir()`) and reads its file, replacing every value held so far. A missing file
-    /// gives the defaults silently. A damaged file keeps every line that passes its check, logs
-    /// what was wrong, and is copied beside itself as `settings.txt.damaged-N` before anything
-    /// overwrites it. False (with a log line) if the directory cannot be used: values then live
-    /// in memory only.
+    /// gives the defaults silently. A damaged file keeps every line that passes its check and
+    /// takes the values of its damaged lines from the backup of the last file written (what the
+    /// backup cannot give falls back to the defaults), logs what was wrong, and is copied beside
+    /// itself as `settings.txt.damaged-N` before anything overwrites it. A file gone while its
+    /// backup is there is recovered from the backup. A folder that another game has open is
+    /// read but nothing is saved this run (logged). False (with a log line) if the directory
+    /// cannot be used: values then live in memory only.
     bool open(std::string dir = {});
+    /// From the next `open` on, a value of `key` read outside `low..high` counts as a damaged
+    /// line: the file is kept as a copy and the backup's value or the default is used.
+    void set_range(std::string_view key, int low, int high);
+    /// From here until `end_scratch`, changes live in memory only and are then forgotten: what a
+    /// replay does to the gold and the scores is never saved. Reads meanwhile see the changes.
+    void begin_scratch();
+    void end_scratch();
+    bool in_scratch() const { return scratch_.has_value(); }
+    /// Another game has the folder open: values were read, nothing is saved.
+    bool in_use_elsewhere() const { return in_use_; }
     /// `open` succeeded: writes go to disk.
     bool is_open() const { return open_; }
     /// The data directory in use ("" before `open`).
@@ -84,6 +103,7 @@ private:
         std::string error;  // why the last attempt failed
         bool copy_failed = false;  // the damaged file could not be copied, so it was not replaced
         std::string copy_made;  // a damaged file kept as this, not yet told
+        std::string backup_error;  // the file was saved but its backup was not
     };
 
     bool read_folder(std::string dir, bool& copy_first, bool& rewrite);
@@ -94,6 +114,9 @@ private:
     // Logs what the writer's attempts since the last call came to.
     void report();
     bool saving() const { return open_ && !read_only_ && !failure_told_; }
+    // Values of the backup that the damaged or missing file lost; what was recovered is told
+    // in `note`.
+    void recover_from_backup(const std::string& path, std::size_t& recovered, std::string& note);
     void writer_loop();
     bool has_work() const;  // under `mutex_`
 
@@ -101,7 +124,12 @@ private:
     settings_format::value_map values_;
     std::string dir_;
     std::uint64_t changes_ = 0;  // every change of a value, counted
-    bool read_only_ = false;  // the file is a newer version's: values live in memory only
+    bool read_only_ = false;  // the file is a newer version's or the folder is in use: values live in memory only
+    bool in_use_ = false;  // another game has the folder
+    settings_format::range_map ranges_;
+    std::shared_ptr<folder_lock> lock_;  // the folder in use, while it is open
+    bool backup_failure_told_ = false;
+    std::optional<settings_format::value_map> scratch_;  // the values from before the scratch
     bool open_ = false;
     bool warned_unopened_ = false;
     bool failure_told_ = false;  // the last write failed and that was logged
@@ -113,7 +141,7 @@ private:
     std::condition_variable work_;  // the writer waits for changes, a flush or the end
     std::condition_variable done_;  // flush waits for an attempt to finish
     settings_format::value_map shared_values_;  // what the writer saves: the values as handed over
-    std::string shared_path_;
+    std::string shared_path_;  // the file; its backup beside it
     // A damaged file whose copy could not be made yet: it must not be overwritten before.
     bool shared_copy_first_ = false;
     std::uint64_t handed_ = 0;  // `changes_` as last handed over

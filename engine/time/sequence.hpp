@@ -13,6 +13,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/recycle.hpp"
+
 namespace engine {
 
 class sequence {
@@ -29,6 +31,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+        // Frames of the sequences started every tick (a spark's, a block's fall) reuse memory.
+        static void* operator new(std::size_t n) { return recycled_alloc(n); }
+        static void operator delete(void* p, std::size_t n) noexcept { recycled_free(p, n); }
     };
     using handle_type = std::coroutine_handle<promise_type>;
 

@@ -91,7 +91,7 @@ TEST_P(EveryClip, HasTheFormatLengthAndLoudnessOfItsKind) {
     const auto& c = clip(name);
     const bool music = is_music(name);
     ASSERT_FALSE(c.samples.empty());
-    EXPECT_EQ(c.sample_rate, 22050);
+    EXPECT_EQ(c.sample_rate, 44100);  // the mixer's own: nothing converted
     EXPECT_EQ(c.channels, music ? 2 : 1);
     EXPECT_EQ(c.samples.size() % std::size_t(c.channels), 0u);
     if (music) {
@@ -203,6 +203,9 @@ TEST(SoundMusic, EachLoopIsAWholeNumberOfBarsAtItsTempo) {
         const double frames = double(c.samples.size() / 2);
         const double beats = frames * t.bpm / (60.0 * c.sample_rate);
         EXPECT_NEAR(beats, t.beats(), 1e-6) << name;
+        // Known before the loop is made, for the mixer to play it by from the first frame on.
+        EXPECT_EQ(length(name), c.duration()) << name;
+        EXPECT_EQ(t.seconds, c.duration()) << name;
         EXPECT_EQ(t.beats_per_bar, 4) << name;
         EXPECT_GT(t.bpm, previous_bpm) << name;
         previous_bpm = t.bpm;

@@ -174,6 +174,55 @@ TEST_F(AudioMixing, ClipsAddedBeforeOpeningAreLoadedWhenItOpens) {
     EXPECT_EQ(mix_for().peak, 3000);
 }
 
+TEST_F(AudioMixing, MonoClipsAtTheMixersRateAreHeardInBothChannels) {
+    pcm_clip mono = flat_clip(3000, 0.5);
+    mono.channels = 1;
+    mono.samples.resize(mono.samples.size() / 2);
+    audio::add_clip("mono", mono);
+    effects.set_clip("mono");
+    effects.play();
+    EXPECT_EQ(mix_for().peak, 3000);
+}
+
+// Music whose sound is still being made plays silently by its announced length, and is heard from
+// the moment the sound comes; the length the game sees never changes.
+TEST_F(AudioMixing, MusicStartedBeforeItsSoundComesIsHeardOnceSupplied) {
+    audio::announce_clip("later", 1.0);
+    EXPECT_TRUE(audio::has_clip("later"));
+    EXPECT_FALSE(audio::clip_supplied("later"));
+    music.set_clip("later");
+    music.play();
+    EXPECT_TRUE(music.is_playing());
+    EXPECT_EQ(mix_for().peak, 0);
+
+    EXPECT_TRUE(audio::supply_clip("later", flat_clip(5000, 2.0)));
+    EXPECT_TRUE(audio::clip_supplied("later"));
+    EXPECT_EQ(mix_for().peak, 5000);
+    EXPECT_DOUBLE_EQ(audio::clip_length("later"), 1.0);
+    EXPECT_FALSE(audio::supply_clip("never announced", flat_clip(5000, 1.0)));
+}
+
+TEST_F(AudioMixing, MusicWhoseSoundComesDuringAPauseWaitsForItsEnd) {
+    audio::announce_clip("later", 1.0);
+    music.set_clip("later");
+    music.play();
+    audio::set_paused(true);
+    ASSERT_TRUE(audio::supply_clip("later", flat_clip(5000, 2.0)));
+    EXPECT_EQ(mix_for().peak, 0);
+    audio::set_paused(false);
+    EXPECT_EQ(mix_for().peak, 5000);
+}
+
+TEST_F(AudioMixing, MusicStartedBeforeTheDeviceOpensIsHeardWhenItOpens) {
+    audio::close();
+    audio::add_clip("music", flat_clip(8000, 1.0));
+    music.play();
+    ASSERT_TRUE(audio::open());
+    audio::set_postmix_probe(true);
+    EXPECT_TRUE(music.is_playing());
+    EXPECT_EQ(mix_for().peak, 8000);
+}
+
 class AudioFallback : public ::testing::Test {
 protected:
     void TearDown() override { audio::close(); }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/store/file_writer.hpp"
 #include "engine/store/settings_format.hpp"
 #include "engine/store/settings_store.hpp"
 
@@ -162,8 +163,9 @@ TEST_F(StoreRoundTrip, OnlyTheFileRemainsAfterWritesAndItIsWhole) {
     s.open(dir);
     for (int i = 0; i < 5; ++i) s.set_int(std::string("k").append(std::to_string(i)), i * 1000);
     ASSERT_TRUE(s.flush());
-    EXPECT_EQ(entries(), (std::set<std::string>{"settings.txt"}));
+    EXPECT_EQ(entries(), (std::set<std::string>{"settings.txt", "settings.txt.backup"}));
     const std::string text = slurp(file());
+    EXPECT_EQ(slurp(file() + ".backup"), text);
     EXPECT_EQ(text.rfind(std::string(settings_format::header) + "\n", 0), 0u);
     const auto parsed = settings_format::parse(text);
     EXPECT_FALSE(parsed.damaged());
@@ -200,10 +202,11 @@ TEST_F(StoreRoundTrip, LeftoverTemporaryFromAnInterruptedWriteIsDropped) {
         s.set_int("a", 5);
     }
     spit(file() + ".tmp", "chromafall settings 1\na=9");
+    spit(file() + ".backup.tmp", "chromafall settings 1\na=9");
     settings_store s;
     s.open(dir);
     EXPECT_EQ(s.get_int("a", 0), 5);
-    EXPECT_EQ(entries(), (std::set<std::string>{"settings.txt"}));
+    EXPECT_EQ(entries(), (std::set<std::string>{"settings.txt", "settings.txt.backup"}));
 }
 
 // The writer, its waits stretched so that only a flush, another folder or the end make it save.
@@ -364,46 +367,55 @@ const damage_case damage_cases[] = {
 
 class StoreDamage : public StoreTest, public ::testing::WithParamInterface<damage_case> {};
 
+// Each damage read twice: from the file alone (its sound lines kept, defaults for the rest),
+// then with the backup of the last write beside it, which gives back every damaged line.
 TEST_P(StoreDamage, KeepsReadableLinesLogsAndKeepsACopy) {
     const damage_case& c = GetParam();
-    {
-        settings_store s;
-        s.open(dir);
-        s.set_int("a", 1);
-        s.set_int("b", 22);
-        s.set_int("c", 333);
-    }
-    const std::string damaged = c.damage(slurp(file()));
-    spit(file(), damaged);
-
-    settings_store s;
-    {
-        log_capture log;
-        ASSERT_TRUE(s.open(dir));
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_TRUE(log.contains("damaged")) << log.lines()[0];
-        EXPECT_TRUE(log.contains(c.logged)) << log.lines()[0];
-        EXPECT_TRUE(log.contains("settings.txt.damaged-1")) << log.lines()[0];
-    }
-    const std::map<std::string, int> whole{{"a", 1}, {"b", 22}, {"c", 333}};
-    for (const auto& [key, value] : whole) {
-        if (c.kept.count(key)) {
-            EXPECT_EQ(s.get_int(key, -1), value) << key;
-        } else {
-            EXPECT_EQ(s.get_int(key, -1), -1) << key;
+    for (const bool with_backup : {false, true}) {
+        SCOPED_TRACE(with_backup ? "with the backup" : "the file alone");
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        {
+            settings_store s;
+            s.open(dir);
+            s.set_int("a", 1);
+            s.set_int("b", 22);
+            s.set_int("c", 333);
         }
-    }
-    EXPECT_EQ(slurp(file() + ".damaged-1"), damaged);
+        if (!with_backup) fs::remove(file() + ".backup");
+        const std::string damaged = c.damage(slurp(file()));
+        spit(file(), damaged);
 
-    // The next write makes a whole file again and leaves the copy alone.
-    EXPECT_TRUE(s.set_int("d", 4));
-    EXPECT_TRUE(s.flush());
-    EXPECT_EQ(slurp(file() + ".damaged-1"), damaged);
-    settings_store again;
-    log_capture log;
-    again.open(dir);
-    EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(again.get_int("d", 0), 4);
+        settings_store s;
+        {
+            log_capture log;
+            ASSERT_TRUE(s.open(dir));
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_TRUE(log.contains("damaged")) << log.lines()[0];
+            EXPECT_TRUE(log.contains(c.logged)) << log.lines()[0];
+            EXPECT_TRUE(log.contains("settings.txt.damaged-1")) << log.lines()[0];
+            EXPECT_EQ(log.contains("recovered from the backup"), with_backup && c.kept.size() < 3) << log.lines()[0];
+        }
+        const std::map<std::string, int> whole{{"a", 1}, {"b", 22}, {"c", 333}};
+        for (const auto& [key, value] : whole) {
+            if (with_backup || c.kept.count(key)) {
+                EXPECT_EQ(s.get_int(key, -1), value) << key;
+            } else {
+                EXPECT_EQ(s.get_int(key, -1), -1) << key;
+            }
+        }
+        EXPECT_EQ(slurp(file() + ".damaged-1"), damaged);
+
+        // The next write makes a whole file again and leaves the copy alone.
+        EXPECT_TRUE(s.set_int("d", 4));
+        EXPECT_TRUE(s.flush());
+        EXPECT_EQ(slurp(file() + ".damaged-1"), damaged);
+        settings_store again;
+        log_capture log;
+        again.open(dir);
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(again.get_int("d", 0), 4);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(StoreDamageCases, StoreDamage, ::testing::ValuesIn(damage_cases),
@@ -443,6 +455,7 @@ TEST_F(StoreDamageCopies, ADamagedFileIsWrittenAgainWholeSoTheNextStartFindsNoDa
         s.open(dir);
         EXPECT_TRUE(log.contains("damaged"));
         EXPECT_EQ(s.get_int("score_max", 0), 900);
+        EXPECT_EQ(s.get_int("money", 0), 40) << "the flipped line comes back from the backup";
     }
     settings_store again;
     log_capture log;
@@ -530,7 +543,7 @@ TEST_F(StoreFailure, DirectoryRemovedAfterOpenFailsThenRecovers) {
     EXPECT_TRUE(s.flush());
     EXPECT_TRUE(log.contains("saved again"));
     EXPECT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(std::set<std::string>{"settings.txt"}, [&] {
+    EXPECT_EQ((std::set<std::string>{"settings.txt", "settings.txt.backup"}), [&] {
         std::set<std::string> out;
         for (auto& e : fs::directory_iterator(save)) out.insert(e.path().filename().string());
         return out;
@@ -558,7 +571,7 @@ TEST_F(StoreFailure, ReadOnlyDirectoryFailsWithoutLeavingATemporary) {
     EXPECT_EQ(s.get_int("a", 0), 2);
     EXPECT_FALSE(fs::exists(target + "/settings.txt.tmp"));
     if (!root) {
-        EXPECT_EQ(entries(), (std::set<std::string>{"settings.txt"}));
+        EXPECT_EQ(entries(), (std::set<std::string>{"settings.txt", "settings.txt.backup"}));
     }
 }
 
@@ -574,6 +587,149 @@ TEST_F(StoreFailure, InvalidKeysAreRefusedAndNothingIsWritten) {
     }
     EXPECT_TRUE(s.flush());
     EXPECT_FALSE(fs::exists(file()));
+}
+
+// Values the game cannot produce read as damaged lines: the backup's value if it has one in
+// range, the default otherwise.
+TEST_F(StoreDamageCopies, AValueOutsideItsRangeIsADamagedLine) {
+    struct range_case {
+        const char* saved;
+        bool backup_holds_41;
+        int expected;
+    };
+    for (const range_case c :
+         {range_case{"money=-5", false, -1}, range_case{"money=-5", true, 41}, range_case{"money=1001", false, -1},
+          range_case{"money=1000", false, 1000}, range_case{"money=0", true, 0}}) {
+        SCOPED_TRACE(std::string(c.saved) + (c.backup_holds_41 ? " with a backup" : ""));
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        {
+            settings_store s;
+            s.open(dir);
+            s.set_int("money", 41);
+            s.set_int("other", -5);
+        }
+        if (!c.backup_holds_41) fs::remove(file() + ".backup");
+        const std::string whole = slurp(file());
+        spit(file(), replace_line(whole, "money=", checked(c.saved)));
+        settings_store s;
+        s.set_range("money", 0, 1000);
+        log_capture log;
+        s.open(dir);
+        const bool inside = c.expected != -1 && c.expected != 41;
+        EXPECT_EQ(log.contains("outside 0..1000"), !inside) << (log.lines().empty() ? "" : log.lines()[0]);
+        EXPECT_EQ(fs::exists(file() + ".damaged-1"), !inside);
+        EXPECT_EQ(s.get_int("money", -1), c.expected);
+        EXPECT_EQ(s.get_int("other", 0), -5) << "keys without a range take any value";
+    }
+}
+
+TEST_F(StoreDamageCopies, AFileGoneIsRecoveredFromItsBackup) {
+    {
+        settings_store s;
+        s.open(dir);
+        s.set_int("money", 77);
+        s.set_int("player2", 1);
+    }
+    fs::remove(file());
+    {
+        settings_store s;
+        log_capture log;
+        s.open(dir);
+        EXPECT_TRUE(log.contains("is missing; 2 recovered from the backup")) << log.lines()[0];
+        EXPECT_EQ(s.get_int("money", 0), 77);
+        EXPECT_EQ(s.get_int("player2", 0), 1);
+    }
+    settings_store again;
+    log_capture log;
+    again.open(dir);
+    EXPECT_TRUE(log.lines().empty()) << "written again whole";
+    EXPECT_EQ(again.get_int("money", 0), 77);
+}
+
+// Two games on one folder: the second reads what the first saved and saves nothing, so they
+// never fight over the file; once the first is gone (even killed) the folder is free again.
+TEST_F(StoreFailure, AFolderAnotherGameHasOpenIsReadButNotWritten) {
+    {
+        settings_store s;
+        s.open(dir);
+        s.set_int("money", 30);
+    }
+    int ready[2], hold[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        settings_store s;
+        s.open(dir);
+        s.set_int("money", 31);
+        s.flush();
+        char c = 'r';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        if (read(hold[0], &c, 1) < 0) _exit(1);  // until the parent has looked, or forever
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    const std::string saved = slurp(file());
+    {
+        settings_store second;
+        log_capture log;
+        ASSERT_TRUE(second.open(dir));
+        EXPECT_TRUE(log.contains("in use by another game")) << log.lines()[0];
+        EXPECT_TRUE(second.in_use_elsewhere());
+        EXPECT_EQ(second.get_int("money", 0), 31);
+        EXPECT_FALSE(second.set_int("money", 99));
+        EXPECT_FALSE(second.flush());
+        EXPECT_EQ(second.get_int("money", 0), 99) << "kept in memory for this run";
+    }
+    EXPECT_EQ(slurp(file()), saved);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (int fd : {ready[0], ready[1], hold[0], hold[1]}) close(fd);
+
+    settings_store after;
+    log_capture log;
+    after.open(dir);
+    EXPECT_FALSE(after.in_use_elsewhere());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(after.set_int("money", 32));
+    EXPECT_TRUE(after.flush());
+}
+
+// A replay's scratch: its changes are read back meanwhile, never saved, and forgotten after.
+TEST_F(StoreWriter, ChangesInAScratchAreNeverSavedAndAreForgottenAfter) {
+    settings_store s;
+    s.open(dir);
+    s.set_int("money", 40);
+    ASSERT_TRUE(s.flush());
+    const std::string saved = slurp(file());
+    s.begin_scratch();
+    EXPECT_TRUE(s.set_int("money", 90));
+    EXPECT_TRUE(s.set_int("score_max", 7));
+    EXPECT_EQ(s.get_int("money", 0), 90);
+    EXPECT_FALSE(s.dirty());
+    EXPECT_TRUE(s.flush());
+    s.end_scratch();
+    EXPECT_EQ(s.get_int("money", 0), 40);
+    EXPECT_FALSE(s.has_key("score_max"));
+    EXPECT_EQ(slurp(file()), saved);
+    EXPECT_EQ(s.writes(), 1u);
+}
+
+TEST_F(StoreFailure, TheFileWriterSavesTheLatestTextAndTellsFailures) {
+    file_writer w;
+    const std::string path = dir + "/records.txt";
+    for (int i = 0; i < 20; ++i) w.write(path, "version " + std::to_string(i));
+    EXPECT_TRUE(w.flush());
+    EXPECT_EQ(slurp(path), "version 19");
+    EXPECT_EQ(w.take_errors(), "");
+    w.write(dir + "/no/such/folder/records.txt", "x");
+    EXPECT_FALSE(w.flush());
+    EXPECT_NE(w.take_errors().find("no/such/folder"), std::string::npos);
+    EXPECT_TRUE(w.flush()) << "told once";
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ protected:
     void SetUp() override {
         engine::log::to_stderr(false);
         engine::audio::open_silent();
+        game::declare_saved_ranges(engine::settings());
         engine::settings().open(save.path.string());
         game::controls().open(save.path.string());
         engine::seed_random(7);

@@ -1,7 +1,13 @@
 #include "match_fixture.hpp"
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "engine/store/settings_format.hpp"
+#include "engine/store/settings_store.hpp"
 #include "progress/number_format.hpp"
 #include "progress/object_pool.hpp"
 #include "progress/popups.hpp"
@@ -82,6 +88,45 @@ TEST_F(Progress, GoldAndScoreStopAtTheIntegerLimitInsteadOfWrapping) {
     p->add_score(1689, false, true);  // counted up: ends at its own cap, passing no limit
     ticks(70);
     EXPECT_EQ(p->score, 99999999);
+}
+
+// A saved value play cannot give is damage: the default is used (there is no backup here).
+TEST(SavedProgress, ValuesPlayCannotGiveReadAsDamage) {
+    struct saved_case {
+        const char* key;
+        int value;
+        bool kept;
+    };
+    const saved_case cases[] = {{"money", -5, false},     {"money", std::numeric_limits<int>::max(), true},
+                                {"score_max", -1, false}, {"score_max", 0, true},
+                                {"player2", 2, false},    {"player2", 1, true}};
+    testing_game::temp_dir save;
+    for (const saved_case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.value));
+        std::filesystem::remove_all(save.path);
+        std::filesystem::create_directories(save.path);
+        std::ofstream((save.path / "settings.txt").string(), std::ios::binary)
+            << engine::settings_format::serialize({{c.key, c.value}});
+
+        engine::settings_store store;
+        game::declare_saved_ranges(store);
+        engine::log_capture log;
+        store.open(save.path.string());
+        EXPECT_EQ(store.get_int(c.key, -99), c.kept ? c.value : -99);
+        EXPECT_EQ(log.contains("is outside"), !c.kept);
+    }
+}
+
+// A score at the integer limit is compared and saved as that limit: the float the panel counts
+// with rounds it up past what an int holds.
+TEST_F(Progress, AScoreAtTheIntegerLimitIsAlsoTheBestAtTheGameOver) {
+    auto* p = progress();
+    p->score = std::numeric_limits<int>::max();
+    p->game_over_init();
+    p->game_over_score_show();
+    ticks(60);
+    EXPECT_EQ(engine::settings().get_int("score_max", 0), std::numeric_limits<int>::max());
+    EXPECT_EQ(record_events, 1);
 }
 
 TEST_F(Progress, OverlappingAdditionsAllReachTheTotal) {

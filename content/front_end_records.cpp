@@ -1,0 +1,270 @@
+// The records: the start screen's WATCH BEST RUN button, the REPLAY mark over a replayed match,
+// and the records screen (from the information panel) with the last matches as a table and
+// their scores as a chart, the best one marked.
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <string>
+
+#include "content/front_end.hpp"
+#include "content/front_end_behaviours.hpp"
+#include "content/ui_kit.hpp"
+#include "engine/core/component.hpp"
+#include "engine/ui/scroll_view.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/ui_mask.hpp"
+#include "frontend/button_controller.hpp"
+#include "records/records.hpp"
+
+namespace content::front_end_parts {
+
+using namespace ui_kit;
+using engine::handle_of;
+using game::button_controller;
+
+namespace {
+
+const char* const hero_names[] = {"KNIGHT", "NINJA", "MONK", "MAGE"};
+constexpr float row_h = 38;
+constexpr float table_h = 266;
+constexpr int chart_bars = int(game::match_history::kept);
+constexpr engine::color bar_colour{0.36f, 0.56f, 0.98f, 1};
+constexpr engine::color best_colour{1, 0.8f, 0.2f, 1};
+constexpr engine::color grid_colour{1, 1, 1, 0.12f};
+
+struct column {
+    const char* heading;
+    float x;  // the column's left edge in the table
+    float width;
+};
+constexpr std::array<column, 7> columns{{{"DATE", 0, 190},
+                                         {"HERO", 190, 150},
+                                         {"SCORE", 340, 160},
+                                         {"TIME", 500, 120},
+                                         {"CHAINS", 620, 130},
+                                         {"BIGGEST", 750, 140},
+                                         {"GOLD", 890, 130}}};
+
+std::string date_text(std::int64_t when) {
+    const std::time_t t = std::time_t(when);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return "-";
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%d %b %H:%M", &local);
+    return buf;
+}
+
+std::string time_text(int seconds) {
+    return std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
+}
+
+// Fills the table and the chart from the records each time the screen opens.
+class records_view : public engine::component {
+public:
+    std::vector<std::array<engine::handle<engine::ui_text>, columns.size()>> cells;  // newest first
+    std::vector<engine::handle<engine::scene_object>> rows;
+    engine::handle<engine::ui_rect> table;
+    engine::handle<engine::scrollbar> scroll;
+    std::vector<engine::handle<engine::ui_rect>> bars;
+    std::vector<engine::handle<engine::ui_image>> bar_looks;
+    engine::handle<engine::ui_text> summary, empty, best_label;
+    engine::handle<engine::ui_rect> best_marker;
+    float chart_w = 0, chart_h = 0;
+
+    void on_enable() override {
+        refresh();
+        if (auto* bar = scroll.get()) bar->set_value(1);  // the newest at the top
+    }
+
+    void refresh() {
+        const auto& all = game::records().history().entries();
+        const std::size_t n = all.size();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            auto* row = rows[i].get();
+            if (!row) continue;
+            row->set_active(i < n);
+            if (i >= n) continue;
+            const game::match_entry& e = all[n - 1 - i];
+            const std::string texts[] = {date_text(e.date),        hero_names[std::clamp(e.role, 1, 4) - 1],
+                                         std::to_string(e.score),  time_text(e.seconds),
+                                         std::to_string(e.chains), std::to_string(e.biggest_chain),
+                                         std::to_string(e.gold)};
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                if (auto* t = cells[i][c].get()) t->set_text(texts[c]);
+        }
+        if (auto* r = table.get()) r->size_delta.y = float(std::max<std::size_t>(n, 1)) * row_h + 8;
+
+        int best = 0;
+        std::size_t best_at = 0;
+        long long total = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            total += all[i].score;
+            if (all[i].score > best) best = all[i].score, best_at = i;
+        }
+        // Oldest on the left, each bar as tall as its score against the best.
+        const float step = chart_w / float(chart_bars);
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            auto* r = bars[i].get();
+            if (!r) continue;
+            r->object().set_active(i < n);
+            if (i >= n) continue;
+            const float k = best > 0 ? float(all[i].score) / float(best) : 0;
+            r->anchored_position = {float(i) * step + step / 2, 0};
+            r->size_delta = {std::max(4.f, step - 6), std::max(3.f, k * chart_h)};
+            if (auto* look = bar_looks[i].get()) look->colour = i == best_at && best > 0 ? best_colour : bar_colour;
+        }
+        if (auto* m = best_marker.get()) {
+            m->object().set_active(n > 0 && best > 0);
+            m->anchored_position = {float(best_at) * step + step / 2, chart_h + 26};
+        }
+        if (auto* t = best_label.get()) t->set_text(n ? "BEST " + std::to_string(best) : "");
+        if (auto* t = summary.get())
+            t->set_text(n ? std::to_string(n) + (n == 1 ? " MATCH" : " MATCHES") + "   AVERAGE " +
+                                std::to_string(total / (long long)n) + "   BEST " + std::to_string(best)
+                          : "");
+        if (auto* t = empty.get()) t->object().set_active(n == 0);
+    }
+};
+
+engine::ui_rect& box(engine::scene_object& parent, const std::string& name, engine::vec2 anchor, engine::vec2 pivot,
+                     engine::vec2 at, engine::vec2 size) {
+    auto& o = parent.add_child(name);
+    auto& r = o.add_component<engine::ui_rect>();
+    r.anchor_min = r.anchor_max = anchor;
+    r.pivot = pivot;
+    r.anchored_position = at;
+    r.size_delta = size;
+    return r;
+}
+
+void build_table(engine::scene_object& w, records_view& view) {
+    constexpr float left = 44, width = 1020;
+    for (const column& c : columns) {
+        label(w, std::string("head_") + c.heading, c.heading, 24, {0, 1}, {left + c.x, -108}, {c.width, 34},
+              colours::title);
+    }
+    auto& view_obj = w.add_child("table_view");
+    auto& view_rect = view_obj.add_component<engine::ui_rect>();
+    view_rect.anchor_min = view_rect.anchor_max = {0, 1};
+    view_rect.pivot = {0, 1};
+    view_rect.anchored_position = {left, -146};
+    view_rect.size_delta = {width, table_h};
+    view_obj.add_component<engine::ui_mask>();
+    auto& scroller = view_obj.add_component<engine::scroll_view>();
+    auto& content_obj = view_obj.add_child("rows");
+    auto& content_rect = content_obj.add_component<engine::ui_rect>();
+    content_rect.anchor_min = {0, 1};
+    content_rect.anchor_max = {1, 1};
+    content_rect.pivot = {0.5f, 1};
+    content_rect.size_delta = {0, row_h};
+    view.table = handle_of(&content_rect);
+    for (std::size_t i = 0; i < game::match_history::kept; ++i) {
+        auto& row =
+            box(content_obj, "row" + std::to_string(i), {0, 1}, {0, 1}, {0, -float(i) * row_h - 4}, {width, row_h});
+        if (i % 2 == 0) row.object().add_component<engine::ui_image>("", engine::color{1, 1, 1, 0.05f});
+        std::array<engine::handle<engine::ui_text>, columns.size()> cells;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            auto& t = label(row.object(), columns[c].heading, "", 24, {0, 0.5f}, {columns[c].x, 0},
+                            {columns[c].width, row_h}, c == 2 ? colours::text : colours::dim_text);
+            cells[c] = handle_of(&t);
+        }
+        view.cells.push_back(cells);
+        view.rows.push_back(row.object().self());
+        row.object().set_active(false);
+    }
+    scroller.set_content(content_rect);
+
+    // A scrollbar beside the rows, for the arrows and the d-pad as much as for a drag.
+    auto& track = w.add_child("Scrollbar Records");
+    auto& track_rect = track.add_component<engine::ui_rect>();
+    track_rect.anchor_min = track_rect.anchor_max = {0, 1};
+    track_rect.pivot = {0, 1};
+    track_rect.anchored_position = {left + width + 12, -146};
+    track_rect.size_delta = {24, table_h};
+    track.add_component<engine::ui_image>("ui_scroll_track");
+    auto& bar = track.add_component<engine::scrollbar>();
+    auto& thumb = track.add_child("thumb");
+    auto& thumb_rect = thumb.add_component<engine::ui_rect>();
+    thumb_rect.anchor_min = {0, 0};
+    thumb_rect.anchor_max = {1, 1};
+    thumb_rect.size_delta = {8, 0};
+    thumb.add_component<engine::ui_image>("ui_scroll_thumb");
+    bar.set_handle(thumb_rect);
+    bar.set_value(1);
+    scroller.set_scrollbar(bar);
+    view.scroll = handle_of(&bar);
+
+    auto& none = label(w, "empty", "No matches yet: play one and it shows here.", 28, {0.5f, 1}, {0, -260}, {900, 40},
+                       colours::dim_text);
+    view.empty = handle_of(&none);
+}
+
+void build_chart(engine::scene_object& w, records_view& view) {
+    constexpr float width = 1000, height = 130;
+    view.chart_w = width;
+    view.chart_h = height;
+    auto& chart = box(w, "chart", {0.5f, 0}, {0.5f, 0}, {0, 70}, {width, height});
+    for (int line = 1; line <= 4; ++line) {
+        auto& g = box(chart.object(), "grid" + std::to_string(line), {0, 0}, {0, 0.5f}, {0, height * float(line) / 4},
+                      {width, 2});
+        g.object().add_component<engine::ui_image>("", grid_colour);
+    }
+    auto& base = box(chart.object(), "base", {0, 0}, {0, 0.5f}, {0, 0}, {width, 3});
+    base.object().add_component<engine::ui_image>("", engine::color{1, 1, 1, 0.4f});
+    for (int i = 0; i < chart_bars; ++i) {
+        auto& bar = box(chart.object(), "bar" + std::to_string(i), {0, 0}, {0.5f, 0}, {0, 0}, {10, 10});
+        auto& look = bar.object().add_component<engine::ui_image>("", bar_colour);
+        view.bars.push_back(handle_of(&bar));
+        view.bar_looks.push_back(handle_of(&look));
+        bar.object().set_active(false);
+    }
+    auto& marker = box(chart.object(), "best", {0, 0}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    marker.object().add_component<engine::ui_image>("icon_trophy").preserve_aspect = true;
+    view.best_marker = handle_of(&marker);
+    auto& best = label(w, "best_label", "", 26, {1, 0}, {-150, 226}, {260, 36}, best_colour);
+    view.best_label = handle_of(&best);
+    auto& summary = label(w, "summary", "", 24, {0.5f, 0}, {0, 34}, {1000, 34}, colours::dim_text);
+    view.summary = handle_of(&summary);
+}
+
+}  // namespace
+
+void build_records(engine::scene_object& canvas, engine::scene_object& hud, button_controller& c) {
+    // The start screen's button, shown once there is a best run to watch.
+    auto& start_buttons = *c._start->find_child("buttons");
+    auto& watch = push_button(start_buttons, "watch", "ui_button", "WATCH BEST RUN", {1, 1}, {-40, -60}, {300, 76},
+                              calls(c, &button_controller::watch_best_run), 26);
+    watch.object().set_active(false);
+    c._watch_best = watch.object().self();
+
+    // Over a replayed match.
+    auto& mark = hud.add_child("replay");
+    mark.add_component<engine::ui_rect>().place({0, 1}, {200, -124}, {400, 64});
+    frame(mark, "ui_panel").raycast_target = false;
+    label(mark, "text", "REPLAY", 28, {0.5f, 0.5f}, {0, 10}, {380, 36}, engine::color{1, 0.42f, 0.4f, 1});
+    label(mark, "hint", "press anything to leave", 18, {0.5f, 0.5f}, {0, -16}, {380, 24}, colours::dim_text);
+    mark.set_active(false);
+    c._replay_mark = mark.self();
+
+    // The records screen, and its button in the information panel.
+    auto& s = screen(canvas, "records", true);
+    s.add_component<engine::state_graph>(window_behaviour());
+    auto& w = s.add_child("window");
+    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {1140, 680});
+    frame(w, "ui_panel");
+    label(w, "title", "RECORDS", 44, {0.5f, 1}, {0, -50}, {800, 60}, colours::title);
+    auto& view = w.add_component<records_view>();
+    build_table(w, view);
+    build_chart(w, view);
+    auto& close =
+        icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::records_close));
+    focus_screen(s, 25, &close);
+    s.set_active(false);
+    c._records = s.self();
+
+    auto& info_window = *c._state->find_child("window");
+    push_button(info_window, "records", "ui_button", "RECORDS", {0, 1}, {150, -60}, {220, 72},
+                calls(c, &button_controller::start_records), 28);
+}
+
+}  // namespace content::front_end_parts

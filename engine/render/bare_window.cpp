@@ -1,0 +1,31 @@
+#include "engine/render/bare_window.hpp"
+
+#include <SDL.h>
+
+namespace engine {
+
+bool present_bare_frame(void (*presented)(), std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_Window* w = SDL_CreateWindow("Chromafall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (!r) {
+        error = SDL_GetError();
+        if (w) SDL_DestroyWindow(w);
+        SDL_Quit();
+        return false;
+    }
+    SDL_SetRenderDrawColor(r, 13, 13, 26, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    if (presented) presented();
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// Whole files replaced the crash-safe way (see safe_file::replace) by a thread of their own, so
+// that no tick waits for the disk. For files written now and then (records of matches); the
+// saved settings have their own writer, which also gathers the changes of a moment.
+//
+//   writer.write(path, text);   // returns at once; the latest text for a path wins
+//   writer.flush();             // on disk when this returns
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+class file_writer {
+public:
+    file_writer() = default;
+    /// Writes what is pending, then stops the thread.
+    ~file_writer();
+    file_writer(const file_writer&) = delete;
+    file_writer& operator=(const file_writer&) = delete;
+
+    /// Hands the file over to be written.
+    void write(const std::string& path, std::string text);
+    /// Waits until everything handed over has been tried; true if no attempt since the last
+    /// flush failed.
+    bool flush();
+    /// The failures since the last call, one line each ("" if none).
+    std::string take_errors();
+
+private:
+    void loop();
+
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable done_;
+    std::map<std::string, std::string> pending_;
+    bool busy_ = false;
+    bool stop_ = false;
+    bool failed_ = false;  // an attempt since the last flush failed
+    std::string errors_;
+    std::thread thread_;  // started by the first write
+};
+
+}  // namespace engine

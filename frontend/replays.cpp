@@ -1,0 +1,104 @@
+// The best run watched again: a match of its own played from the recording, marked as a replay,
+// saving nothing; any key, click or touch (or its end) goes back to the start screen. And the
+// records screen, opened from the information panel.
+#include "director/game_controller.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "frontend/button_controller.hpp"
+#include "player/life_time.hpp"
+#include "progress/data_controller.hpp"
+#include "records/records.hpp"
+
+namespace game {
+
+void button_controller::watch_best_run() {
+    if (select_role_finish || fading() || records().replaying()) return;
+    std::string error;
+    if (!records().begin_replay(error)) {
+        engine::log::warning("watch best run: " + error);
+        return;
+    }
+    const int role = records().best_run()->role;
+    play(_audio_button_down);
+    engine::settings().begin_scratch();
+    switch_music(_audio_game_background);
+    fade(_start, 0, 1);
+    fade(_money, 0, 1);
+    fade(_game, 1, 1);
+    if (auto* hud = _game.get())
+        if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
+    player_selective = role;
+    if (auto* d = _data_controller.get()) d->score = 0;
+    create_match();
+    records().match_started(role, owner_scene().clock().tick, 0);
+}
+
+void button_controller::leave_replay() {
+    if (!records().replaying()) return;
+    records().end_replay();
+    engine::settings().end_scratch();
+    if (auto* d = _data_controller.get()) d->reload_saved();
+    stop_director();
+    if (game_controller* director = __game.get()) director->object().destroy();
+    match_lost_ = false;
+    select_role_finish = false;
+    button_restart_bool = false;
+    isStart = false;
+    if (auto* panel = _gameover.get()) panel->set_active(false);
+    if (auto* w = _window_return.get()) w->set_active(false);
+    owner_scene().set_time_scale(1);
+    if (auto* hud = _game.get()) hud->set_active(false);
+    if (auto* mark = _replay_mark.get()) mark->set_active(false);
+    if (auto* start = _start.get()) start->set_active(true);
+    if (auto* money = _money.get()) money->set_active(true);
+    switch_music(_audio_game_background1);
+    if (auto* o = _watch_best.get()) o->set_active(records().best_run().has_value());
+}
+
+void button_controller::replay_update() {
+    const bool replaying = records().replaying();
+    if (auto* mark = _replay_mark.get()) {
+        if (mark->active_self() != replaying) mark->set_active(replaying);
+        // What is shown is the recorded run, until it goes out of step.
+        if (auto* text = mark->find_child("text"); replaying && text)
+            if (auto* t = text->get_component<engine::ui_text>()) {
+                const bool out_of_step = records().replay() == records_keeper::replay_state::differs;
+                const std::string want = out_of_step
+                    ? "REPLAY: PLAYS DIFFERENTLY"
+                    : "REPLAY: BEST " + std::to_string(records().best_run() ? records().best_run()->score : 0);
+                if (t->text != want) t->set_text(want);
+            }
+    }
+    if (auto* o = _watch_best.get()) {
+        const bool offer = records().best_run().has_value() && !replaying;
+        if (o->active_self() != offer) o->set_active(offer);
+    }
+    if (replaying && records().take_interrupt()) leave_replay();
+}
+
+// After the replayed match's game over has shown its score.
+engine::sequence button_controller::replay_ending() {
+    co_await engine::seconds(3.5);
+    leave_replay();
+}
+
+// The records screen takes the information panel's place, and gives it back.
+void button_controller::start_records() {
+    play(_audio_button_down);
+    if (auto* o = _state.get())
+        if (auto* graph = o->get_component<engine::state_graph>()) graph->send("close");
+    if (auto* o = _records.get())
+        if (auto* graph = o->get_component<engine::state_graph>()) graph->send("open");
+}
+
+void button_controller::records_close() {
+    play(_audio_button_down);
+    if (auto* o = _records.get())
+        if (auto* graph = o->get_component<engine::state_graph>()) graph->send("close");
+    if (auto* o = _state.get())
+        if (auto* graph = o->get_component<engine::state_graph>()) graph->send("open");
+}
+
+}  // namespace game

@@ -1,0 +1,222 @@
+#include "records/records.hpp"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/log.hpp"
+#include "engine/store/safe_file.hpp"
+#include "shell/dev_mode.hpp"
+
+namespace game {
+namespace {
+// Records of 50 matches are a few kilobytes, a best run of an hour's play a few megabytes.
+constexpr std::size_t history_limit = 1 << 20;
+constexpr std::size_t run_limit = 64u << 20;
+}  // namespace
+
+std::string records_keeper::file_path(std::string_view name) const {
+    return (std::filesystem::path(dir_) / std::string(name)).string();
+}
+
+void records_keeper::open(const std::string& dir, bool read_only) {
+    flush();
+    dir_ = dir;
+    read_only_ = read_only;
+    interrupted_ = false;
+    history_.clear();
+    best_.reset();
+    in_match_ = false;
+    replay_ = replay_state::none;
+    if (dir_.empty()) return;
+
+    const std::string path = file_path(match_history::file_name);
+    bool oversize = false;
+    std::string error;
+    if (const auto text = engine::safe_file::read(path, history_limit, oversize, error)) {
+        std::size_t damaged = 0;
+        history_ = match_history::parse(*text, damaged);
+        if (damaged || oversize) {
+            std::string copy_note;
+            if (read_only_) {
+                copy_note = "left as it is (another game has the folder)";
+            } else if (auto copy = engine::safe_file::keep_copy(path, error)) {
+                copy_note = "the file is kept as " + *copy + " and written again whole";
+                write(match_history::file_name, history_.serialize());
+            } else {
+                copy_note = "no copy could be kept (" + error + ")";
+            }
+            engine::log::warn("records: ", path, " is damaged: ", damaged, " lines dropped, ",
+                              history_.entries().size(), " matches kept; ", copy_note);
+        }
+    } else if (!error.empty()) {
+        engine::log::warn("records: cannot read ", path, " (", error, ")");
+    }
+    read_best_run();
+}
+
+void records_keeper::read_best_run() {
+    const std::string path = file_path(run_recording::file_name);
+    bool oversize = false;
+    std::string error;
+    const auto text = engine::safe_file::read(path, run_limit, oversize, error);
+    if (!text) {
+        if (!error.empty()) engine::log::warn("records: cannot read the best run ", path, " (", error, ")");
+        return;
+    }
+    auto run = run_recording::parse(*text, error);
+    if (!run) {
+        engine::log::warn("records: the best run ", path, " cannot be played: ", oversize ? "too large" : error);
+        return;
+    }
+    if (run->rules != run_recording::rules_version) {
+        engine::log::print("records: the best run ", path,
+                           " was recorded by another version of the game and would not play the same; it is not "
+                           "offered");
+        return;
+    }
+    best_ = std::move(run);
+}
+
+void records_keeper::match_started(int role, std::uint64_t tick, int best_before) {
+    in_match_ = true;
+    origin_ = segment_origin_ = tick;
+    if (replay_ == replay_state::waiting) {
+        engine::game_random().set_state(replayed_.rules_random);
+        engine::effect_random().set_state(replayed_.effects_random);
+        std::string error;
+        if (!tape_ || !tape_->play(replayed_.inputs, tick, error)) {
+            engine::log::warn("records: the best run's inputs cannot be played: ", tape_ ? error : "no tape");
+            replay_ = replay_state::differs;
+            return;
+        }
+        replay_ = replay_state::playing;
+        next_check_ = 0;
+        set_dev_mode(replayed_.dev);
+        engine::log::print("replay: the best run, hero ", replayed_.role, ", score ", replayed_.score);
+        return;
+    }
+    best_before_ = best_before;
+    current_ = run_recording{};
+    current_.role = role;
+    current_.dev = dev_mode();
+    current_.rules_random = engine::game_random().state();
+    current_.effects_random = engine::effect_random().state();
+    tally_ = match_entry{};
+    tally_.role = role;
+    if (tape_) tape_->record_from(tick);
+}
+
+void records_keeper::match_revived(std::uint64_t tick) {
+    in_match_ = true;
+    if (replaying()) return;
+    // The run goes on, and so does its recording: its entry is taken back and finished at the
+    // next game over, and a best score it set stays the best run until a later one beats it.
+    segment_origin_ = tick;
+    if (!history_.entries().empty()) {
+        match_history kept;
+        for (std::size_t i = 0; i + 1 < history_.entries().size(); ++i) kept.add(history_.entries()[i]);
+        history_ = std::move(kept);
+    }
+}
+
+void records_keeper::match_tick(std::uint64_t tick, int score) {
+    if (!in_match_ || tick <= origin_) return;
+    const std::uint64_t at = tick - origin_;
+    if (at % run_recording::check_every) return;
+    if (replay_ == replay_state::playing) {
+        while (next_check_ < replayed_.checks.size() && replayed_.checks[next_check_].first < at) ++next_check_;
+        if (next_check_ < replayed_.checks.size() && replayed_.checks[next_check_].first == at &&
+            replayed_.checks[next_check_].second != score) {
+            engine::log::warn("replay: the best run no longer plays the same: score ", score, " at tick ", at,
+                              ", recorded ", replayed_.checks[next_check_].second);
+            replay_ = replay_state::differs;
+        }
+        return;
+    }
+    if (!replaying()) current_.checks.emplace_back(at, score);
+}
+
+void records_keeper::note_chain(int length) {
+    if (!in_match_ || replaying()) return;
+    ++tally_.chains;
+    tally_.biggest_chain = std::max(tally_.biggest_chain, length);
+}
+
+void records_keeper::note_gold(int amount) {
+    if (in_match_ && !replaying()) tally_.gold += amount;
+}
+
+void records_keeper::match_over(std::uint64_t tick, int score) {
+    if (!in_match_) return;
+    in_match_ = false;
+    const std::uint64_t length = tick - origin_;
+    if (replaying()) {
+        if (replay_ != replay_state::playing) return;
+        if (length < replayed_.ticks) return;  // a game over the run was revived from
+        const bool same = score == replayed_.score && length == replayed_.ticks;
+        replay_ = same ? replay_state::matched : replay_state::differs;
+        if (same) {
+            engine::log::print("replay: the best run ended with ", score, " as recorded");
+        } else {
+            engine::log::warn("replay: the best run no longer plays the same: it ended with ", score, " at tick ",
+                              length, ", recorded ", replayed_.score, " at tick ", replayed_.ticks);
+        }
+        return;
+    }
+    tally_.date = std::int64_t(std::time(nullptr));
+    tally_.score = score;
+    tally_.seconds += int((tick - segment_origin_) / 60);  // a revived run adds its time after the revive
+    history_.add(tally_);
+    write(match_history::file_name, history_.serialize());
+
+    if (score <= best_before_ || score <= 0) return;
+    best_before_ = score;  // a revive goes on to beat it
+    current_.score = score;
+    current_.ticks = length;
+    if (tape_) current_.inputs = tape_->recorded();
+    best_ = current_;
+    write(run_recording::file_name, best_->serialize());
+    engine::log::print("records: a new best run, ", score, ", kept to be watched");
+}
+
+bool records_keeper::begin_replay(std::string& error) {
+    if (!best_) {
+        error = "no best run to watch";
+        return false;
+    }
+    replayed_ = *best_;
+    replay_ = replay_state::waiting;
+    dev_before_ = dev_mode();
+    in_match_ = false;
+    return true;
+}
+
+void records_keeper::end_replay() {
+    if (!replaying()) return;
+    if (tape_) tape_->stop();
+    set_dev_mode(dev_before_);
+    replay_ = replay_state::none;
+    in_match_ = false;
+    interrupted_ = false;
+}
+
+void records_keeper::write(std::string_view name, const std::string& text) {
+    if (dir_.empty() || read_only_) return;
+    writer_.write(file_path(name), text);
+    if (const std::string errors = writer_.take_errors(); !errors.empty())
+        engine::log::warn("records: cannot save ", errors);
+}
+
+void records_keeper::flush() {
+    writer_.flush();
+    if (const std::string errors = writer_.take_errors(); !errors.empty())
+        engine::log::warn("records: cannot save ", errors);
+}
+
+records_keeper& records() {
+    static records_keeper keeper;
+    return keeper;
+}
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#pragma once
+// The game's records: every match played (the last 50, with what happened in it) and the best
+// run, kept so that it can be watched again. The front end tells it where a match stands; the
+// app lends it a tape that writes down and plays back the inputs.
+//
+//   records().open(dir);                 // at start, beside the progress
+//   records().match_started(role, tick); // each match: the random streams and the inputs noted
+//   records().match_tick(tick, score);   // every tick of a match
+//   records().match_over(tick, score);   // its game over: the history, and the best run if it is
+//   records().begin_replay(error);       // the next match plays the best run back
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/store/file_writer.hpp"
+#include "records/match_history.hpp"
+#include "records/run_recording.hpp"
+
+namespace game {
+
+/// Writes down the inputs of a match and plays them back (the app's input scripts).
+class input_tape {
+public:
+    virtual ~input_tape() = default;
+    /// Forgets what was written and writes down every input from `tick` on.
+    virtual void record_from(std::uint64_t tick) = 0;
+    /// The inputs written since `record_from`, as input-script lines with ticks counted from it.
+    virtual std::string recorded() const = 0;
+    /// Plays input-script lines into the input, their ticks counted from `tick`; false (with
+    /// `error`) if they do not read as a script.
+    virtual bool play(const std::string& lines, std::uint64_t tick, std::string& error) = 0;
+    /// Stops playing and lets go of everything the playback held.
+    virtual void stop() = 0;
+};
+
+class records_keeper {
+public:
+    enum class replay_state {
+        none,
+        waiting,  // the best run is loaded; the next match plays it
+        playing,
+        matched,  // it ended with the recorded score, every check met
+        differs,  // it no longer plays the same (an older version of the game recorded it)
+    };
+
+    /// Reads the history and looks for a best run in `dir` ("" keeps everything in memory);
+    /// `read_only` (another game has the folder): nothing is written.
+    void open(const std::string& dir, bool read_only = false);
+    void set_tape(input_tape* tape) { tape_ = tape; }
+
+    void match_started(int role, std::uint64_t tick, int best_before);
+    void match_revived(std::uint64_t tick);
+    void match_tick(std::uint64_t tick, int score);
+    void note_chain(int length);
+    void note_gold(int amount);
+    /// The match is lost: it joins the history and, with a new best score, becomes the best run.
+    /// A replay instead learns whether it played the same.
+    void match_over(std::uint64_t tick, int score);
+
+    const match_history& history() const { return history_; }
+    /// A best run that this version of the game plays: the one the start screen offers.
+    const std::optional<run_recording>& best_run() const { return best_; }
+
+    /// Loads the best run to be played by the next match; false (with `error`) if there is none
+    /// this version plays.
+    bool begin_replay(std::string& error);
+    /// Stops the replay (finished or abandoned) and its tape.
+    void end_replay();
+    replay_state replay() const { return replay_; }
+    bool replaying() const { return replay_ != replay_state::none; }
+    /// The replay has ended, or went out of step: the score it reached is not the recorded one.
+    bool replay_finished() const { return replay_ == replay_state::matched || replay_ == replay_state::differs; }
+    /// The viewer pressed something: the replay is to end (told once).
+    void interrupt() { interrupted_ = replaying(); }
+    bool take_interrupt() { return std::exchange(interrupted_, false); }
+    /// Ticks since the replayed match began.
+    std::uint64_t replay_ticks(std::uint64_t tick) const { return tick - origin_; }
+
+    /// On disk when this returns (exit, going to the background).
+    void flush();
+    std::string file_path(std::string_view name) const;
+
+private:
+    void write(std::string_view name, const std::string& text);
+    void read_best_run();
+
+    std::string dir_;
+    bool read_only_ = false;
+    input_tape* tape_ = nullptr;
+    match_history history_;
+    std::optional<run_recording> best_;
+    engine::file_writer writer_;
+
+    // The match under way.
+    bool in_match_ = false;
+    std::uint64_t origin_ = 0;  // its first tick, where its recording begins
+    std::uint64_t segment_origin_ = 0;  // its first tick, or the last revive's
+    int best_before_ = 0;  // the best score when it began
+    run_recording current_;
+    match_entry tally_;
+
+    replay_state replay_ = replay_state::none;
+    run_recording replayed_;
+    std::size_t next_check_ = 0;
+    bool interrupted_ = false;
+    bool dev_before_ = false;  // the development keys as they were before a replay
+};
+
+/// The records of the game, shared by the whole process.
+records_keeper& records();
+
+}  // namespace game
