@@ -41,7 +41,7 @@ while ((SECONDS < end)); do
     "$game" --headless --bot smart --adverts grant --seed "$run" --save-dir "$save" --seconds 100000000 \
         --log "$work/run$run.log" --log-progress >/dev/null 2>&1 &
     pid=$!
-    # 0.05 to 1.5 s: kills while starting up, between matches and in the middle of play.
+    # 0.05 to 2 s, mostly under 1: kills while starting up, between matches and in the middle of play.
     sleep "$(printf '%d.%03d' $((RANDOM % 2 == 0 ? 0 : RANDOM % 2)) $((50 + RANDOM % 950)))"
     at=$(now_ms)
     kill -KILL "$pid"
