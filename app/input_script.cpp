@@ -87,9 +87,13 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
             return std::nullopt;
         };
         char* end = nullptr;
+        errno = 0;
         const unsigned long long tick = std::strtoull(tick_text.c_str(), &end, 10);
         if (tick_text.empty() || *end != '\0' || tick_text[0] == '-')
             return fail("the line must start with a tick number");
+        if (errno == ERANGE)
+            return fail("tick " + tick_text + " is past the last one there is (" +
+                        std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")");
         if (tick < last_tick) return fail("ticks must not go back in time");
         last_tick = tick;
         script_line l;

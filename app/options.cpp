@@ -72,6 +72,13 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
         ->type_name("FILE");
     cli.add_flag("--verbose", o.verbose, "every log line on the terminal too, not just warnings");
     cli.add_flag("--log-time", o.log_time, "start each log line with [tick N t=S.SSS]");
+    cli.add_flag("--log-progress", o.log_progress,
+                 "log the saved gold, best score and heroes whenever they change, with the wall clock's time "
+                 "(for kill tests)");
+    cli.add_option("--log-stats", o.log_stats,
+                   "every S seconds of game time, log the live objects and the heap in use (for soak tests)")
+        ->check(whole(1, 86400, "a whole number of seconds from 1 to 86400"))
+        ->type_name("S");
     auto* shot =
         cli.add_option("--screenshot", o.screenshot, "save what is drawn as a PNG (with --at-tick N; default tick 0)")
             ->check(non_empty)

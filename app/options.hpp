@@ -20,6 +20,8 @@ struct options {
     std::string save_dir;
     std::string log_file;
     bool log_time = false;
+    bool log_progress = false;  // a line each time the saved progress changes
+    int log_stats = 0;  // seconds of game time between lines of live objects and heap; 0: none
     bool verbose = false;  // every log line on the terminal, not just warnings
     std::string screenshot;
     std::vector<std::uint64_t> screenshot_ticks{0};  // rising

@@ -19,6 +19,7 @@
 #include "app/input_script.hpp"
 #include "app/match_tape.hpp"
 #include "app/options.hpp"
+#include "app/run_logs.hpp"
 #include "app/state_dump.hpp"
 #include "content/audio/sound.hpp"
 #include "content/main_scene.hpp"
@@ -102,6 +103,7 @@ struct session {
     std::uint64_t seed = 0;  // of the game's random streams, and of the bot's choices
     std::size_t screenshots_taken = 0;
     engine::tick_hooks hooks;
+    std::optional<progress_lines> progress;
 
     explicit session(const options& o) : opt(o) {
         hooks.feed = [this](engine::input_state& in) {
@@ -149,7 +151,12 @@ struct session {
     }
 
     /// One tick: scripted or automated input, the UI takes it, the recorder notes it, the game runs.
-    void one_tick() { engine::step_tick(scene, ui, hooks); }
+    void one_tick() {
+        engine::step_tick(scene, ui, hooks);
+        if (progress) progress->check();
+        const auto stats_ticks = std::uint64_t(std::llround(opt.log_stats / engine::game_clock::tick_seconds));
+        if (stats_ticks && scene.clock().tick % stats_ticks == 0) log_live_stats(scene);
+    }
 
     void draw(engine::renderer& r) {
         ui_items.clear();
@@ -359,6 +366,7 @@ bool prepare(session& st, std::string& error) {
         }
     }
     if (!opt.record.empty()) st.recorder = std::make_unique<script_recorder>();
+    if (opt.log_progress) st.progress.emplace();
     return true;
 }
 
@@ -438,6 +446,7 @@ int run(const options& opt) {
     }
     int code = 0;
     if (opt.headless) {
+        engine::quit_on_signals();
         engine::audio::open_silent();
         st.load();
         code = run_headless(st);

@@ -20,6 +20,8 @@ void Life_time::set_x_scale(const engine::handle<engine::ui_rect>& r, float x) {
 void Life_time::init() {
     if (_Green) _Green->object().set_local_scale({1, 1, 1});
     if (_Red) _Red->object().set_local_scale({1, 1, 1});
+    // The bar outlives the matches and is armed again for each one: it listens once.
+    engine::messenger::remove_all_listeners(this);
     engine::messenger::add_listener(
         GameEvent::ADD_BLOOD, [this](int v) { AddBlood(v); }, this, "ADD_BLOOD");
     engine::messenger::add_listener(

@@ -11,7 +11,7 @@ public:
     engine::handle<engine::ui_rect> _Green;  // the health fraction
     engine::handle<engine::ui_rect> _Red;  // trails behind it
 
-    /// Full bars, and listening to the health events.
+    /// Full bars, and listening to the health events (once, however often it is called).
     void init();
     void AddBlood(int life_time);
     void RemoveBlood(int life_time);

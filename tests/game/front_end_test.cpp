@@ -365,6 +365,29 @@ TEST_F(GameOver, ReviveMakesAFreshMatchKeepingTheScoreAndLateCallbacksAreIgnored
     EXPECT_EQ(screen(), "roles");
 }
 
+// The health bar lives as long as the HUD: each match, revive and PLAY re-arms it, and it must
+// still hear each health event once (listeners that piled up grew the memory of long sessions).
+TEST_F(GameOver, TheHealthBarListensOnceHoweverManyMatchesArePlayed) {
+    const auto listening = [] {
+        return std::pair{engine::messenger::listener_count(game::GameEvent::ADD_BLOOD),
+                         engine::messenger::listener_count(game::GameEvent::REMOVE_BLOOD)};
+    };
+    const std::pair<std::size_t, std::size_t> once{1, 1};
+    EXPECT_EQ(listening(), once);
+    die();
+    seconds(3);
+    host_says("SetReviveRole");
+    ASSERT_TRUE(until([&] { return screen() == "playing"; }, 200));
+    EXPECT_EQ(listening(), once) << "after a revive";
+    die();
+    seconds(8);
+    ASSERT_TRUE(tap("gameover/window/continue"));
+    ASSERT_TRUE(until([&] { return screen() == "roles"; }, 200));
+    ASSERT_TRUE(settle());
+    to_match();
+    EXPECT_EQ(listening(), once) << "in the next match";
+}
+
 TEST_F(GameOver, ASecondDeathWhileThePanelStaysKeepsTheRunningOffer) {
     die();
     ticks(121);  // the panel has just begun to grow: it cannot close yet

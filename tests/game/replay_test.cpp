@@ -22,6 +22,10 @@ TEST(InputScript, ParsesEveryActionAndRejectsMistakes) {
     EXPECT_FLOAT_EQ((*lines)[0].value, -0.5f);
     EXPECT_EQ(app::format_line((*lines)[1]), "12 jump press");
     EXPECT_EQ(app::format_line((*lines)[3]), "20 key r press");
+    // The last tick there is still reads.
+    auto last = app::parse_script("18446744073709551615 back\n", error);
+    ASSERT_TRUE(last) << error;
+    EXPECT_EQ(last->front().tick, UINT64_MAX);
     struct bad_case {
         const char* text;
         const char* message;
@@ -30,7 +34,9 @@ TEST(InputScript, ParsesEveryActionAndRejectsMistakes) {
          {bad_case{"x run 1\n", "line 1: the line must start"}, bad_case{"5 run 2\n", "from -1 to 1"},
           bad_case{"5 fly press\n", "unknown action"}, bad_case{"5 key nope press\n", "unknown key"},
           bad_case{"9 back\n5 back\n", "line 2: ticks must not go back"}, bad_case{"5 host\n", "host needs a method"},
-          bad_case{"5 host SetUnLockRole player2 again\n", "unexpected 'again'"}}) {
+          bad_case{"5 host SetUnLockRole player2 again\n", "unexpected 'again'"},
+          bad_case{"1 back\n18446744073709551616 back\n", "line 2: tick 18446744073709551616 is past the last"},
+          bad_case{"99999999999999999999999 back\n", "line 1: tick 99999999999999999999999 is past the last"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(app::parse_script(c.text, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -334,7 +340,8 @@ TEST(CommandLine, LimitsThatWouldRunNothingAreRefused) {
     };
     for (const case_& c :
          {case_{{"--ticks", "0"}, false}, case_{{"--seconds", "0"}, false}, case_{{"--seconds", "0.005"}, false},
-          case_{{"--ticks", "1"}, true}, case_{{"--seconds", "0.02"}, true}}) {
+          case_{{"--ticks", "1"}, true}, case_{{"--seconds", "0.02"}, true}, case_{{"--log-stats", "0"}, false},
+          case_{{"--log-stats", "86401"}, false}, case_{{"--log-stats", "10"}, true}}) {
         std::string error;
         const auto o = app::parse_options(c.args, error);
         EXPECT_EQ(o.has_value(), c.ok) << c.args[0] << " " << c.args[1];

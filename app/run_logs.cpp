@@ -1,0 +1,55 @@
+#include "app/run_logs.hpp"
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+#include <malloc.h>
+
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/store/settings_store.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of live allocations (g++ ships the library, not its header).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace app {
+
+namespace {
+
+// The keys the progress is saved under.
+constexpr const char* progress_keys[] = {"money", "score_max", "player0", "player1", "player2", "player3"};
+
+std::size_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
+
+}  // namespace
+
+void progress_lines::check() {
+    static_assert(std::size(progress_keys) == key_count);
+    std::array<int, key_count> now{};
+    for (int i = 0; i < key_count; ++i) now[std::size_t(i)] = engine::settings().get_int(progress_keys[i], -1);
+    if (!first_ && now == last_) return;
+    first_ = false;
+    last_ = now;
+    std::string text = "progress:";
+    for (int i = 0; i < key_count; ++i)
+        text += std::string(" ") + progress_keys[i] + "=" + std::to_string(now[std::size_t(i)]);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    engine::log::line(text + " wall_ms=" + std::to_string(ms.count()));
+}
+
+void log_live_stats(const engine::scene& s) {
+    engine::log::print("stats: objects=", s.object_count(), " heap=", heap_in_use());
+}
+
+}  // namespace app

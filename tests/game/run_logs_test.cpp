@@ -1,0 +1,80 @@
+// The log lines long tests read: the saved progress as it changes, live objects and heap.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+#include "app/run.hpp"
+#include "engine/core/log.hpp"
+#include "match_fixture.hpp"
+
+namespace {
+
+std::vector<std::string> lines_starting(const std::string& text, const std::string& start) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) == 0) out.push_back(line);
+    return out;
+}
+
+// A progress line without its time.
+std::string values_of(const std::string& line) { return line.substr(0, line.find(" wall_ms")); }
+
+TEST(RunLogs, ProgressLinesShowWhatWasReadBackThenEachChangeAndStatsComeOnTheirSeconds) {
+    testing_game::temp_dir dir;
+    app::options o;
+    o.headless = true;
+    o.bot = "smart";
+    o.seed = 3;
+    o.seed_given = true;
+    o.seconds = 150;
+    o.save_dir = (dir.path / "save").string();
+    o.log_file = (dir.path / "log.txt").string();
+    o.log_progress = true;
+    o.log_stats = 50;
+    engine::log::to_stderr(false);
+    ASSERT_EQ(app::run(o), 0);
+    engine::log::to_stderr(true);
+    const std::string log = testing_game::slurp(dir.path / "log.txt");
+
+    const auto progress = lines_starting(log, "progress: ");
+    ASSERT_GE(progress.size(), 2u) << log;
+    EXPECT_EQ(values_of(progress[0]), "progress: money=10 score_max=-1 player0=1 player1=-1 player2=-1 player3=-1")
+        << "a fresh folder reads back as the defaults";
+    int gold = 0;
+    unsigned long long wall = 0;
+    for (std::size_t i = 0; i < progress.size(); ++i) {
+        SCOPED_TRACE(progress[i]);
+        int best = 0, p0 = 0, p1 = 0, p2 = 0, p3 = 0, end = 0;
+        unsigned long long ms = 0;
+        ASSERT_EQ(std::sscanf(progress[i].c_str(),
+                              "progress: money=%d score_max=%d player0=%d player1=%d player2=%d player3=%d "
+                              "wall_ms=%llu%n",
+                              &gold, &best, &p0, &p1, &p2, &p3, &ms, &end),
+                  7);
+        EXPECT_EQ(std::size_t(end), progress[i].size());
+        if (i > 0) {
+            EXPECT_NE(values_of(progress[i]), values_of(progress[i - 1])) << "a line for each change only";
+        }
+        EXPECT_GE(ms, wall);
+        wall = ms;
+    }
+    const std::string saved = testing_game::slurp(dir.path / "save" / "settings.txt");
+    EXPECT_NE(saved.find("\nmoney=" + std::to_string(gold) + " "), std::string::npos)
+        << "the last line is what was saved";
+
+    const auto stats = lines_starting(log, "stats: ");
+    ASSERT_EQ(stats.size(), 3u) << "at 50, 100 and 150 s";
+    for (const auto& s : stats) {
+        unsigned long objects = 0, heap = 0;
+        EXPECT_EQ(std::sscanf(s.c_str(), "stats: objects=%lu heap=%lu", &objects, &heap), 2) << s;
+        EXPECT_GT(objects, 0u) << s;
+        EXPECT_GT(heap, 0u) << s;
+    }
+}
+
+}  // namespace
