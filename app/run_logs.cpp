@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <string>
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -25,9 +27,11 @@ constexpr const char* progress_keys[] = {"money", "score_max", "player0", "playe
 std::size_t heap_in_use() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
-#else
+#elif defined(__GLIBC__)
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
+#else
+    return 0;  // no count of the heap on this platform (a web page)
 #endif
 }
 
