@@ -22,8 +22,8 @@
 namespace content {
 
 using namespace ui_kit;
-using game::button_controller;
 using front_end_parts::calls;
+using game::button_controller;
 
 namespace {
 
@@ -197,19 +197,9 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c) {
     }
     view.set_content(content_rect);
 
-    auto& track = w.add_child("Scrollbar Vertical");
-    auto& track_rect = track.add_component<engine::ui_rect>();
-    track_rect.place({1, 0.5f}, {-50, -20}, {28, 400});
-    track.add_component<engine::ui_image>("ui_scroll_track");
-    auto& bar = track.add_component<engine::scrollbar>();
-    auto& thumb = track.add_child("thumb");
-    auto& thumb_rect = thumb.add_component<engine::ui_rect>();
-    thumb_rect.anchor_min = {0, 0};
-    thumb_rect.anchor_max = {1, 1};
-    thumb_rect.size_delta = {8, 0};
-    thumb.add_component<engine::ui_image>("ui_scroll_thumb");
-    bar.set_handle(thumb_rect);
-    bar.set_value(1);
+    engine::ui_rect* track = nullptr;
+    auto& bar = vertical_scrollbar(w, "Scrollbar Vertical", track);
+    track->place({1, 0.5f}, {-50, -20}, {28, 400});
     view.set_scrollbar(bar);
 
     auto self = c.self_as<button_controller>();

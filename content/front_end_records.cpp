@@ -175,22 +175,9 @@ void build_table(engine::scene_object& w, records_view& view) {
     scroller.set_content(content_rect);
 
     // A scrollbar beside the rows, for the arrows and the d-pad as much as for a drag.
-    auto& track = w.add_child("Scrollbar Records");
-    auto& track_rect = track.add_component<engine::ui_rect>();
-    track_rect.anchor_min = track_rect.anchor_max = {0, 1};
-    track_rect.pivot = {0, 1};
-    track_rect.anchored_position = {left + width + 12, -146};
-    track_rect.size_delta = {24, table_h};
-    track.add_component<engine::ui_image>("ui_scroll_track");
-    auto& bar = track.add_component<engine::scrollbar>();
-    auto& thumb = track.add_child("thumb");
-    auto& thumb_rect = thumb.add_component<engine::ui_rect>();
-    thumb_rect.anchor_min = {0, 0};
-    thumb_rect.anchor_max = {1, 1};
-    thumb_rect.size_delta = {8, 0};
-    thumb.add_component<engine::ui_image>("ui_scroll_thumb");
-    bar.set_handle(thumb_rect);
-    bar.set_value(1);
+    engine::ui_rect* track = nullptr;
+    auto& bar = vertical_scrollbar(w, "Scrollbar Records", track);
+    track->place({0, 1}, {left + width + 12, -146}, {24, table_h});
     scroller.set_scrollbar(bar);
     view.scroll = handle_of(&bar);
 

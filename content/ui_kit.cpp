@@ -73,4 +73,20 @@ engine::button& icon_button(engine::scene_object& parent, const std::string& nam
     return b;
 }
 
+engine::scrollbar& vertical_scrollbar(engine::scene_object& parent, const std::string& name, engine::ui_rect*& track) {
+    auto& o = parent.add_child(name);
+    track = &o.add_component<engine::ui_rect>();
+    o.add_component<engine::ui_image>("ui_scroll_track");
+    auto& bar = o.add_component<engine::scrollbar>();
+    auto& thumb = o.add_child("thumb");
+    auto& thumb_rect = thumb.add_component<engine::ui_rect>();
+    thumb_rect.anchor_min = {0, 0};
+    thumb_rect.anchor_max = {1, 1};
+    thumb_rect.size_delta = {8, 0};
+    thumb.add_component<engine::ui_image>("ui_scroll_thumb");
+    bar.set_handle(thumb_rect);
+    bar.set_value(1);
+    return bar;
+}
+
 }  // namespace content::ui_kit

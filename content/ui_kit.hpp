@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
@@ -42,5 +43,9 @@ engine::button& push_button(engine::scene_object& parent, const std::string& nam
 /// A square icon button (sprite over a round face).
 engine::button& icon_button(engine::scene_object& parent, const std::string& name, const std::string& icon,
                             engine::vec2 anchor, engine::vec2 offset, float size, std::function<void()> on_click);
+
+/// A vertical scrollbar (track and thumb) at the top; the caller places its rect. It starts at
+/// the top (value 1).
+engine::scrollbar& vertical_scrollbar(engine::scene_object& parent, const std::string& name, engine::ui_rect*& track);
 
 }  // namespace content::ui_kit
