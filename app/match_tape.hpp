@@ -17,7 +17,6 @@ public:
     std::string recorded() const override;
     bool play(const std::string& lines, std::uint64_t tick, std::string& error) override;
     void stop() override;
-    bool playing() const { return player_ != nullptr; }
 
     /// Before the UI takes a tick's input, once the devices have fed it.
     void feed(engine::scene& s, engine::ui_system& ui, engine::input_state& in);

@@ -32,6 +32,10 @@ public:
     const std::vector<match_entry>& entries() const { return entries_; }
     /// Adds the match, dropping the oldest past `kept`.
     void add(const match_entry& e);
+    /// Takes the newest match back (a revived run goes on under it).
+    void drop_newest() {
+        if (!entries_.empty()) entries_.pop_back();
+    }
     void clear() { entries_.clear(); }
 
     std::string serialize() const;

@@ -113,11 +113,7 @@ void records_keeper::match_revived(std::uint64_t tick) {
     // The run goes on, and so does its recording: its entry is taken back and finished at the
     // next game over, and a best score it set stays the best run until a later one beats it.
     segment_origin_ = tick;
-    if (!history_.entries().empty()) {
-        match_history kept;
-        for (std::size_t i = 0; i + 1 < history_.entries().size(); ++i) kept.add(history_.entries()[i]);
-        history_ = std::move(kept);
-    }
+    history_.drop_newest();
 }
 
 void records_keeper::match_tick(std::uint64_t tick, int score) {
@@ -204,12 +200,15 @@ void records_keeper::end_replay() {
 void records_keeper::write(std::string_view name, const std::string& text) {
     if (dir_.empty() || read_only_) return;
     writer_.write(file_path(name), text);
-    if (const std::string errors = writer_.take_errors(); !errors.empty())
-        engine::log::warn("records: cannot save ", errors);
+    report_write_errors();
 }
 
 void records_keeper::flush() {
     writer_.flush();
+    report_write_errors();
+}
+
+void records_keeper::report_write_errors() {
     if (const std::string errors = writer_.take_errors(); !errors.empty())
         engine::log::warn("records: cannot save ", errors);
 }

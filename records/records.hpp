@@ -74,8 +74,6 @@ public:
     /// The viewer pressed something: the replay is to end (told once).
     void interrupt() { interrupted_ = replaying(); }
     bool take_interrupt() { return std::exchange(interrupted_, false); }
-    /// Ticks since the replayed match began.
-    std::uint64_t replay_ticks(std::uint64_t tick) const { return tick - origin_; }
 
     /// On disk when this returns (exit, going to the background).
     void flush();
@@ -83,6 +81,7 @@ public:
 
 private:
     void write(std::string_view name, const std::string& text);
+    void report_write_errors();
     void read_best_run();
 
     std::string dir_;

@@ -62,7 +62,6 @@ public:
     /// replay does to the gold and the scores is never saved. Reads meanwhile see the changes.
     void begin_scratch();
     void end_scratch();
-    bool in_scratch() const { return scratch_.has_value(); }
     /// Another game has the folder open: values were read, nothing is saved.
     bool in_use_elsewhere() const { return in_use_; }
     /// `open` succeeded: writes go to disk.
