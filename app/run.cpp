@@ -124,6 +124,11 @@ struct session {
         };
     }
 
+    void focus_lost() {
+        if (auto* owner = scene.find("game_controller"))
+            if (auto* front = owner->get_component<game::button_controller>()) front->focus_lost();
+    }
+
     bool watching_first_match() const { return !match_start && (match_script || (board && !opt.quick_play)); }
 
     // The first match, found once the front end has made it: `ago` is 1 before the UI's turn
@@ -213,6 +218,7 @@ struct windowed_loop {
     double last = 0;  // wall time of the last frame, s
     bool first = true;
     bool presented = false;
+    bool away = false;  // the devices were suspended on the last frame
 
     // One drawn frame: false once the run is over.
     bool frame(session& st) {
@@ -230,6 +236,10 @@ struct windowed_loop {
             first = false;
         }
         if (live && live->suspended()) due = 0;
+        // The player looked away (the window lost its focus, was hidden or minimised): a match
+        // waits in its pause window, not running again the moment they come back.
+        if (live && live->suspended() && !away) st.focus_lost();
+        away = live && live->suspended();
         bool stop = false;
         for (int i = 0; i < due && !stop; ++i) {
             st.one_tick();

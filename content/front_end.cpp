@@ -121,7 +121,7 @@ void build_shop(engine::scene_object& canvas, button_controller& c) {
         get.on_release.add_persistent_listener(calls(c, p.up));
     }
     icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::shop_close));
-    focus_screen(shop, 0);
+    focus_screen(shop, 0, nullptr, calls(c, &button_controller::shop_close));
     shop.set_active(false);
     c._shop = shop.self();
 }
@@ -133,7 +133,7 @@ void build_quit_window(engine::scene_object& canvas, button_controller& c) {
     push_button(w, "yes", "ui_button", "YES", {0.5f, 0}, {-140, 80}, {220, 84}, calls(c, &button_controller::Quit_yes));
     auto& no =
         push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {140, 80}, {220, 84}, calls(c, &button_controller::Quit_no));
-    focus_screen(q, 20, &no);
+    focus_screen(q, 20, &no, calls(c, &button_controller::Quit_no));
     c._window_Quit = q.self();
 }
 
@@ -205,7 +205,7 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c) {
     auto self = c.self_as<button_controller>();
     auto& close =
         icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::state_close));
-    focus_screen(st, 20, &close);
+    focus_screen(st, 20, &close, calls(c, &button_controller::state_close));
     c._state = st.self();
 }
 
@@ -216,7 +216,7 @@ void build_video_panel(engine::scene_object& canvas, button_controller& c) {
     auto self = c.self_as<button_controller>();
     auto& close =
         icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::video_close));
-    focus_screen(v, 20, &close);
+    focus_screen(v, 20, &close, calls(c, &button_controller::video_close));
     c._video = v.self();
 }
 

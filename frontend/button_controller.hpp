@@ -135,6 +135,9 @@ public:
     void open_gameover();
     void close_gameover();
     void button_restart();
+    /// The game lost the player's attention (the window its focus, the page hidden, a phone
+    /// held upright): a match being played opens its pause window.
+    void focus_lost();
 
     // Sound switches.
     void start_video();
