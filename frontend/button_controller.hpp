@@ -180,6 +180,7 @@ private:
     engine::sequence replay_ending();
 
     bool match_lost_ = false;
+    int chosen_before_replay_ = 1;  // the player's hero while a best run plays
 };
 
 /// The role's saved-settings key: "player0" .. "player3" for roles 1..4.

@@ -29,6 +29,7 @@ void button_controller::watch_best_run() {
     fade(_game, 1, 1);
     if (auto* hud = _game.get())
         if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
+    chosen_before_replay_ = player_selective;
     player_selective = role;
     if (auto* d = _data_controller.get()) d->score = 0;
     create_match();
@@ -51,8 +52,10 @@ void button_controller::leave_replay() {
     owner_scene().set_time_scale(1);
     if (auto* hud = _game.get()) hud->set_active(false);
     if (auto* mark = _replay_mark.get()) mark->set_active(false);
-    if (auto* start = _start.get()) start->set_active(true);
-    if (auto* money = _money.get()) money->set_active(true);
+    // The start screen comes back as it left, faded in, its buttons shown and taking presses;
+    // the hero chosen is the player's again.
+    player_selective = chosen_before_replay_;
+    fade(_start, 1, 0.5f);
     switch_music(_audio_game_background1);
     if (auto* o = _watch_best.get()) o->set_active(records().best_run().has_value());
 }

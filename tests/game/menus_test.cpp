@@ -6,6 +6,8 @@
 
 #include "engine/core/app_exit.hpp"
 #include "engine/graph/state_graph.hpp"
+#include "engine/input/devices.hpp"
+#include "engine/input/sdl_events.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "front_end_fixture.hpp"
 
@@ -199,6 +201,29 @@ TEST_F(Menus, TheArrowsMoveToTheNearestButtonThatWay) {
     ASSERT_EQ(focused(), widget("selectrole/slot1/Mask1"));
     key(engine::key::down);
     EXPECT_EQ(focused(), widget("selectrole/start")) << "not the back arrow in the corner";
+}
+
+// The full-screen keys are the window's: with the focus on PLAY they press nothing.
+TEST_F(Menus, FullScreenKeysPressNothing) {
+    open();
+    key(engine::key::down);
+    ASSERT_EQ(focused(), widget("start/buttons/play"));
+    engine::input_devices keyboard;  // as a window's events reach the game
+    namespace ev = engine::sdl_events;
+    for (const auto& [name, alt] : {std::pair{"Return", true}, {"Keypad Enter", true}, {"F11", false}}) {
+        SCOPED_TRACE(name);
+        keyboard.handle_event(ev::key(true, name, {}, false, alt).get());
+        ticks(1);
+        keyboard.handle_event(ev::key(false, name, {}, false, alt).get());
+        ticks(1);
+        EXPECT_EQ(fades(), 0);
+        EXPECT_EQ(screen(), "start");
+    }
+    keyboard.handle_event(ev::key(true, "Return").get());
+    ticks(1);
+    keyboard.handle_event(ev::key(false, "Return").get());
+    ticks(1);
+    EXPECT_GT(fades(), 0) << "Enter alone presses PLAY";
 }
 
 // The window losing the focus in a match opens the pause window; coming back leaves it paused.

@@ -103,9 +103,9 @@ struct app_run {
         return all;
     }
     // A match by the smart bot that ends in a new best score, kept as the best run.
-    game::run_recording best_match() {
+    game::run_recording best_match(int role = 1) {
         app::options o;
-        o.quick_play = 1;
+        o.quick_play = role;
         o.bot = "smart";
         o.seed = 5;
         o.seed_given = true;
@@ -185,6 +185,25 @@ TEST(BestRun, WatchedFromTheStartScreenAndLeftWithAKeyOrAtItsEnd) {
                   c.to_the_end);
         EXPECT_EQ(a.saved(), before);
     }
+}
+
+// Left with a key, the start screen takes presses again, and the hero chosen is the one chosen
+// before watching, not the best run's.
+TEST(BestRun, AfterWatchingTheStartScreenWorksWithTheHeroChosenBefore) {
+    app_run a;
+    const game::run_recording best = a.best_match(2);
+    ASSERT_EQ(best.role, 2);
+    std::ofstream(a.dir.path / "watch.txt") << "60 tap 1090 98\n900 key x press\n902 key x release\n"
+                                               "1000 tap 640 400\n1100 tap 640 630\n";
+    app::options o;
+    o.replay = (a.dir.path / "watch.txt").string();
+    o.seconds = 20;
+    EXPECT_EQ(a.run(o, "watch"), 0);
+    const auto end = a.dump("watch");
+    EXPECT_EQ(end["front_end"]["screen"], "playing") << "PLAY and START were pressed";
+    EXPECT_EQ(end["front_end"]["player_selective"], 1);
+    ASSERT_FALSE(end["player"].is_null());
+    EXPECT_EQ(end["player"]["role"], 1);
 }
 
 // A run revived after a video is kept whole: its recording carries the host's answer, which the
