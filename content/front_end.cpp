@@ -7,6 +7,7 @@
 #include "content/ui_kit.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/graph/state_graph.hpp"
+#include "engine/store/settings_store.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/group_opacity.hpp"
 #include "engine/ui/scroll_view.hpp"
@@ -69,6 +70,10 @@ void build_start(engine::scene_object& canvas, button_controller& c) {
     c._button_audioSwitch_sprite_start = "icon_sound_on";
     c._button_audioSwitch_sprite_close = "icon_sound_off";
     focus_screen(start, 0, &play);
+    // A second game on the same save folder shows the progress and saves nothing: it says so.
+    auto& in_use = label(start, "in_use", "This save folder is in use by another game: nothing is saved", 26,
+                         {0.5f, 0}, {0, 96}, {1100, 40}, engine::color{1, 0.62f, 0.4f, 1});
+    in_use.object().set_active(engine::settings().in_use_elsewhere());
     c._start = start.self();
 }
 

@@ -2,7 +2,10 @@
 // on what was on screen when they began, the focus moves where the arrow points, and what a
 // press starts takes its steps frame by frame. Played through the real scene, input routed by
 // the UI.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "engine/core/app_exit.hpp"
 #include "engine/graph/state_graph.hpp"
@@ -224,6 +227,23 @@ TEST_F(Menus, FullScreenKeysPressNothing) {
     keyboard.handle_event(ev::key(false, "Return").get());
     ticks(1);
     EXPECT_GT(fades(), 0) << "Enter alone presses PLAY";
+}
+
+// A second game on a save folder in use says so on its start screen, not only on the terminal.
+TEST_F(Menus, ASaveFolderInUseIsToldOnTheStartScreen) {
+    open();
+    EXPECT_FALSE(shown("start/in_use"));
+    s.clear();
+    testing_game::temp_dir other;
+    const int held = ::open(other.path.c_str(), O_RDONLY | O_DIRECTORY);  // as another game holds it
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    engine::settings().open(other.path.string());
+    ASSERT_TRUE(engine::settings().in_use_elsewhere());
+    open();
+    ASSERT_TRUE(shown("start/in_use"));
+    EXPECT_NE(widget("start/in_use")->get_component<engine::ui_text>()->text.find("in use"), std::string::npos);
+    ::close(held);
 }
 
 // The window losing the focus in a match opens the pause window; coming back leaves it paused.
