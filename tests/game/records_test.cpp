@@ -105,13 +105,14 @@ struct app_run {
         return all;
     }
     // A match by the smart bot that ends in a new best score, kept as the best run.
-    game::run_recording best_match(int role = 1) {
+    // The seed is one whose match with that hero is lost within the 140 s.
+    game::run_recording best_match(int role = 1, std::uint64_t seed = 5) {
         app::options o;
         o.quick_play = role;
         o.bot = "smart";
-        o.seed = 5;
+        o.seed = seed;
         o.seed_given = true;
-        o.seconds = 140;  // the match is lost after 131 s
+        o.seconds = 140;
         EXPECT_EQ(run(o, "match"), 0);
         EXPECT_NE(log("match").find("a new best run"), std::string::npos);
         std::string error;
@@ -211,7 +212,7 @@ TEST(BestRun, WatchedFromTheStartScreenAndLeftWithAKeyOrAtItsEnd) {
 // before watching, not the best run's.
 TEST(BestRun, AfterWatchingTheStartScreenWorksWithTheHeroChosenBefore) {
     app_run a;
-    const game::run_recording best = a.best_match(2);
+    const game::run_recording best = a.best_match(2, 4);
     ASSERT_EQ(best.role, 2);
     std::ofstream(a.dir.path / "watch.txt") << "60 tap 1090 98\n900 key x press\n902 key x release\n"
                                                "1000 tap 640 400\n1100 tap 640 630\n";
