@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/canvas.hpp"
 #endif
 
 namespace engine {
@@ -40,6 +41,11 @@ void tell_page_ended(int code) {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_set_upright(int on) { upright = on != 0; }
+
+// The screen's safe area (notches, rounded corners), in the canvas's pixels at each edge.
+extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_set_safe_insets(float left, float top, float right, float bottom) {
+    canvas::set_safe_insets({left, top, right, bottom});
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_flush() {
     if (settings().is_open()) settings().flush();

@@ -212,7 +212,7 @@ await page.goto(url);
 const before = await startMatch(page, desktop);
 await waitFor(page, 'the character on its feet', (s) => s.tick > before.tick + 150);
 const stick = toPage(desktop, 280, 510);
-const jump = toPage(desktop, 955, 605);
+const jump = toPage(desktop, 1200, 610);
 const start = await state(page);
 const runner = await page.touchscreen.touchStart(stick.x, stick.y);
 await ticksPass(page, 2);
@@ -291,7 +291,22 @@ for (const [name, viewport] of phones) {
   await waitFor(phone, 'the start screen', (s) => s.front_end && s.front_end.screen === 'start' && (upright || menusSettled(s)));
   const hint = await phone.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
   check(hint === (viewport.height > viewport.width), `${name}: the hint to turn the phone ${hint ? 'shows' : 'stays hidden'}`);
-  if (viewport.width > viewport.height) await startMatch(phone, viewport);
+  if (viewport.width > viewport.height) {
+    const begun = await startMatch(phone, viewport);
+    await waitFor(phone, 'the character on its feet', (s) => s.tick > begun.tick + 150);
+    // A thumb in the bar left of the playfield runs the joystick.
+    const bar = (viewport.width - 1280 * Math.min(viewport.width / 1280, viewport.height / 720)) / 2;
+    check(bar > 30, `${name}: the playfield has bars of ${bar} px beside it`);
+    const from = await state(phone);
+    const thumb = await phone.touchscreen.touchStart(bar / 2, viewport.height * 0.8);
+    await ticksPass(phone, 2);
+    await thumb.move(bar / 2 + 50, viewport.height * 0.8);
+    await ticksPass(phone, 30);
+    await phone.screenshot({ path: join(outDir, `${name}-thumb.png`) });
+    await thumb.end();
+    const to = await state(phone);
+    check(to.player.x > from.player.x + 0.3, `${name}: a thumb in the side bar ran the knight (x ${from.player.x} to ${to.player.x})`);
+  }
   await phone.screenshot({ path: join(outDir, `${name}.png`) });
   await phone.close();
 }

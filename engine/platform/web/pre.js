@@ -210,4 +210,19 @@ Module['postRun'].push(function () {
   var tell = function () { Module['_chromafall_set_upright'](upright.matches ? 1 : 0); };
   upright.addEventListener('change', tell);
   tell();
+
+  // The safe area (notches, rounded corners) in the canvas's own pixels: the touch controls keep
+  // inside it.
+  var probe = document.createElement('div');
+  probe.style.cssText = 'position:fixed;inset:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(probe);
+  var insets = function () {
+    var c = Module['canvas'], st = getComputedStyle(probe);
+    var k = c.clientWidth > 0 ? c.width / c.clientWidth : 1;
+    Module['_chromafall_set_safe_insets'](parseFloat(st.paddingLeft) * k, parseFloat(st.paddingTop) * k,
+                                          parseFloat(st.paddingRight) * k, parseFloat(st.paddingBottom) * k);
+  };
+  window.addEventListener('resize', function () { setTimeout(insets, 0); });
+  insets();
 });
