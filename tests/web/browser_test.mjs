@@ -132,12 +132,87 @@ await page.keyboard.press('Escape'); // the exit hint, in Chinese: the page's ow
 await ticksPass(page, 10);
 await page.screenshot({ path: join(outDir, 'desktop-exit-hint.png') });
 
+// 2b. A purchase and a reload at once: the page reloads itself from the first animation frame
+// that shows the new gold (well within 20 ms of the purchase, however slow the machine), and the
+// gold is there after the reload. Whether the game's own write had landed before the reload or
+// only the write made as the page was left saved it is told.
+async function openShop(p, viewport) {
+  await waitFor(p, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await tap(p, viewport, 420, 550); // SHOP
+  return waitFor(p, 'the shop', (s) => s.front_end.screen === 'shop' && menusSettled(s));
+}
+const buyFirstPack = (p, viewport) => tap(p, viewport, 310, 538); // GET under 500 gold
+{
+  const buyer = await openPage(await browser.createBrowserContext(), desktop);
+  await buyer.goto(url);
+  const shop = await openShop(buyer, desktop);
+  await ticksPass(buyer, 5);
+  await buyer.evaluate(() => {
+    const before = Module.chromafallState().money;
+    const copies = Module.mirroredCopies || 0;
+    const watch = () => {
+      const now = Module.chromafallState().money;
+      if (now === before) return requestAnimationFrame(watch);
+      sessionStorage.setItem('purchase', JSON.stringify({ before, after: now, written: (Module.mirroredCopies || 0) > copies }));
+      location.reload();
+    };
+    requestAnimationFrame(watch);
+  });
+  const reloading = buyer.waitForNavigation({ timeout: patience });
+  await buyFirstPack(buyer, desktop).catch(() => {}); // the page may be gone before the finger is lifted
+  await reloading;
+  const after = await waitFor(buyer, 'the start screen after the quick reload', (s) => s.front_end.screen === 'start');
+  const bought = JSON.parse(await buyer.evaluate(() => sessionStorage.getItem('purchase')));
+  // The gold counts up on the screen; the first step of it is the frame of the purchase.
+  check(bought.after > shop.money && after.money === shop.money + 500,
+        `a reload in the frame of the purchase keeps it (${shop.money} + 500 = ${after.money}; ` +
+        `saved ${bought.written ? 'by the game before the reload' : 'as the page was left'})`);
+  await buyer.close();
+}
+
+// 2c. Two tabs on one storage: the second says so on its screen and saves nothing; when the
+// first is closed it takes over, with the first one's gold.
+{
+  const shared = await browser.createBrowserContext();
+  const first = await openPage(shared, desktop);
+  await first.goto(url);
+  await openShop(first, desktop);
+  await buyFirstPack(first, desktop);
+  const firstGold = (await waitFor(first, 'the first tab\'s purchase', (s) => s.money >= 500)).money;
+  await first.waitForFunction(() => Module.mirroredCopies > 0, { timeout: patience });
+  const second = await openPage(shared, desktop);
+  await second.goto(url);
+  await openShop(second, desktop);
+  const shown = (p) => p.evaluate(() => {
+    const e = document.getElementById('elsewhere');
+    return getComputedStyle(e).display !== 'none' ? e.textContent : '';
+  });
+  check((await shown(first)) === '' && /open in another tab/.test(await shown(second)),
+        `the second tab says "${await shown(second)}"`);
+  const savedGold = () => first.evaluate(() => localStorage.getItem('chromafall:saved:/saved/settings.txt'));
+  const savedBefore = await savedGold();
+  await buyFirstPack(second, desktop);
+  const secondGold = (await waitFor(second, 'the second tab\'s purchase', (s) => s.money > firstGold)).money;
+  await ticksPass(second, 30);
+  check((await savedGold()) === savedBefore && !(await second.evaluate(() => Module.mirroredCopies)),
+        `the second tab's purchase (${secondGold} gold) saves nothing`);
+  await first.screenshot({ path: join(outDir, 'tab-first.png') });
+  await second.screenshot({ path: join(outDir, 'tab-second.png') });
+  const takingOver = second.waitForNavigation({ timeout: patience });
+  await first.close();
+  await takingOver;
+  const taken = await waitFor(second, 'the second tab taking over', (s) => s.front_end.screen === 'start');
+  check(taken.money === firstGold && (await shown(second)) === '' && (await second.evaluate(() => Module.savedFolderHeld)),
+        `when the first tab closes the second takes over with its ${firstGold} gold`);
+  await second.close();
+}
+
 // 3. Two fingers at once: one holds the joystick to the right while the other taps jump.
 await page.goto(url);
 const before = await startMatch(page, desktop);
 await waitFor(page, 'the character on its feet', (s) => s.tick > before.tick + 150);
 const stick = toPage(desktop, 280, 510);
-const jump = toPage(desktop, 955, 605);
+const jump = toPage(desktop, 1200, 610);
 const start = await state(page);
 const runner = await page.touchscreen.touchStart(stick.x, stick.y);
 await ticksPass(page, 2);
@@ -180,6 +255,29 @@ await ticksPass(page, 10);
 check((await state(page)).front_end.screen === 'playing', 'and goes on when it is shown again');
 await page.close();
 
+// 4b. A phone turned upright in a match stands still (it is asked to be turned sideways) and
+// goes on only once it is turned back.
+{
+  const sideways = { width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+  const phone = await openPage(await browser.createBrowserContext(), sideways);
+  await phone.goto(url);
+  await startMatch(phone, sideways);
+  await phone.setViewport({ ...sideways, width: 390, height: 844 });
+  await phone.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  const framesOn = (n) => phone.evaluate((count) => new Promise((done) => {
+    const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : done());
+    next(count);
+  }), n);
+  await framesOn(5);
+  const uprightAt = (await state(phone)).tick;
+  await framesOn(60);
+  check((await state(phone)).tick === uprightAt, `a phone held upright stands the match still (tick ${uprightAt})`);
+  await phone.setViewport(sideways);
+  await waitFor(phone, 'the match going on sideways', (s) => s.tick > uprightAt);
+  check(['playing', 'paused'].includes((await state(phone)).front_end.screen), 'and it is there again sideways');
+  await phone.close();
+}
+
 // 5. A phone, sideways and upright.
 const phones = [
   ['phone-landscape', { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
@@ -188,10 +286,27 @@ const phones = [
 for (const [name, viewport] of phones) {
   const phone = await openPage(await browser.createBrowserContext(), viewport);
   await phone.goto(url);
-  await waitFor(phone, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s));
+  // Upright, the game stands still behind the hint from its first tick on.
+  const upright = viewport.height > viewport.width;
+  await waitFor(phone, 'the start screen', (s) => s.front_end && s.front_end.screen === 'start' && (upright || menusSettled(s)));
   const hint = await phone.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
   check(hint === (viewport.height > viewport.width), `${name}: the hint to turn the phone ${hint ? 'shows' : 'stays hidden'}`);
-  if (viewport.width > viewport.height) await startMatch(phone, viewport);
+  if (viewport.width > viewport.height) {
+    const begun = await startMatch(phone, viewport);
+    await waitFor(phone, 'the character on its feet', (s) => s.tick > begun.tick + 150);
+    // A thumb in the bar left of the playfield runs the joystick.
+    const bar = (viewport.width - 1280 * Math.min(viewport.width / 1280, viewport.height / 720)) / 2;
+    check(bar > 30, `${name}: the playfield has bars of ${bar} px beside it`);
+    const from = await state(phone);
+    const thumb = await phone.touchscreen.touchStart(bar / 2, viewport.height * 0.8);
+    await ticksPass(phone, 2);
+    await thumb.move(bar / 2 + 50, viewport.height * 0.8);
+    await ticksPass(phone, 30);
+    await phone.screenshot({ path: join(outDir, `${name}-thumb.png`) });
+    await thumb.end();
+    const to = await state(phone);
+    check(to.player.x > from.player.x + 0.3, `${name}: a thumb in the side bar ran the knight (x ${from.player.x} to ${to.player.x})`);
+  }
   await phone.screenshot({ path: join(outDir, `${name}.png`) });
   await phone.close();
 }

@@ -16,8 +16,10 @@ Module['preRun'].push(function () {
   addRunDependency('saved folder');
   FS.syncfs(true, function (err) {
     if (err) console.warn('chromafall: the saved progress could not be read back (' + err + '); starting afresh');
+    restoreMirror();
     removeRunDependency('saved folder');
   });
+  takeSavedFolder();
 
   var query = new URLSearchParams(window.location.search);
   FS.mkdir('/page-files');
@@ -52,12 +54,87 @@ Module['preRun'].push(function () {
   });
 });
 
-// The game calls this after each finished write into /saved: one syncfs is one IndexedDB
-// transaction, so the storage holds the files before the write or after it. Writes that come
-// while a copy is under way are taken by one more copy after it.
+// The saved files are kept twice. localStorage takes each one at once and whole, and a reload,
+// the back button or a closed tab right after finds it (an IndexedDB transaction that the page's
+// end cuts short is lost). IndexedDB takes the folder a moment later, in one transaction, and
+// holds it where localStorage has no room or was cleared. On the way back a file's localStorage
+// copy wins: it is never older than IndexedDB's.
+var mirrorPrefix = 'chromafall:saved:';
+var mirrored = {};  // path → the text last put into localStorage
+var mirrorFailureTold = false;
+
+function storage() {
+  try { return window.localStorage; } catch (e) { return null; }
+}
+
+function restoreMirror() {
+  var ls = storage();
+  if (!ls) return;
+  for (var i = 0; i < ls.length; i++) {
+    var key = ls.key(i);
+    if (key.indexOf(mirrorPrefix) !== 0) continue;
+    var path = key.substring(mirrorPrefix.length);
+    if (path.indexOf('/saved/') !== 0 || path.indexOf('..') >= 0) continue;
+    var text = ls.getItem(key);
+    var bytes = new Uint8Array(text.length);
+    for (var j = 0; j < text.length; j++) bytes[j] = text.charCodeAt(j) & 0xff;
+    var parts = path.split('/'), dir = '';
+    for (var k = 1; k < parts.length - 1; k++) {
+      dir += '/' + parts[k];
+      try { FS.mkdir(dir); } catch (e) {}
+    }
+    FS.writeFile(path, bytes);
+    mirrored[path] = text;
+  }
+}
+
+function fileText(path) {
+  var bytes = FS.readFile(path), text = '';
+  for (var i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+  return text;
+}
+
+// Every file of the folder that changed goes into localStorage now (synchronously), and the
+// copies of files gone are removed.
+function mirrorSavedFiles() {
+  var ls = storage();
+  if (!ls) return;
+  var seen = {};
+  (function walk(dir) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      if (FS.isDir(FS.stat(path).mode)) return walk(path);
+      seen[path] = true;
+      var text = fileText(path);
+      if (mirrored[path] === text) return;
+      try {
+        ls.setItem(mirrorPrefix + path, text);
+        mirrored[path] = text;
+      } catch (e) {
+        // No room: IndexedDB's copy must win for this file, so the old one goes.
+        try { ls.removeItem(mirrorPrefix + path); } catch (e2) {}
+        delete mirrored[path];
+        if (!mirrorFailureTold) console.warn('chromafall: ' + path + ' could not be kept in localStorage (' + e + '); IndexedDB keeps it');
+        mirrorFailureTold = true;
+      }
+    });
+  })('/saved');
+  Object.keys(mirrored).forEach(function (path) {
+    if (seen[path]) return;
+    try { ls.removeItem(mirrorPrefix + path); } catch (e) {}
+    delete mirrored[path];
+  });
+}
+
+// The game calls this after each finished write into /saved: localStorage has it when this
+// returns; one syncfs is one IndexedDB transaction, so that storage holds the files before the
+// write or after it. Writes that come while a copy is under way are taken by one more copy.
 var storing = false, storeAgain = false;
 Module['storedCopies'] = 0;
 Module['storeSavedFiles'] = function () {
+  mirrorSavedFiles();
+  Module['mirroredCopies'] = (Module['mirroredCopies'] || 0) + 1;
   if (storing) {
     storeAgain = true;
     return;
@@ -74,13 +151,78 @@ Module['storeSavedFiles'] = function () {
   });
 };
 
+// One game per browser storage, as one game per save folder on a desktop: the first tab holds a
+// Web Lock for as long as it lives. Another tab plays but saves nothing, says so, and waits for
+// the lock; when the first tab is gone it takes over by starting afresh from the storage, as
+// soon as it is not in a match.
+Module['savedFolderHeld'] = true;
+function takeSavedFolder() {
+  if (!navigator.locks || !navigator.locks.request) return;  // no locks here: the storage is shared
+  var keep = function () { return new Promise(function () {}); };  // held until the page ends
+  addRunDependency('saved folder lock');
+  navigator.locks.request('chromafall-saved', { ifAvailable: true }, function (lock) {
+    if (lock) {
+      removeRunDependency('saved folder lock');
+      return keep();
+    }
+    Module['savedFolderHeld'] = false;
+    if (Module['onSavedElsewhere']) Module['onSavedElsewhere'](true);
+    removeRunDependency('saved folder lock');
+    navigator.locks.request('chromafall-saved', function () {
+      if (Module['onSavedElsewhere']) Module['onSavedElsewhere'](false);
+      var inMatch = function () {
+        try {
+          var s = Module['chromafallState']().front_end;
+          return s && ['playing', 'paused', 'dying', 'offer', 'game over', 'restarting'].indexOf(s.screen) >= 0;
+        } catch (e) { return false; }
+      };
+      (function reloadWhenFree() {
+        if (inMatch()) return setTimeout(reloadWhenFree, 250);
+        window.location.reload();
+      })();
+      return keep();
+    });
+  });
+}
+
 // The game's state as JSON (score, gold, screen, ...), for the browser test.
 Module['chromafallState'] = function () {
   return JSON.parse(UTF8ToString(Module['_chromafall_state']()));
 };
 
-// Leaving the page (reload, back, a closed tab) may give the game no further frame: what is not
-// saved yet is written now.
-window.addEventListener('pagehide', function () {
+// Leaving the page (reload, back, a closed tab), hiding it or its freezing may give the game no
+// further frame: what is not saved yet is written now.
+function saveNow() {
   if (Module['_chromafall_flush']) Module['_chromafall_flush']();
+}
+window.addEventListener('pagehide', saveNow);
+window.addEventListener('beforeunload', saveNow);
+document.addEventListener('freeze', saveNow);
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden') saveNow();
+});
+
+// A phone held upright is asked to turn sideways (the page's own notice): the game stands as if
+// hidden until it is turned back.
+Module['postRun'] = Module['postRun'] || [];
+Module['postRun'].push(function () {
+  var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+  var tell = function () { Module['_chromafall_set_upright'](upright.matches ? 1 : 0); };
+  upright.addEventListener('change', tell);
+  tell();
+
+  // The safe area (notches, rounded corners) in the canvas's own pixels: the touch controls keep
+  // inside it.
+  var probe = document.createElement('div');
+  probe.style.cssText = 'position:fixed;inset:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(probe);
+  var insets = function () {
+    var c = Module['canvas'], st = getComputedStyle(probe);
+    var k = c.clientWidth > 0 ? c.width / c.clientWidth : 1;
+    Module['_chromafall_set_safe_insets'](parseFloat(st.paddingLeft) * k, parseFloat(st.paddingTop) * k,
+                                          parseFloat(st.paddingRight) * k, parseFloat(st.paddingBottom) * k);
+  };
+  window.addEventListener('resize', function () { setTimeout(insets, 0); });
+  insets();
 });
