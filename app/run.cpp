@@ -478,8 +478,13 @@ int run(const options& opt) {
 
     engine::set_host_inbox(&st.scene.host());
     engine::clear_quit_request();
-    if (const auto m = advert_standin::parse(opt.adverts)) {
+    // Where no host shows videos, a windowed run plays a card in place of each one and grants
+    // it; a headless run answers as --adverts says (by default not at all).
+    auto advert_mode = advert_standin::parse(opt.adverts);
+    if (!advert_mode && !opt.headless) advert_mode = advert_standin::mode::grant;
+    if (const auto m = advert_mode) {
         auto standin = std::make_unique<advert_standin>(*m);
+        if (!opt.headless) standin->show_cards(&st.scene);
         st.adverts = standin.get();
         engine::set_host(std::move(standin));
     }

@@ -71,12 +71,34 @@ public:
     engine::handle<engine::button> jump, attack, blink;
     engine::handle<engine::virtual_joystick> stick;
 
-    void start() override { bind(); }
+    void start() override {
+        bind();
+        show_key_names();
+    }
     void update() override {
         if (game::controls().revision() != bound_) bind();
+        if (!keys_used()) {
+            const auto& in = engine::input();
+            for (std::size_t i = 1; i < engine::key_count && !keys_used(); ++i)
+                if (in.key_down(engine::key(i))) keys_used() = true;
+            for (std::size_t i = 0; i < engine::pad_button_count && !keys_used(); ++i)
+                if (in.pad_down(engine::pad_button(i))) keys_used() = true;
+            if (keys_used()) show_key_names();
+        }
     }
 
 private:
+    // The buttons speak by their icons; the names of their keys show once a key or a
+    // controller's button was used (a phone never shows "SPACE").
+    static bool& keys_used() {
+        static bool used = false;
+        return used;
+    }
+    void show_key_names() {
+        for (auto* b : {jump.get(), attack.get(), blink.get()})
+            if (auto* hint = b ? b->object().find_child("key_hint") : nullptr) hint->set_active(keys_used());
+    }
+
     void bind() {
         const game::control_scheme& c = game::controls();
         bound_ = c.revision();

@@ -5,6 +5,8 @@
 #include "content/front_end_behaviours.hpp"
 #include "content/templates.hpp"
 #include "content/ui_kit.hpp"
+#include "content/web_page_menus.hpp"
+#include "engine/core/platform.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/store/settings_store.hpp"
@@ -58,12 +60,13 @@ void build_start(engine::scene_object& canvas, button_controller& c) {
     buttons.add_component<engine::group_opacity>();
     auto& play = push_button(buttons, "play", "ui_button", "PLAY", {0.5f, 0.5f}, {0, -40}, {380, 120},
                              calls(c, &button_controller::start_start), 52);
-    push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 84},
-                calls(c, &button_controller::start_shop));
-    push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 84},
-                calls(c, &button_controller::start_state));
-    push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 84},
-                calls(c, &button_controller::start_Quit));
+    auto& shop = push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 84},
+                             calls(c, &button_controller::start_shop));
+    auto& info = push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 84},
+                             calls(c, &button_controller::start_state));
+    auto& quit = push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 84},
+                             calls(c, &button_controller::start_Quit));
+    if constexpr (engine::is_web_page) web_page_start_row(shop, info, quit);
     auto& sound = icon_button(buttons, "sound", "icon_sound_on", {0, 1}, {64, -64}, 88,
                               calls(c, &button_controller::start_video));
     c._button_audioSwitch = handle_of(sound.object().find_child("icon")->get_component<engine::ui_image>());
@@ -340,7 +343,7 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     auto& settings = front_end_parts::build_settings(canvas, c);
     open_settings_from(c, settings);
     front_end_parts::build_controls(canvas, *settings.object().find_child("window"));  // over the settings
-    build_quit_hint(canvas, hud);
+    if constexpr (!engine::is_web_page) build_quit_hint(canvas, hud);  // a page is left by its browser
     return c;
 }
 

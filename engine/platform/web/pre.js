@@ -3,10 +3,24 @@
 
 // Options the address may give, as ?seed=3&board=boards/tower.txt&verbose. Those that name a
 // file are fetched from the page's own site and handed to the game as a file of the page.
-var pageOptions = ['seed', 'quick-play', 'board', 'match-script', 'dev', 'verbose', 'log-time', 'adverts'];
+var pageOptions = ['seed', 'quick-play', 'board', 'match-script', 'dev', 'verbose', 'log-time', 'adverts',
+                   'replay-best'];
 var pageFileOptions = ['board', 'match-script'];
+var bestRunFile = '/saved/best_run.txt';
 
 Module['arguments'] = Module['arguments'] || [];
+
+// The canvas is drawn at no more than two device pixels a CSS pixel, and the browser scales it
+// up: measured in headless Chromium's software renderer on a phone of 844 × 390 at three device
+// pixels a pixel, a 2532 × 1170 canvas drew 34 to 54 frames a second, 1688 × 780 (two) and
+// 1266 × 585 (one and a half) drew 60, with the game's 60 ticks either way. The game reads the
+// ratio through devicePixelRatio, so that is what is capped; ?pixel-ratio=N sets another cap.
+var pixelRatioCap = Number(new URLSearchParams(window.location.search).get('pixel-ratio')) || 2;
+(function () {
+  var own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+  var real = own && own.get ? function () { return own.get.call(window); } : (function (v) { return function () { return v; }; })(window.devicePixelRatio || 1);
+  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: function () { return Math.min(real(), pixelRatioCap); } });
+})();
 Module['preRun'] = Module['preRun'] || [];
 
 Module['preRun'].push(function () {
@@ -17,13 +31,37 @@ Module['preRun'].push(function () {
   FS.syncfs(true, function (err) {
     if (err) console.warn('chromafall: the saved progress could not be read back (' + err + '); starting afresh');
     restoreMirror();
+    savedFolderReadDone();
     removeRunDependency('saved folder');
   });
   takeSavedFolder();
 
   var query = new URLSearchParams(window.location.search);
   FS.mkdir('/page-files');
+  // ?best-run=FILE: a best run of this site (one recorded by the desktop game, say) taken into
+  // the storage in place of the one kept, once the storage has been read back.
+  var bestRunAsked = query.get('best-run');
+  if (bestRunAsked !== null) {
+    var bestUrl = new URL(bestRunAsked, window.location.href);
+    if (bestUrl.origin !== window.location.origin) {
+      console.warn('chromafall: best-run must be a file of this site, not ' + bestUrl.href + '; ignored');
+    } else {
+      addRunDependency('best run');
+      var fetched = fetch(bestUrl.href).then(function (r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.text();
+      });
+      savedFolderRead.then(function () { return fetched; }).then(function (text) {
+        if (!takeBestRun(text, false)) console.warn('chromafall: ' + bestUrl.href + ' is not a best run; ignored');
+      }).catch(function (e) {
+        console.warn('chromafall: cannot fetch ' + bestUrl.href + ' for best-run: ' + e.message);
+      }).finally(function () {
+        removeRunDependency('best run');
+      });
+    }
+  }
   query.forEach(function (value, name) {
+    if (name === 'pixel-ratio' || name === 'best-run') return;  // the page's own (above)
     if (pageOptions.indexOf(name) < 0) {
       console.warn('chromafall: the address option "' + name + '" is not one the page takes; ignored');
       return;
@@ -184,6 +222,47 @@ function takeSavedFolder() {
     });
   });
 }
+
+// The best run, carried between the page and the desktop game: the same file in both, which
+// plays the same match in both. Export gives it as a download; import takes a file's text in
+// place of the one kept (saved, unless another tab has the storage) and starts the page afresh
+// with it.
+var savedFolderReadDone;
+var savedFolderRead = new Promise(function (done) { savedFolderReadDone = done; });
+
+function takeBestRun(text, andStore) {
+  if (typeof text !== 'string' || text.indexOf('chromafall run ') !== 0) return false;
+  FS.writeFile(bestRunFile, text);
+  if (andStore && Module['savedFolderHeld']) Module['storeSavedFiles']();
+  else if (Module['savedFolderHeld']) mirrorSavedFiles();
+  return true;
+}
+
+Module['exportBestRun'] = function () {
+  var text;
+  try { text = FS.readFile(bestRunFile, { encoding: 'utf8' }); } catch (e) { return false; }
+  var link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+  link.download = 'chromafall-best-run.txt';
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  return true;
+};
+
+Module['importBestRun'] = function (text) {
+  if (!takeBestRun(text, true)) {
+    console.warn('chromafall: that file is not a best run; nothing was taken');
+    return false;
+  }
+  // The game reads its best run when it starts: start again once the storage has it.
+  setTimeout(function () { window.location.reload(); }, 0);
+  return true;
+};
+
+Module['hasBestRun'] = function () {
+  try { return FS.stat(bestRunFile).size > 0; } catch (e) { return false; }
+};
 
 // The game's state as JSON (score, gold, screen, ...), for the browser test.
 Module['chromafallState'] = function () {
