@@ -6,7 +6,9 @@
 // outcome, reloads and finds the gold kept, plays with two fingers at once, hides the page and
 // finds the match standing still, and keeps screenshots (desktop, phone landscape, phone
 // upright) and the page's download size and start time in OUT_DIR. Exits 1 on the first failure.
-import { readFileSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -379,6 +381,24 @@ let frameRate;
   const exported = await watcher.evaluate(() => FS.readFile('/saved/best_run.txt', { encoding: 'utf8' }));
   check(exported === runText, 'and the page keeps it byte for byte, as its export gives it');
   await watcher.close();
+}
+
+// 6c. And one recorded in the page plays the same on the desktop: the random player's match of
+// the native one above, played in the page to its end, kept there as the best run and exported.
+{
+  const player = await openPage(await browser.createBrowserContext(), desktop);
+  await player.goto(`${url}?seed=1&quick-play=1&bot=random`);
+  await player.waitForFunction(() => window.Module && Module.hasBestRun && Module.hasBestRun(), { timeout: patience, polling: 100 });
+  const pageRun = await player.evaluate(() => FS.readFile('/saved/best_run.txt', { encoding: 'utf8' }));
+  await player.close();
+  const dir = mkdtempSync(join(tmpdir(), 'chromafall-page-run-'));
+  writeFileSync(join(dir, 'best_run.txt'), pageRun);
+  const native = spawnSync(process.env.CHROMAFALL_NATIVE || './build/release/app/chromafall',
+                           ['--headless', '--replay-best', '--save-dir', dir, '--log', '-'], { encoding: 'utf8' });
+  rmSync(dir, { recursive: true, force: true });
+  const score = Number(/^score (\d+)$/m.exec(pageRun)[1]);
+  check(native.status === 0 && native.stdout.concat(native.stderr).includes(`the best run ended with ${score} as recorded`),
+        `the page's best run plays the same on the desktop (${score})`);
 }
 
 // 7. Installed and offline: once loaded, the service worker serves the page with the server

@@ -4,7 +4,7 @@
 // Options the address may give, as ?seed=3&board=boards/tower.txt&verbose. Those that name a
 // file are fetched from the page's own site and handed to the game as a file of the page.
 var pageOptions = ['seed', 'quick-play', 'board', 'match-script', 'dev', 'verbose', 'log-time', 'adverts',
-                   'replay-best'];
+                   'replay-best', 'bot'];
 var pageFileOptions = ['board', 'match-script'];
 var bestRunFile = '/saved/best_run.txt';
 
