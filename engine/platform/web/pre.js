@@ -274,8 +274,7 @@ Module['chromafallState'] = function () {
 function saveNow() {
   if (Module['_chromafall_flush']) Module['_chromafall_flush']();
 }
-window.addEventListener('pagehide', saveNow);
-window.addEventListener('beforeunload', saveNow);
+window.addEventListener('pagehide', saveNow);  // also on a reload or a closed tab
 document.addEventListener('freeze', saveNow);
 document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden') saveNow();
