@@ -180,7 +180,7 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
         o.help = true;
         return o;
     } catch (const CLI::ParseError& e) {
-        error = e.what();
+        error = std::string(e.what()) + " (see --help)";
         return std::nullopt;
     }
     o.seed_given = cli.count("--seed") > 0;

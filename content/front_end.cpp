@@ -9,6 +9,7 @@
 #include "engine/core/platform.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/graph/state_graph.hpp"
+#include "engine/store/settings_store.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/group_opacity.hpp"
 #include "engine/ui/scroll_view.hpp"
@@ -72,6 +73,10 @@ void build_start(engine::scene_object& canvas, button_controller& c) {
     c._button_audioSwitch_sprite_start = "icon_sound_on";
     c._button_audioSwitch_sprite_close = "icon_sound_off";
     focus_screen(start, 0, &play);
+    // A second game on the same save folder shows the progress and saves nothing: it says so.
+    auto& in_use = label(start, "in_use", "This save folder is in use by another game: nothing is saved", 26,
+                         {0.5f, 0}, {0, 96}, {1100, 40}, engine::color{1, 0.62f, 0.4f, 1});
+    in_use.object().set_active(engine::settings().in_use_elsewhere());
     c._start = start.self();
 }
 
@@ -124,7 +129,7 @@ void build_shop(engine::scene_object& canvas, button_controller& c) {
         get.on_release.add_persistent_listener(calls(c, p.up));
     }
     icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::shop_close));
-    focus_screen(shop, 0);
+    focus_screen(shop, 0, nullptr, calls(c, &button_controller::shop_close));
     shop.set_active(false);
     c._shop = shop.self();
 }
@@ -136,7 +141,7 @@ void build_quit_window(engine::scene_object& canvas, button_controller& c) {
     push_button(w, "yes", "ui_button", "YES", {0.5f, 0}, {-140, 80}, {220, 84}, calls(c, &button_controller::Quit_yes));
     auto& no =
         push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {140, 80}, {220, 84}, calls(c, &button_controller::Quit_no));
-    focus_screen(q, 20, &no);
+    focus_screen(q, 20, &no, calls(c, &button_controller::Quit_no));
     c._window_Quit = q.self();
 }
 
@@ -208,7 +213,7 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c) {
     auto self = c.self_as<button_controller>();
     auto& close =
         icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::state_close));
-    focus_screen(st, 20, &close);
+    focus_screen(st, 20, &close, calls(c, &button_controller::state_close));
     c._state = st.self();
 }
 
@@ -219,7 +224,7 @@ void build_video_panel(engine::scene_object& canvas, button_controller& c) {
     auto self = c.self_as<button_controller>();
     auto& close =
         icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::video_close));
-    focus_screen(v, 20, &close);
+    focus_screen(v, 20, &close, calls(c, &button_controller::video_close));
     c._video = v.self();
 }
 

@@ -55,6 +55,7 @@ void register_assets() {
         if (sound::is_music(name)) engine::audio::announce_clip(name, sound::length(name));
         else engine::audio::add_clip(name, sound::clip(name));
     }
+    for (const auto& name : sound::foreground_clips()) engine::audio::set_foreground(name);
     deliver_music();
 }
 
