@@ -257,8 +257,15 @@ const hiddenAt = (await state(page)).tick;
 await frames(60);
 check((await state(page)).tick === hiddenAt, `the match stands still while the page is hidden (tick ${hiddenAt})`);
 await setHidden(false);
-await ticksPass(page, 10);
-check((await state(page)).front_end.screen === 'playing', 'and goes on when it is shown again');
+// Shown again, the match waits in its pause window until RESUME is pressed.
+const resumeMatch = async (p, viewport, what) => {
+  await waitFor(p, `the pause window ${what}`, (s) => s.front_end.screen === 'paused' && menusSettled(s));
+  await ticksPass(p, 5);
+  await tap(p, viewport, 640, 346); // RESUME
+  await waitFor(p, `the match going on ${what}`, (s) => s.front_end.screen === 'playing');
+};
+await resumeMatch(page, desktop, 'after the page was hidden');
+check(true, 'and waits in its pause window when it is shown again, going on with RESUME');
 await page.close();
 
 // 4b. A phone turned upright in a match stands still (it is asked to be turned sideways) and
@@ -279,8 +286,8 @@ await page.close();
   await framesOn(60);
   check((await state(phone)).tick === uprightAt, `a phone held upright stands the match still (tick ${uprightAt})`);
   await phone.setViewport(sideways);
-  await waitFor(phone, 'the match going on sideways', (s) => s.tick > uprightAt);
-  check(['playing', 'paused'].includes((await state(phone)).front_end.screen), 'and it is there again sideways');
+  await resumeMatch(phone, sideways, 'turned sideways again');
+  check(true, 'and waits in its pause window when turned sideways again, going on with RESUME');
   await phone.close();
 }
 
