@@ -344,8 +344,8 @@ for (const [name, viewport] of [
   await p.close();
 }
 
-// 6. Frames at three device pixels a pixel: the canvas is drawn at two and scaled up by the
-// browser. The rate is told (it is the machine's), the canvas's size is checked.
+// 6. Frames at three device pixels a pixel: the canvas is drawn at one and a half and scaled up
+// by the browser. The rate is told (it is the machine's), the canvas's size is checked.
 let frameRate;
 {
   const viewport = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -363,7 +363,7 @@ let frameRate;
     };
     requestAnimationFrame(frame);
   }));
-  check(frameRate.canvas[0] === 844 * 2 && frameRate.canvas[1] === 390 * 2,
+  check(frameRate.canvas[0] === Math.round(844 * 1.5) && frameRate.canvas[1] === Math.round(390 * 1.5),
         `at three device pixels a pixel the canvas is ${frameRate.canvas.join(' × ')}: ` +
         `${frameRate.frames} frames and ${frameRate.ticks} ticks a second`);
   await phone.close();

@@ -10,12 +10,13 @@ var bestRunFile = '/saved/best_run.txt';
 
 Module['arguments'] = Module['arguments'] || [];
 
-// The canvas is drawn at no more than two device pixels a CSS pixel, and the browser scales it
-// up: measured in headless Chromium's software renderer on a phone of 844 × 390 at three device
-// pixels a pixel, a 2532 × 1170 canvas drew 34 to 54 frames a second, 1688 × 780 (two) and
-// 1266 × 585 (one and a half) drew 60, with the game's 60 ticks either way. The game reads the
-// ratio through devicePixelRatio, so that is what is capped; ?pixel-ratio=N sets another cap.
-var pixelRatioCap = Number(new URLSearchParams(window.location.search).get('pixel-ratio')) || 2;
+// The canvas is drawn at no more than one and a half device pixels a CSS pixel, and the browser
+// scales it up. Measured in headless Chromium's software renderer on a phone of 844 × 390 at
+// three device pixels a pixel, on a busy machine: 2532 × 1170 (three) drew 34 to 54 frames a
+// second, 1688 × 780 (two) 47 to 60, 1266 × 585 (one and a half) 59 to 60, with the game's 60
+// ticks each time. The game reads the ratio through devicePixelRatio, so that is what is capped;
+// ?pixel-ratio=N sets another cap.
+var pixelRatioCap = Number(new URLSearchParams(window.location.search).get('pixel-ratio')) || 1.5;
 (function () {
   var own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
   var real = own && own.get ? function () { return own.get.call(window); } : (function (v) { return function () { return v; }; })(window.devicePixelRatio || 1);
