@@ -76,7 +76,8 @@ void build_start(engine::scene_object& canvas, button_controller& c) {
     // A second game on the same save folder shows the progress and saves nothing: it says so.
     auto& in_use = label(start, "in_use", "This save folder is in use by another game: nothing is saved", 26,
                          {0.5f, 0}, {0, 96}, {1100, 40}, engine::color{1, 0.62f, 0.4f, 1});
-    in_use.object().set_active(engine::settings().in_use_elsewhere());
+    // (A web page says it over every screen, in the page's own words: another tab.)
+    in_use.object().set_active(engine::settings().in_use_elsewhere() && !engine::is_web_page);
     c._start = start.self();
 }
 

@@ -49,5 +49,5 @@ server=$!
 for _ in $(seq 100); do grep -q '^serving ' "$out/server.log" && break; sleep 0.1; done
 url=$(sed -n 's/^serving //p' "$out/server.log")
 [ -n "$url" ] || { echo "web test: the page's server did not start"; exit 1; }
-CHROMAFALL_WEB_SERVER_PID=$server node "$out/browser_test.mjs" "$url" "$out/native.json" "$out/shots"
+CHROMAFALL_WEB_SERVER_PID=$server CHROMAFALL_NATIVE=./build/release/app/chromafall node "$out/browser_test.mjs" "$url" "$out/native.json" "$out/shots"
 echo "web test: screenshots in $out/shots"

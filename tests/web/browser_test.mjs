@@ -6,7 +6,9 @@
 // outcome, reloads and finds the gold kept, plays with two fingers at once, hides the page and
 // finds the match standing still, and keeps screenshots (desktop, phone landscape, phone
 // upright) and the page's download size and start time in OUT_DIR. Exits 1 on the first failure.
-import { readFileSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -255,8 +257,15 @@ const hiddenAt = (await state(page)).tick;
 await frames(60);
 check((await state(page)).tick === hiddenAt, `the match stands still while the page is hidden (tick ${hiddenAt})`);
 await setHidden(false);
-await ticksPass(page, 10);
-check((await state(page)).front_end.screen === 'playing', 'and goes on when it is shown again');
+// Shown again, the match waits in its pause window until RESUME is pressed.
+const resumeMatch = async (p, viewport, what) => {
+  await waitFor(p, `the pause window ${what}`, (s) => s.front_end.screen === 'paused' && menusSettled(s));
+  await ticksPass(p, 5);
+  await tap(p, viewport, 640, 346); // RESUME
+  await waitFor(p, `the match going on ${what}`, (s) => s.front_end.screen === 'playing');
+};
+await resumeMatch(page, desktop, 'after the page was hidden');
+check(true, 'and waits in its pause window when it is shown again, going on with RESUME');
 await page.close();
 
 // 4b. A phone turned upright in a match stands still (it is asked to be turned sideways) and
@@ -277,8 +286,8 @@ await page.close();
   await framesOn(60);
   check((await state(phone)).tick === uprightAt, `a phone held upright stands the match still (tick ${uprightAt})`);
   await phone.setViewport(sideways);
-  await waitFor(phone, 'the match going on sideways', (s) => s.tick > uprightAt);
-  check(['playing', 'paused'].includes((await state(phone)).front_end.screen), 'and it is there again sideways');
+  await resumeMatch(phone, sideways, 'turned sideways again');
+  check(true, 'and waits in its pause window when turned sideways again, going on with RESUME');
   await phone.close();
 }
 
@@ -335,8 +344,8 @@ for (const [name, viewport] of [
   await p.close();
 }
 
-// 6. Frames at three device pixels a pixel: the canvas is drawn at two and scaled up by the
-// browser. The rate is told (it is the machine's), the canvas's size is checked.
+// 6. Frames at three device pixels a pixel: the canvas is drawn at one and a half and scaled up
+// by the browser. The rate is told (it is the machine's), the canvas's size is checked.
 let frameRate;
 {
   const viewport = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -354,7 +363,7 @@ let frameRate;
     };
     requestAnimationFrame(frame);
   }));
-  check(frameRate.canvas[0] === 844 * 2 && frameRate.canvas[1] === 390 * 2,
+  check(frameRate.canvas[0] === Math.round(844 * 1.5) && frameRate.canvas[1] === Math.round(390 * 1.5),
         `at three device pixels a pixel the canvas is ${frameRate.canvas.join(' × ')}: ` +
         `${frameRate.frames} frames and ${frameRate.ticks} ticks a second`);
   await phone.close();
@@ -379,6 +388,24 @@ let frameRate;
   const exported = await watcher.evaluate(() => FS.readFile('/saved/best_run.txt', { encoding: 'utf8' }));
   check(exported === runText, 'and the page keeps it byte for byte, as its export gives it');
   await watcher.close();
+}
+
+// 6c. And one recorded in the page plays the same on the desktop: the random player's match of
+// the native one above, played in the page to its end, kept there as the best run and exported.
+{
+  const player = await openPage(await browser.createBrowserContext(), desktop);
+  await player.goto(`${url}?seed=1&quick-play=1&bot=random`);
+  await player.waitForFunction(() => window.Module && Module.hasBestRun && Module.hasBestRun(), { timeout: patience, polling: 100 });
+  const pageRun = await player.evaluate(() => FS.readFile('/saved/best_run.txt', { encoding: 'utf8' }));
+  await player.close();
+  const dir = mkdtempSync(join(tmpdir(), 'chromafall-page-run-'));
+  writeFileSync(join(dir, 'best_run.txt'), pageRun);
+  const native = spawnSync(process.env.CHROMAFALL_NATIVE || './build/release/app/chromafall',
+                           ['--headless', '--replay-best', '--save-dir', dir, '--log', '-'], { encoding: 'utf8' });
+  rmSync(dir, { recursive: true, force: true });
+  const score = Number(/^score (\d+)$/m.exec(pageRun)[1]);
+  check(native.status === 0 && native.stdout.concat(native.stderr).includes(`the best run ended with ${score} as recorded`),
+        `the page's best run plays the same on the desktop (${score})`);
 }
 
 // 7. Installed and offline: once loaded, the service worker serves the page with the server

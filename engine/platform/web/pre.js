@@ -4,18 +4,19 @@
 // Options the address may give, as ?seed=3&board=boards/tower.txt&verbose. Those that name a
 // file are fetched from the page's own site and handed to the game as a file of the page.
 var pageOptions = ['seed', 'quick-play', 'board', 'match-script', 'dev', 'verbose', 'log-time', 'adverts',
-                   'replay-best'];
+                   'replay-best', 'bot'];
 var pageFileOptions = ['board', 'match-script'];
 var bestRunFile = '/saved/best_run.txt';
 
 Module['arguments'] = Module['arguments'] || [];
 
-// The canvas is drawn at no more than two device pixels a CSS pixel, and the browser scales it
-// up: measured in headless Chromium's software renderer on a phone of 844 × 390 at three device
-// pixels a pixel, a 2532 × 1170 canvas drew 34 to 54 frames a second, 1688 × 780 (two) and
-// 1266 × 585 (one and a half) drew 60, with the game's 60 ticks either way. The game reads the
-// ratio through devicePixelRatio, so that is what is capped; ?pixel-ratio=N sets another cap.
-var pixelRatioCap = Number(new URLSearchParams(window.location.search).get('pixel-ratio')) || 2;
+// The canvas is drawn at no more than one and a half device pixels a CSS pixel, and the browser
+// scales it up. Measured in headless Chromium's software renderer on a phone of 844 × 390 at
+// three device pixels a pixel, on a busy machine: 2532 × 1170 (three) drew 34 to 54 frames a
+// second, 1688 × 780 (two) 47 to 60, 1266 × 585 (one and a half) 59 to 60, with the game's 60
+// ticks each time. The game reads the ratio through devicePixelRatio, so that is what is capped;
+// ?pixel-ratio=N sets another cap.
+var pixelRatioCap = Number(new URLSearchParams(window.location.search).get('pixel-ratio')) || 1.5;
 (function () {
   var own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
   var real = own && own.get ? function () { return own.get.call(window); } : (function (v) { return function () { return v; }; })(window.devicePixelRatio || 1);
@@ -274,8 +275,7 @@ Module['chromafallState'] = function () {
 function saveNow() {
   if (Module['_chromafall_flush']) Module['_chromafall_flush']();
 }
-window.addEventListener('pagehide', saveNow);
-window.addEventListener('beforeunload', saveNow);
+window.addEventListener('pagehide', saveNow);  // also on a reload or a closed tab
 document.addEventListener('freeze', saveNow);
 document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden') saveNow();
