@@ -22,6 +22,7 @@
 #include "app/run_logs.hpp"
 #include "app/state_dump.hpp"
 #include "content/audio/sound.hpp"
+#include "content/feel/saved_keys.hpp"
 #include "content/main_scene.hpp"
 #include "director/board.hpp"
 #include "director/game_controller.hpp"
@@ -422,6 +423,7 @@ int run(const options& opt) {
     engine::log::set_time_prefix(opt.log_time);
     engine::set_page_state([s = &st] { return dump_state_json(s->scene); });
     game::declare_saved_ranges(engine::settings());
+    content::feel::declare_saved_keys(engine::settings());
     engine::settings().open(opt.save_dir);
     game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
     game::records().open(engine::settings().directory(), engine::settings().in_use_elsewhere());

@@ -8,6 +8,7 @@
 #include "content/behaviours.hpp"
 #include "content/controls.hpp"
 #include "content/feel/hero_feedback.hpp"
+#include "content/feel/tips.hpp"
 #include "blocks/ground.hpp"
 #include "blocks/gold.hpp"
 #include "blocks/prop.hpp"
@@ -330,6 +331,7 @@ const engine::prefab& coin() {
 const engine::prefab& match() {
     static const engine::prefab p{"Game", [](engine::scene_object& o) {
                                       auto& pool = o.add_component<game::object_pool>();
+                                      o.add_component<feel::first_match_tips>();
                                       pool._evaluate = &evaluate_popup();
                                       pool._grade = &grade_popup();
                                       pool._player4_idol = &afterimage();
