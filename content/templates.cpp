@@ -356,6 +356,13 @@ const engine::prefab& match() {
                                       auto& text = title.add_component<engine::text_mesh>("", 0.5f);
                                       text.visible = false;
                                       text.order = 41;
+                                      // What the mode changes, the first few times it comes.
+                                      auto& line = title.add_child("line");
+                                      line.set_local_position({0, -0.55f, 0});
+                                      auto& line_text = line.add_component<engine::text_mesh>("", 0.3f);
+                                      line_text.color = {1, 0.93f, 0.62f, 1};
+                                      line_text.visible = false;
+                                      line_text.order = 41;
 
                                       auto& d = o.add_component<game::game_controller>();
                                       d._audio_background_norml = "music_match";

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/group_opacity.hpp"
@@ -160,6 +161,12 @@ first_match_tips::area first_match_tips::panel_area() const {
     return {640 - panel_w / 2, panel_top - panel_h, 640 + panel_w / 2, panel_top};
 }
 
+bool first_match_tips::banner_showing() const {
+    const auto* banner = object().find_child("mode_banner");
+    const auto* picture = banner ? banner->get_component<engine::sprite_renderer>() : nullptr;
+    return picture && picture->visible;
+}
+
 bool first_match_tips::hero_behind_panel() const {
     const auto* hero = owner_scene().find("player");
     const auto* cam_obj = owner_scene().find("Main Camera");
@@ -180,7 +187,7 @@ void first_match_tips::update() {
     time_ += dt;
     if (!shown_) {
         quiet_for_ += dt;
-        if (time_ < first_tip_after || quiet_for_ < between_tips) return;
+        if (time_ < first_tip_after || quiet_for_ < between_tips || banner_showing()) return;
         for (tip_id id : tried_in_order)
             if (!(seen_ & bit(id)) && due(id)) {
                 show(tip(id));

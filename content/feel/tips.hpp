@@ -56,6 +56,7 @@ private:
     void show(const tip_line& t);
     void hide();
     bool hero_behind_panel() const;
+    bool banner_showing() const;  // a tip waits for the mode banner to go
 
     engine::handle<engine::scene_object> canvas_, panel_;
     engine::handle<engine::ui_image> icon_;
