@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/feel/celebrations.hpp"
 #include "content/feel/mode_lines.hpp"
 #include "director/mode_clue.hpp"
 #include "engine/core/random.hpp"
@@ -182,8 +183,10 @@ struct prop_drift : graph_behaviour {
 
 struct record_flash : graph_behaviour {
     double t = -1;
-    void on_event(state_graph&, std::string_view event) override {
-        if (event == "start_show") t = 0;
+    void on_event(state_graph& g, std::string_view event) override {
+        if (event != "start_show") return;
+        t = 0;
+        feel::celebrate_new_best(g.object());
     }
     void on_update(state_graph& g, double dt) override {
         if (t < 0) return;

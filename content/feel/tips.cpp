@@ -196,6 +196,9 @@ void first_match_tips::update() {
         if (!shown_) return;
     }
     shown_for_ += dt;
+    const auto* hero_obj = owner_scene().find("player");
+    const auto* hero = hero_obj ? hero_obj->get_component<game::player_move>() : nullptr;
+    if (!hero || !hero->is_live) hide();  // nothing to teach a hero that has died
     bool tapped = false;
     for (const auto& p : engine::input().pointers()) tapped = tapped || p.pressed;
     if (tapped || shown_for_ >= tip_seconds) hide();

@@ -2,6 +2,7 @@
 // Menus worked with a keyboard or a controller: a visible focus that the arrows or the d-pad
 // move between the buttons, sliders and scrollbars of the topmost screen, and Enter, Space or a
 // controller's A that press the focused button.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -41,8 +42,15 @@ public:
     pointer_widget* shown() const;
 
 private:
+    void process_keys_and_pointers(const input_state& in, const std::vector<candidate>& candidates);
     handle<pointer_widget> focused_;
     bool visible_ = false;
 };
+
+/// Times a focus has appeared or moved (a widget to the next, a slider or scrollbar a step),
+/// in every ui_system since the start: whoever wants a sound for it compares with the last count.
+std::uint64_t focus_moves();
+/// The widget whose focus was shown last (by any ui_system), if it still is; else nullptr.
+pointer_widget* shown_focus();
 
 }  // namespace engine
