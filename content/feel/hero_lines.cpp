@@ -3,10 +3,13 @@
 #include <string>
 
 #include "content/ui_kit.hpp"
+#include "engine/ui/focus.hpp"
 
 namespace content::feel {
 
 namespace {
+
+const char* const hero_names[] = {"KNIGHT", "NINJA", "MONK", "MAGE"};
 
 constexpr hero_line heroes[] = {
     {1, "Runs steady", "Fires bolts", "An all-rounder: no skill to learn"},
@@ -29,17 +32,25 @@ namespace {
 class hero_caption : public engine::component {
 public:
     int (*chosen)(const engine::scene_object&) = nullptr;
-    engine::handle<engine::ui_text> rows[3];
+    engine::handle<engine::ui_text> rows[4];  // the name, then the three rows
     int shown = 0;
+    int looked_at = 0;  // the card last touched or focused, locked or not
+    void on_enable() override { looked_at = 0; }
     void update() override {
         const auto* screen = object().parent();
         if (!chosen || !screen) return;
-        const int role = chosen(*screen);
+        for (int r = 1; r <= 4; ++r) {
+            const std::string n = std::to_string(r);
+            const auto* card = screen->find_child("slot" + n + "/Mask" + n);
+            auto* b = card ? card->get_component<engine::button>() : nullptr;
+            if (b && (b->held() || engine::shown_focus() == b)) looked_at = r;
+        }
+        const int role = looked_at ? looked_at : chosen(*screen);
         if (role == shown) return;
         shown = role;
         const auto& h = hero_line_of(role);
-        const std::string_view texts[] = {h.moves, h.strikes, h.skill};
-        for (int i = 0; i < 3; ++i)
+        const std::string_view texts[] = {hero_names[role - 1], h.moves, h.strikes, h.skill};
+        for (int i = 0; i < 4; ++i)
             if (auto* t = rows[i].get()) t->set_text(std::string(texts[i]));
     }
 };
@@ -52,9 +63,10 @@ void add_hero_line(engine::scene_object& roles_screen, int (*chosen)(const engin
     auto& caption = obj.add_component<hero_caption>();
     caption.chosen = chosen;
     // Beside the start button, on the right: how it moves, how it strikes, and its skill in gold.
-    for (int i = 0; i < 3; ++i) {
-        auto& t = ui_kit::label(obj, "row" + std::to_string(i), "", 21, {0.5f, 0}, {400, 124 - 28 * float(i)},
-                                {420, 28}, i == 2 ? ui_kit::colours::gold : ui_kit::colours::text, -1);
+    for (int i = 0; i < 4; ++i) {
+        const engine::color c = i == 0 ? ui_kit::colours::title : i == 3 ? ui_kit::colours::gold : ui_kit::colours::text;
+        auto& t = ui_kit::label(obj, i == 0 ? std::string("name") : "row" + std::to_string(i - 1), "", i == 0 ? 24 : 21,
+                                {0.5f, 0}, {400, 154 - 28 * float(i)}, {420, 28}, c, -1);
         caption.rows[i] = engine::handle_of(&t);
     }
 }

@@ -17,8 +17,8 @@ struct hero_line {
 /// The rows of role 1..4 (role 1's for anything else).
 const hero_line& hero_line_of(int role);
 
-/// The line of the chosen hero, between the hero screen's title and its cards: it follows the
-/// choice as it moves. `chosen` gives the chosen role (1..4).
+/// The rows of a hero beside the hero screen's start button: the card last touched or focused
+/// (a locked hero's too), else the chosen hero, which `chosen` gives (1..4).
 void add_hero_line(engine::scene_object& roles_screen, int (*chosen)(const engine::scene_object& roles_screen));
 
 }  // namespace content::feel

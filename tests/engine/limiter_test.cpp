@@ -70,6 +70,19 @@ TEST(Limiter, ALoudBurstIsEasedUnderTheCeilingByAGlidingGain) {
     }
 }
 
+TEST(Limiter, PeaksAboveTheKneeBendTowardsTheCeilingInOrder) {
+    double last = 0;
+    for (double p = 500; p < 60000; p += 500) {
+        const double out = limiter::shaped_peak(p);
+        if (p <= limiter::knee) {
+            EXPECT_EQ(out, p);
+        }
+        EXPECT_GT(out, last) << p;  // a louder peak still comes out louder
+        EXPECT_LT(out, limiter::ceiling + 1e-6);
+        last = out;
+    }
+}
+
 TEST(Limiter, NoRunOfEqualSamplesAtThePeakOfALoudTone) {
     // A tone whose level keeps climbing: a cutting limiter would hold each crest at the ceiling.
     const auto out = run(44100, [](int f) { return sine(f, 523, 30000 + 2.0 * f); });

@@ -3,6 +3,7 @@
 #include "match_fixture.hpp"
 
 #include "content/feel/celebrations.hpp"
+#include "content/feel/hero_lines.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/host/host_queue.hpp"
@@ -138,4 +139,27 @@ TEST_F(Celebrations, FocusMovesAndThePauseMakeASound) {
     front().return_yes();
     ticks(2);
     EXPECT_EQ(sounds("pause_off"), 1);
+}
+
+TEST_F(Celebrations, TheHeroScreenTellsEachHeroApartAsItIsTouched) {
+    open();
+    ASSERT_TRUE(tap("start/buttons/play"));
+    ASSERT_TRUE(settle());
+    auto row = [&](const char* name) {
+        return widget(std::string("selectrole/hero_line/") + name)->get_component<engine::ui_text>()->text;
+    };
+    ticks(1);
+    EXPECT_EQ(row("name"), "KNIGHT") << "the chosen hero first";
+    const char* names[] = {"KNIGHT", "NINJA", "MONK", "MAGE"};
+    for (int role = 4; role >= 1; --role) {
+        SCOPED_TRACE(role);
+        const std::string n = std::to_string(role);
+        ASSERT_TRUE(tap("selectrole/slot" + n + "/Mask" + n));  // locked ones too
+        const auto& line = content::feel::hero_line_of(role);
+        EXPECT_EQ(row("name"), names[role - 1]);
+        EXPECT_EQ(row("row0"), line.moves);
+        EXPECT_EQ(row("row1"), line.strikes);
+        EXPECT_EQ(row("row2"), line.skill);
+        ticks(90);  // the "not enough gold" message goes
+    }
 }
