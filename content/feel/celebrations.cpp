@@ -115,6 +115,9 @@ void add_unlock_feel(engine::scene_object& roles_screen) {
     auto& joy = root.add_child("welcome");
     joy.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 30}, {640, 330});
     hidden_layer(joy);
+    auto& back = joy.add_child("back");
+    back.add_component<engine::ui_rect>().stretch(6);
+    back.add_component<engine::ui_image>("", engine::color{0.06f, 0.05f, 0.14f, 0.94f});
     ui_kit::frame(joy, "ui_panel");
     ui_kit::picture(joy, "portrait", "portrait_player2", {0.5f, 1}, {0, -24}, {176, 176}).preserve_aspect = true;
     ui_kit::label(joy, "title", "", 44, {0.5f, 0}, {0, 74}, {600, 56}, ui_kit::colours::title);

@@ -28,7 +28,13 @@ const hero_line& hero_line_of(int role) {
 
 namespace {
 
-// Keeps the caption on the chosen hero.
+engine::button* card(const engine::scene_object& screen, int role) {
+    const std::string n = std::to_string(role);
+    const auto* o = screen.find_child("slot" + n + "/Mask" + n);
+    return o ? o->get_component<engine::button>() : nullptr;
+}
+
+// Keeps the caption on the hero looked at.
 class hero_caption : public engine::component {
 public:
     int (*chosen)(const engine::scene_object&) = nullptr;
@@ -39,12 +45,8 @@ public:
     void update() override {
         const auto* screen = object().parent();
         if (!chosen || !screen) return;
-        for (int r = 1; r <= 4; ++r) {
-            const std::string n = std::to_string(r);
-            const auto* card = screen->find_child("slot" + n + "/Mask" + n);
-            auto* b = card ? card->get_component<engine::button>() : nullptr;
-            if (b && (b->held() || engine::shown_focus() == b)) looked_at = r;
-        }
+        for (int r = 1; r <= 4; ++r)
+            if (auto* b = card(*screen, r); b && engine::shown_focus() == b) looked_at = r;
         const int role = looked_at ? looked_at : chosen(*screen);
         if (role == shown) return;
         shown = role;
@@ -62,6 +64,12 @@ void add_hero_line(engine::scene_object& roles_screen, int (*chosen)(const engin
     obj.add_component<engine::ui_rect>().stretch();
     auto& caption = obj.add_component<hero_caption>();
     caption.chosen = chosen;
+    // A touch on a card, locked or not, tells about its hero.
+    for (int r = 1; r <= 4; ++r)
+        if (auto* b = card(roles_screen, r))
+            b->on_press.add_persistent_listener([c = engine::handle_of(&caption), r] {
+                if (auto* h = c.get()) h->looked_at = r;
+            });
     // Beside the start button, on the right: how it moves, how it strikes, and its skill in gold.
     for (int i = 0; i < 4; ++i) {
         const engine::color c = i == 0 ? ui_kit::colours::title : i == 3 ? ui_kit::colours::gold : ui_kit::colours::text;
