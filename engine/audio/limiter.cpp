@@ -12,8 +12,11 @@ limiter::limiter(int release_frames) : release_(1.0 - std::exp(-1.0 / double(std
 
 double limiter::shaped_peak(double peak) {
     if (peak <= knee) return peak;
+    // x / (1 + x) leaves the knee at the slope of the straight line and nears 1 ever more
+    // slowly: three times full scale still comes out short of the ceiling, each peak at its own level.
     constexpr double room = ceiling - knee;
-    return knee + room * std::tanh((peak - knee) / room);
+    const double x = (peak - knee) / room;
+    return knee + room * x / (1 + x);
 }
 
 void limiter::reset() {

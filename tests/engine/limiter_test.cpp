@@ -59,7 +59,7 @@ TEST(Limiter, ALoudBurstIsEasedUnderTheCeilingByAGlidingGain) {
         const auto out = run(88200, b.signal);
         int peak = 0;
         for (auto s : out.left) peak = std::max(peak, std::abs(int(s)));
-        EXPECT_LE(peak, limiter::ceiling);
+        EXPECT_LT(peak, limiter::ceiling) << "peaks come near the ceiling, never onto it";
         EXPECT_GT(peak, limiter::ceiling * 9 / 10);
         // The gain never steps: at most one look-ahead's share of the whole way per frame.
         for (std::size_t f = 1; f < out.gain.size(); ++f)
@@ -72,7 +72,7 @@ TEST(Limiter, ALoudBurstIsEasedUnderTheCeilingByAGlidingGain) {
 
 TEST(Limiter, PeaksAboveTheKneeBendTowardsTheCeilingInOrder) {
     double last = 0;
-    for (double p = 500; p < 60000; p += 500) {
+    for (double p = 500; p < 200000; p += 500) {
         const double out = limiter::shaped_peak(p);
         if (p <= limiter::knee) {
             EXPECT_EQ(out, p);
