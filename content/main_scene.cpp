@@ -109,7 +109,9 @@ void build_camera(engine::scene& s) {
 void build_playfield(engine::scene& s) {
     auto& bg = s.create("background");
     bg.set_position({0, 0, 20});
-    bg.add_component<engine::sprite_renderer>("background").order = -100;
+    auto& backdrop = bg.add_component<engine::sprite_renderer>("background");
+    backdrop.order = -100;
+    backdrop.beyond_view = true;  // the bars beside or above the playfield show the night too
     bg.add_component<game::game_bg_auto>();
 
     auto& floor = s.create("floor");

@@ -57,7 +57,7 @@ void ui_system::rebuild(scene& s) {
                 if (w->hit_area(ctx.frame, area)) add_hit(area, ctx, w);
                 if (ctx.alpha > 0 &&
                     (component_cast<button>(&c) || component_cast<slider>(&c) || component_cast<scrollbar>(&c)))
-                    focusable_.push_back({w->self_as<pointer_widget>(), ctx.frame.world(), scope_of(obj)});
+                    focusable_.push_back({w->self_as<pointer_widget>(), ctx.frame.world(), scope_of(obj), ctx.alpha});
             } else if (auto* img = component_cast<ui_image>(&c)) {
                 if (img->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
             } else if (auto* txt = component_cast<ui_text>(&c)) {
@@ -144,6 +144,14 @@ void ui_system::process_input(scene& s, const input_state& in) {
         if (button* b = kb.target.get(); b && b->is_active_and_enabled()) b->process_keys(in, kb.reachable);
     if (dirty_) rebuild(s);
     focus_.process(in, focusable_);
+    // The back key closes the topmost screen that closes on it, one level at a time.
+    if (in.back_free())
+        if (const focus_scope* top = focus_navigator::topmost(focusable_); top && top->on_back) {
+            in.take_back();
+            const auto close = top->on_back;  // the handler may rebuild the screens
+            dirty_ = true;
+            close();
+        }
     for (const handle<virtual_joystick>& h : joysticks_)
         if (virtual_joystick* j = h.get(); j && j->is_active_and_enabled()) j->refresh(in);
 }

@@ -38,7 +38,8 @@ public:
     /// under it that takes pointers (later canvases and later-drawn objects on top; inactive
     /// objects, disabled components, alpha-0, non-interactable or non-blocking groups and hidden
     /// joysticks are passed over), which captures the pointer until it comes up; then the bound
-    /// keys of buttons, then the joysticks' axes. Widget events run inside this call. Call it
+    /// keys of buttons, the focus, the back key (to the topmost focus scope's `on_back`, which
+    /// takes it), then the joysticks' axes. Widget events run inside this call. Call it
     /// once per tick after the input is fed and before scene::tick, so handlers and update see
     /// this tick's input.
     void process_input(scene& s, const input_state& in = input());
