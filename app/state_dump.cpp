@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "blocks/cube.hpp"
+#include "content/feel/tips.hpp"
 #include "director/game_controller.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
@@ -100,6 +101,8 @@ std::string dump_state_json(engine::scene& s) {
     j["props"] = s.find_all_with_tag("prop").size();
     j["front_end"] = front_end_of(s, progress);
     j["player"] = player_of(s);
+    const std::string tip = content::feel::tip_on_screen(s);
+    j["tip"] = tip.empty() ? json(nullptr) : json(tip);
     return j.dump(2) + "\n";
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "content/feel/celebrations.hpp"
+#include "content/feel/mode_lines.hpp"
 #include "director/mode_clue.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
@@ -62,12 +64,15 @@ std::string banner_title(const std::string& sprite) {
 
 struct banner : graph_behaviour {
     double t = -1;  // seconds since "start"; negative: hidden
+    bool with_line = false;  // this show tells what the mode changes
     static constexpr double drop = 0.35, hold = 1.6, fade = 0.5;
 
     void apply(state_graph& g) {
         auto* sprite = g.object().get_component<engine::sprite_renderer>();
         engine::text_mesh* title = nullptr;
         if (auto* child = g.object().find_child("title")) title = child->get_component<engine::text_mesh>();
+        engine::text_mesh* line = nullptr;
+        if (auto* child = g.object().find_child("title/line")) line = child->get_component<engine::text_mesh>();
         float alpha = 0, scale = 0;
         if (t >= 0 && t < drop) {
             const float k = float(t / drop);
@@ -88,6 +93,11 @@ struct banner : graph_behaviour {
                 title->color.a = alpha;
                 title->visible = alpha > 0;
             }
+            if (line) {
+                line->text = feel::mode_line(sprite->sprite_name());
+                line->color.a = alpha * feel::line_opacity_over(g.object().owner_scene(), line->object());
+                line->visible = with_line && alpha > 0;
+            }
         }
         g.object().set_local_scale({scale, scale, 1});
     }
@@ -95,6 +105,8 @@ struct banner : graph_behaviour {
     void on_event(state_graph& g, std::string_view event) override {
         if (event != "start") return;
         t = 0;
+        if (auto* sprite = g.object().get_component<engine::sprite_renderer>())
+            with_line = feel::take_mode_line(sprite->sprite_name());
         apply(g);
     }
     void on_update(state_graph& g, double dt) override {
@@ -171,8 +183,10 @@ struct prop_drift : graph_behaviour {
 
 struct record_flash : graph_behaviour {
     double t = -1;
-    void on_event(state_graph&, std::string_view event) override {
-        if (event == "start_show") t = 0;
+    void on_event(state_graph& g, std::string_view event) override {
+        if (event != "start_show") return;
+        t = 0;
+        feel::celebrate_new_best(g.object());
     }
     void on_update(state_graph& g, double dt) override {
         if (t < 0) return;

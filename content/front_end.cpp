@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/feel/howto_icons.hpp"
 #include "content/front_end_behaviours.hpp"
 #include "content/templates.hpp"
 #include "content/ui_kit.hpp"
@@ -199,8 +200,14 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c) {
     int n = 0;
     for (const char* line : info_lines) {
         const bool heading = line[0] == '#';
-        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 24, {0, 1},
-                        {0, y - line_h / 2}, {820, line_h}, heading ? colours::title : colours::text, -1);
+        const float indent = heading ? 0 : feel::howto_icon_column;
+        if (const char* icon = heading ? nullptr : feel::howto_icon(line))
+            picture(content_obj, "icon" + std::to_string(n), icon, {0, 1}, {4, y - line_h / 2}, {32, 32})
+                .object()
+                .get_component<engine::ui_rect>()
+                ->pivot = {0, 0.5f};
+        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 22, {0, 1},
+                        {indent, y - line_h / 2}, {820 - indent, line_h}, heading ? colours::title : colours::text, -1);
         t.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
         y -= line_h;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/behaviours.hpp"
+#include "content/feel/celebrations.hpp"
 #include "content/front_end.hpp"
 #include "content/front_end_behaviours.hpp"
 #include "content/ui_kit.hpp"
@@ -78,6 +79,7 @@ void build_gameover(engine::scene_object& canvas, button_controller& c, game::da
     auto& best = label(w, "best", "", 48, {0.5f, 1}, {150, -215}, {300, 70}, colours::gold);
     best.object().add_component<engine::state_graph>(record_flash_behaviour());
     progress._over_score_max = handle_of(&best);
+    feel::add_new_best_ribbon(w);
 
     // The revive offer: a bar that fills in five seconds, and what the button does now.
     auto& bar_obj = w.add_child("offer");

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/front_end.hpp"
+#include "content/feel/celebrations.hpp"
+#include "content/feel/hero_lines.hpp"
 #include "content/front_end_behaviours.hpp"
 #include "content/ui_kit.hpp"
 #include "engine/graph/state_graph.hpp"
@@ -112,6 +114,12 @@ void build_roles(engine::scene_object& canvas, button_controller& c) {
     auto& roles = screen(canvas, "selectrole", true);
     label(roles, "title", "CHOOSE YOUR HERO", 52, {0.5f, 1}, {0, -70}, {900, 70}, colours::title);
     for (int role = 1; role <= 4; ++role) build_card(roles, c, role);
+    feel::add_unlock_feel(roles);
+    feel::add_hero_line(roles, [](const engine::scene_object& screen) {
+        const auto* bc = screen.owner_scene().find("game_controller");
+        const auto* front = bc ? bc->get_component<button_controller>() : nullptr;
+        return front ? front->player_selective : 1;
+    });
     auto self = c.self_as<button_controller>();
     auto& start = push_button(roles, "start", "ui_button", "START", {0.5f, 0}, {0, 90}, {320, 100},
                               calls(c, &button_controller::Select_role_start), 44);

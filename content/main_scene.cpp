@@ -5,6 +5,7 @@
 #include "content/art/art.hpp"
 #include "content/audio/sound.hpp"
 #include "content/behaviours.hpp"
+#include "content/feel/celebrations.hpp"
 #include "content/front_end.hpp"
 #include "content/layers.hpp"
 #include "content/templates.hpp"
@@ -211,6 +212,7 @@ void build_main_scene(engine::scene& s) {
     progress.player3_price = tuning::player3_price;
     progress.player4_price = tuning::player4_price;
     build_front_end(s, progress, build_hud(s, progress));
+    s.create("menu_sounds").add_component<feel::menu_sounds>();
 }
 
 void quick_play(engine::scene& s, int role, const game::board_layout* board) {

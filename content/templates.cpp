@@ -8,6 +8,7 @@
 #include "content/behaviours.hpp"
 #include "content/controls.hpp"
 #include "content/feel/hero_feedback.hpp"
+#include "content/feel/tips.hpp"
 #include "blocks/ground.hpp"
 #include "blocks/gold.hpp"
 #include "blocks/prop.hpp"
@@ -330,6 +331,7 @@ const engine::prefab& coin() {
 const engine::prefab& match() {
     static const engine::prefab p{"Game", [](engine::scene_object& o) {
                                       auto& pool = o.add_component<game::object_pool>();
+                                      o.add_component<feel::first_match_tips>();
                                       pool._evaluate = &evaluate_popup();
                                       pool._grade = &grade_popup();
                                       pool._player4_idol = &afterimage();
@@ -354,6 +356,13 @@ const engine::prefab& match() {
                                       auto& text = title.add_component<engine::text_mesh>("", 0.5f);
                                       text.visible = false;
                                       text.order = 41;
+                                      // What the mode changes, the first few times it comes.
+                                      auto& line = title.add_child("line");
+                                      line.set_local_position({0, -0.55f, 0});
+                                      auto& line_text = line.add_component<engine::text_mesh>("", 0.3f);
+                                      line_text.color = {1, 0.93f, 0.62f, 1};
+                                      line_text.visible = false;
+                                      line_text.order = 41;
 
                                       auto& d = o.add_component<game::game_controller>();
                                       d._audio_background_norml = "music_match";

@@ -20,7 +20,10 @@ void AndroidAdmobAPI::InterstitialToPlay() {
 
 void AndroidAdmobAPI::HOST_UnLockRole(int playerID) {
     engine::log::line("解锁角色！！！");
-    if (activity) engine::host().call("unLockRole", {playerID});
+    if (!activity) return;
+    engine::host().call("unLockRole", {playerID});
+    ++unlock_requests;
+    last_unlock_request = playerID;
 }
 
 void AndroidAdmobAPI::ReviveRole() {

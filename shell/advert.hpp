@@ -19,6 +19,10 @@ class AndroidAdmobAPI : public engine::component {
 public:
     /// There is a host activity to call; false on desktop.
     static bool activity;
+    /// Unlock videos asked of a host activity since the start, and the role index of the last:
+    /// what the hero screen shows it waits for.
+    static inline int unlock_requests = 0;
+    static inline int last_unlock_request = 0;
 
     void awake() override;
     void BannerToBottom();

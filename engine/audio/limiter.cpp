@@ -10,6 +10,15 @@ limiter::limiter(int release_frames) : release_(1.0 - std::exp(-1.0 / double(std
     reset();
 }
 
+double limiter::shaped_peak(double peak) {
+    if (peak <= knee) return peak;
+    // x / (1 + x) leaves the knee at the slope of the straight line and nears 1 ever more
+    // slowly: three times full scale still comes out short of the ceiling, each peak at its own level.
+    constexpr double room = ceiling - knee;
+    const double x = (peak - knee) / room;
+    return knee + room * x / (1 + x);
+}
+
 void limiter::reset() {
     delay_l_.fill(0);
     delay_r_.fill(0);
@@ -33,7 +42,8 @@ void limiter::process(std::int32_t in_l, std::int32_t in_r, std::int16_t& out_l,
     const std::int64_t n = frame_++;
     // The gain this frame needs to stay under the ceiling.
     const std::int64_t peak = std::max(std::abs(std::int64_t(in_l)), std::abs(std::int64_t(in_r)));
-    const std::int64_t want = peak > ceiling ? std::int64_t(ceiling) * unity / peak : unity;
+    const std::int64_t want =
+        peak > knee ? std::int64_t(shaped_peak(double(peak)) / double(peak) * double(unity)) : unity;
 
     // The smallest of those over the frames from the one going out now to this one.
     while (tail_ != head_ && queue_[std::size_t((tail_ + queue_size - 1) % queue_size)].gain >= want)

@@ -25,8 +25,15 @@ class limiter {
 public:
     /// Frames of delay: 5 ms at 44.1 kHz, about the rise of the sharpest hit in the game.
     static constexpr int lookahead = 220;
-    /// The loudest sample the limiter lets out (about -1 dBFS of a 16-bit signal).
+    /// The loudest sample the limiter lets out (about -1 dBFS of a 16-bit signal): peaks come
+    /// ever nearer to it as they grow, never onto it.
     static constexpr int ceiling = 29000;
+    /// Where the knee starts (about -3 dBFS): quieter peaks pass untouched.
+    static constexpr int knee = 23200;
+
+    /// The level a peak of `peak` comes out at: itself up to the knee, then bent smoothly
+    /// towards the ceiling.
+    static double shaped_peak(double peak);
 
     /// `release_frames`: the time constant (in frames) with which the gain comes back up.
     explicit limiter(int release_frames = 5292 /* 120 ms at 44.1 kHz */);

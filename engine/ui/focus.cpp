@@ -68,7 +68,23 @@ const focus_navigator::candidate* next_in(const std::vector<const focus_navigato
 
 }  // namespace
 
+namespace {
+std::uint64_t moves = 0;
+handle<pointer_widget> last_shown;
+}  // namespace
+
+std::uint64_t focus_moves() { return moves; }
+pointer_widget* shown_focus() { return last_shown.get(); }
+
 void focus_navigator::process(const input_state& in, const std::vector<candidate>& candidates) {
+    const pointer_widget* before = shown();
+    process_keys_and_pointers(in, candidates);
+    pointer_widget* after = shown();
+    if (after && after != before) ++moves;
+    last_shown = after ? focused_ : handle<pointer_widget>{};
+}
+
+void focus_navigator::process_keys_and_pointers(const input_state& in, const std::vector<candidate>& candidates) {
     for (const pointer& p : in.pointers())
         if (p.pressed) visible_ = false;
 
@@ -106,8 +122,10 @@ void focus_navigator::process(const input_state& in, const std::vector<candidate
         auto* bar = dynamic_cast<scrollbar*>(w);
         if (sl && nav.d.x != 0) {
             sl->set_value(sl->value() + nav.d.x * 0.1f * (sl->max_value() - sl->min_value()));
+            ++moves;
         } else if (bar && nav.d.y != 0) {
             bar->set_value(bar->value() + nav.d.y * 0.1f);
+            ++moves;
         } else if (const candidate* next = next_in(in_scope, *current, nav.d)) {
             focused_ = next->widget;
         }

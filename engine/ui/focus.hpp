@@ -2,6 +2,7 @@
 // Menus worked with a keyboard or a controller: a visible focus that the arrows or the d-pad
 // move between the buttons, sliders and scrollbars of the topmost screen, and Enter, Space or a
 // controller's A that press the focused button.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -53,6 +54,7 @@ public:
     pointer_widget* shown() const;
 
 private:
+    void process_keys_and_pointers(const input_state& in, const std::vector<candidate>& candidates);
     bool settled(const focus_scope* top, const std::vector<const candidate*>& in_scope);
 
     handle<pointer_widget> focused_;
@@ -61,5 +63,11 @@ private:
     canvas_rect last_area_{};  // its focus widgets' bounds on the last tick
     int still_ticks_ = 0;
 };
+
+/// Times a focus has appeared or moved (a widget to the next, a slider or scrollbar a step),
+/// in every ui_system since the start: whoever wants a sound for it compares with the last count.
+std::uint64_t focus_moves();
+/// The widget whose focus was shown last (by any ui_system), if it still is; else nullptr.
+pointer_widget* shown_focus();
 
 }  // namespace engine

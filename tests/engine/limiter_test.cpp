@@ -59,7 +59,7 @@ TEST(Limiter, ALoudBurstIsEasedUnderTheCeilingByAGlidingGain) {
         const auto out = run(88200, b.signal);
         int peak = 0;
         for (auto s : out.left) peak = std::max(peak, std::abs(int(s)));
-        EXPECT_LE(peak, limiter::ceiling);
+        EXPECT_LT(peak, limiter::ceiling) << "peaks come near the ceiling, never onto it";
         EXPECT_GT(peak, limiter::ceiling * 9 / 10);
         // The gain never steps: at most one look-ahead's share of the whole way per frame.
         for (std::size_t f = 1; f < out.gain.size(); ++f)
@@ -67,6 +67,19 @@ TEST(Limiter, ALoudBurstIsEasedUnderTheCeilingByAGlidingGain) {
         // It came down, and it is back to unity a second after the burst.
         EXPECT_LT(*std::min_element(out.gain.begin(), out.gain.end()), 0.35);
         EXPECT_EQ(out.gain.back(), 1.0);
+    }
+}
+
+TEST(Limiter, PeaksAboveTheKneeBendTowardsTheCeilingInOrder) {
+    double last = 0;
+    for (double p = 500; p < 200000; p += 500) {
+        const double out = limiter::shaped_peak(p);
+        if (p <= limiter::knee) {
+            EXPECT_EQ(out, p);
+        }
+        EXPECT_GT(out, last) << p;  // a louder peak still comes out louder
+        EXPECT_LT(out, limiter::ceiling + 1e-6);
+        last = out;
     }
 }
 
