@@ -1,5 +1,6 @@
 #pragma once
 // Components: behaviour attached to scene objects, called by the scene at fixed moments.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,7 +117,11 @@ private:
     bool enable_called_ = false;  // on_enable delivered and not yet balanced by on_disable
     bool watch_transform_ = false;
     bool destroyed_ = false;
-    std::size_t registry_index_ = 0;
+    bool has_update_ = true;  // the class has an update of its own (set by add_component)
+    std::size_t registry_index_ = 0;  // place in the scene's list of components to update
+    std::uint64_t serial_ = 0;        // creation order in the scene: starts run in this order
+    int live_sequences_ = 0;          // sequences of this component running and not stopped
+    int live_timers_ = 0;             // timers of this component not cancelled
     int type_id_ = -1;  // the concrete class, numbered by add_component (-1: not known)
 
     template <class T>

@@ -123,9 +123,12 @@ private:
     void activate_tree(scene_object& obj);
     void deactivate_tree(scene_object& obj);
     void enable_component(component& c);
+    void wait_for_start(component& c);
     void disable_component(component& c);
     void destroy_now(scene_object& obj);
     void resume(running_sequence& r);
+    void mark_stopped(running_sequence& r);
+    void cancel_timer(timer& t);
     void run_starts();
     void run_updates();
     void run_sequences();
@@ -135,8 +138,20 @@ private:
 
     game_clock clock_;
     recycled_vector<std::unique_ptr<scene_object>> roots_;
-    std::vector<component*> components_;  // creation order; null where destroyed
-    std::vector<handle<component>> pending_start_;
+    struct start_entry {
+        std::uint64_t serial;
+        handle<component> target;
+    };
+    // Components with an update of their own, in creation order; null where destroyed.
+    std::vector<component*> updaters_;
+    std::size_t dead_updaters_ = 0;
+    // Components switched on and not yet started; the starts take them in creation order.
+    std::vector<start_entry> ready_;
+    std::vector<start_entry> starting_list_;
+    std::vector<start_entry>* starting_ = nullptr;  // the pass of starts running, if any
+    std::size_t start_index_ = 0;
+    std::uint64_t start_at_ = 0, start_limit_ = 0;
+    std::uint64_t next_serial_ = 1;
     std::vector<std::unique_ptr<running_sequence>> sequences_;
     std::deque<timer> timers_;  // a deque: timers added by a called method leave the others in place
     std::vector<delayed_destroy> delayed_;

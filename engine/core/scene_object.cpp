@@ -23,16 +23,19 @@ void scene_object::set_layer(int layer) {
     scene_->physics().refilter(*this);
 }
 
-bool scene_object::active_in_scene() const {
-    for (const scene_object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void scene_object::refresh_in_scene() {
+    const bool now = active_ && (!parent_ || parent_->in_scene_);
+    // An unchanged flag leaves the descendants' as they are (they derive from it alone).
+    if (now == in_scene_) return;
+    in_scene_ = now;
+    for (auto& ch : children_) ch->refresh_in_scene();
 }
 
 void scene_object::set_active(bool on) {
     if (on == active_) return;
     const bool was = active_in_scene();
     active_ = on;
+    refresh_in_scene();
     if (building_) return;
     const bool now = active_in_scene();
     if (!was && now) scene_->activate_tree(*this);
@@ -69,6 +72,7 @@ void scene_object::set_parent(scene_object* new_parent, bool keep_world) {
     from.erase(it);
     parent_ = new_parent;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(std::move(self_ptr));
+    refresh_in_scene();
 
     if (keep_world) {
         const vec3 ps = parent_ ? parent_->lossy_scale() : vec3{1, 1, 1};

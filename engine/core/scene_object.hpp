@@ -31,7 +31,7 @@ public:
 
     bool active_self() const { return active_; }
     /// It and every ancestor are active.
-    bool active_in_scene() const;
+    bool active_in_scene() const { return in_scene_; }
     /// Activation runs `awake` (first time) and `on_enable`; deactivation runs `on_disable`,
     /// stops the timed sequences of its components and takes its colliders out of physics.
     void set_active(bool on);
@@ -73,6 +73,8 @@ public:
         static_assert(std::is_base_of_v<component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         c->type_id_ = detail::component_type<T>();
+        // A class that keeps the base's empty update is left out of the per-tick walk.
+        c->has_update_ = !std::is_same_v<decltype(&T::update), void (component::*)()>;
         T& ref = *c;
         attach(std::move(c));
         return ref;
@@ -118,12 +120,15 @@ private:
     void attach(std::unique_ptr<component> c);
     void notify_transform_changed();
     void collect_subtree(std::vector<scene_object*>& out);
+    /// Works `in_scene_` out again for this object and its descendants.
+    void refresh_in_scene();
 
     scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool in_scene_ = true;  // active_ and every ancestor's: kept up to date as they change
     bool building_ = false;
     bool destroy_pending_ = false;
     scene_object* parent_ = nullptr;
