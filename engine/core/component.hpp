@@ -78,7 +78,6 @@ public:
     bool is_invoking(std::string_view method) const;
 
     /// Methods callable by name (repeating timers, host messages, editor bindings).
-    using method_fn = std::function<void(const std::string* arg)>;
     void expose(std::string name, std::function<void()> fn);
     void expose(std::string name, std::function<void(const std::string&)> fn);
     /// Calls an exposed method; false if this component has none of that name.
@@ -109,7 +108,17 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view n) const { return std::hash<std::string_view>{}(n); }
     };
-    std::unordered_map<std::string, method_fn, name_hash, std::equal_to<>> methods_;
+    // A method takes no argument (`plain`) or one string (`with_arg`). The table's memory is
+    // recycled: coins and props expose their methods each time one is made.
+    struct method_fn {
+        std::function<void()> plain;
+        std::function<void(const std::string&)> with_arg;
+        bool takes_arg = false;
+    };
+    using method_name = std::basic_string<char, std::char_traits<char>, recycling_allocator<char>>;
+    using method_table = std::unordered_map<method_name, method_fn, name_hash, std::equal_to<>,
+                                            recycling_allocator<std::pair<const method_name, method_fn>>>;
+    method_table methods_;
     std::vector<std::string> host_methods_;  // the names of methods_ the host may call
     bool enabled_ = true;
     bool awoken_ = false;

@@ -52,7 +52,8 @@ void focus_navigator::process(const input_state& in, const std::vector<candidate
     const focus_scope* top = nullptr;
     for (const candidate& c : candidates)
         if (c.scope && (!top || c.scope->priority >= top->priority)) top = c.scope;
-    std::vector<const candidate*> in_scope;
+    std::vector<const candidate*>& in_scope = in_scope_;
+    in_scope.clear();
     for (const candidate& c : candidates)
         if (top && c.scope == top && c.widget) in_scope.push_back(&c);
     auto find = [&](const pointer_widget* w) -> const candidate* {

@@ -43,6 +43,7 @@ public:
 private:
     handle<pointer_widget> focused_;
     bool visible_ = false;
+    std::vector<const candidate*> in_scope_;  // kept from tick to tick: no allocation once grown
 };
 
 }  // namespace engine
