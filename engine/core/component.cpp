@@ -20,6 +20,7 @@ scene& component::owner_scene() const { return object_->owner_scene(); }
 void component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (object_) object_->ui_changed();
     if (destroyed_ || object_->building_ || !object_->active_in_scene()) return;
     scene& s = owner_scene();
     if (on) {

@@ -12,7 +12,11 @@ namespace {
 constexpr double wait_epsilon = 1e-7;
 }
 
-scene::scene() : physics_(std::make_unique<physics_world>(*this)), host_(std::make_unique<host_queue>()) {}
+namespace {
+std::uint64_t scenes_made = 0;
+}
+
+scene::scene() : id_(++scenes_made), physics_(std::make_unique<physics_world>(*this)), host_(std::make_unique<host_queue>()) {}
 
 scene::~scene() { clear(); }
 
@@ -21,6 +25,7 @@ scene_object& scene::create(std::string name, scene_object* parent) {
     scene_object& ref = *obj;
     ref.parent_ = parent;
     ref.in_scene_ = !parent || parent->in_scene_;
+    if (parent && parent->ui_seen_) touch_ui();
     ref.building_ = parent && parent->building_;
     (parent ? parent->children_ : roots_).push_back(std::move(obj));
     ++object_count_;
@@ -212,7 +217,10 @@ void scene::destroy_now(scene_object& obj) {
         tree.clear();
         obj.collect_subtree(tree);
         if (std::none_of(tree.begin(), tree.end(), still_alive)) break;
-        for (auto* o : tree) o->destroy_pending_ = true;  // bodies going away rebuild nothing
+        for (auto* o : tree) {
+            o->destroy_pending_ = true;  // bodies going away rebuild nothing
+            if (o->ui_seen_) touch_ui();
+        }
         for (auto* o : tree)
             for (std::size_t i = 0; i < o->components_.size(); ++i) {
                 component& c = *o->components_[i];

@@ -70,6 +70,14 @@ public:
     /// Negative or not a number: 0.
     void set_time_scale(double s) { clock_.time_scale = s >= 0 ? s : 0; }
 
+    /// Counts the changes that may change what the UI lays out: objects the UI has walked
+    /// (scene_object::ui_seen) made children of, switched, reparented, rescaled or destroyed,
+    /// their components added or switched, and components of the UI's kinds added anywhere.
+    std::uint64_t ui_epoch() const { return ui_epoch_; }
+    /// Tells this scene from any other, also one made later at the same address.
+    std::uint64_t id() const { return id_; }
+    void touch_ui() { ++ui_epoch_; }
+
     physics_world& physics() { return *physics_; }
     host_queue& host() { return *host_; }
 
@@ -152,6 +160,8 @@ private:
     std::size_t start_index_ = 0;
     std::uint64_t start_at_ = 0, start_limit_ = 0;
     std::uint64_t next_serial_ = 1;
+    std::uint64_t ui_epoch_ = 0;
+    std::uint64_t id_;
     std::vector<std::unique_ptr<running_sequence>> sequences_;
     std::deque<timer> timers_;  // a deque: timers added by a called method leave the others in place
     std::vector<delayed_destroy> delayed_;

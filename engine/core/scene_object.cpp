@@ -35,6 +35,7 @@ void scene_object::set_active(bool on) {
     if (on == active_) return;
     const bool was = active_in_scene();
     active_ = on;
+    ui_changed();
     refresh_in_scene();
     if (building_) return;
     const bool now = active_in_scene();
@@ -64,6 +65,9 @@ void scene_object::set_parent(scene_object* new_parent, bool keep_world) {
     const quat wr = rotation();
     const vec3 ws = lossy_scale();
     const bool was = active_in_scene();
+    ui_changed();
+    if (parent_) parent_->ui_changed();
+    if (new_parent) new_parent->ui_changed();
 
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
@@ -102,6 +106,7 @@ void scene_object::set_local_rotation(quat q) {
 }
 
 void scene_object::set_local_scale(vec3 s) {
+    if (!(s == local_scale_)) ui_changed();
     local_scale_ = s;
     notify_transform_changed();
 }
@@ -148,7 +153,13 @@ void scene_object::set_pose_silently(vec3 p, quat q) {
     local_rotation_ = parent_->rotation().inverse() * q;
 }
 
-void scene_object::attach(std::unique_ptr<component> c) {
+void scene_object::ui_changed() {
+    if (ui_seen_) scene_->touch_ui();
+}
+
+void scene_object::attach(std::unique_ptr<component> c, bool shapes_ui) {
+    if (shapes_ui) scene_->touch_ui();
+    ui_changed();
     c->object_ = this;
     component& ref = *c;
     components_.push_back(std::move(c));

@@ -76,7 +76,8 @@ public:
         // A class that keeps the base's empty update is left out of the per-tick walk.
         c->has_update_ = !std::is_same_v<decltype(&T::update), void (component::*)()>;
         T& ref = *c;
-        attach(std::move(c));
+        // A component of the UI's own kinds may change what the UI lays out wherever it goes.
+        attach(std::move(c), requires { T::shapes_ui; });
         return ref;
     }
     template <class T>
@@ -113,11 +114,17 @@ public:
 
     handle<scene_object> self() const { return {const_cast<scene_object*>(this), life_}; }
 
+    /// The UI has walked this object: its changes (children, activity, components, their
+    /// enabling, scale) may change the UI's layout, so they tell the scene (see ui_epoch).
+    bool ui_seen() const { return ui_seen_; }
+    void mark_ui_seen() { ui_seen_ = true; }
+
 private:
     friend class scene;
     friend class component;
     scene_object(scene& s, std::string name);
-    void attach(std::unique_ptr<component> c);
+    void attach(std::unique_ptr<component> c, bool shapes_ui);
+    void ui_changed();
     void notify_transform_changed();
     void collect_subtree(std::vector<scene_object*>& out);
     /// Works `in_scene_` out again for this object and its descendants.
@@ -131,6 +138,7 @@ private:
     bool in_scene_ = true;  // active_ and every ancestor's: kept up to date as they change
     bool building_ = false;
     bool destroy_pending_ = false;
+    bool ui_seen_ = false;
     scene_object* parent_ = nullptr;
     recycled_vector<std::unique_ptr<scene_object>> children_;
     recycled_vector<std::unique_ptr<component>> components_;

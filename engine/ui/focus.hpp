@@ -18,6 +18,7 @@ class pointer_widget;
 /// outside every scope (the match's HUD, the touch controls) are never focused.
 class focus_scope : public component {
 public:
+    static constexpr bool shapes_ui = true;  // see scene::ui_epoch
     int priority = 0;
     /// Where the focus appears first (nullptr: the scope's first widget in drawing order).
     handle<pointer_widget> first;
