@@ -89,6 +89,9 @@ public:
     void expose_to_host(std::string name, std::function<void(const std::string&)> fn);
     bool has_host_method(std::string_view name) const;
 
+    /// The class has a contact hook of its own (the others are not handed contacts).
+    bool hears_contacts() const { return hears_contacts_; }
+
     handle<component> self() const { return {const_cast<component*>(this), life_}; }
     template <class T>
     handle<T> self_as() const {
@@ -127,6 +130,7 @@ private:
     bool watch_transform_ = false;
     bool destroyed_ = false;
     bool has_update_ = true;  // the class has an update of its own (set by add_component)
+    bool hears_contacts_ = true;  // the class has a contact hook of its own (likewise)
     std::size_t registry_index_ = 0;  // place in the scene's list of components to update
     std::uint64_t serial_ = 0;        // creation order in the scene: starts run in this order
     int live_sequences_ = 0;          // sequences of this component running and not stopped
