@@ -25,6 +25,7 @@ scene_object& scene::create(std::string name, scene_object* parent) {
     scene_object& ref = *obj;
     ref.parent_ = parent;
     ref.in_scene_ = !parent || parent->in_scene_;
+    reshaped();
     if (parent && parent->ui_seen_) touch_ui();
     ref.building_ = parent && parent->building_;
     (parent ? parent->children_ : roots_).push_back(std::move(obj));
@@ -109,8 +110,20 @@ std::vector<scene_object*> scene::find_all_with_tag(std::string_view tag) const 
 
 void scene::find_all_with_tag(std::string_view tag, std::vector<scene_object*>& out) const {
     out.clear();
+    tag_answer* answer = nullptr;
+    for (auto& a : tag_answers_)
+        if (a.tag == tag) answer = &a;
+    if (answer && answer->epoch == shape_epoch_ + 1) {
+        out.insert(out.end(), answer->found.begin(), answer->found.end());
+        return;
+    }
     auto pick = [&](const scene_object& o) { return o.tag() == tag; };
     for (auto& r : roots_) all_active(*r, pick, out);
+    if (!answer && tag_answers_.size() < 8) answer = &tag_answers_.emplace_back(tag_answer{std::string(tag)});
+    if (answer) {
+        answer->found.assign(out.begin(), out.end());
+        answer->epoch = shape_epoch_ + 1;  // 0 is never current
+    }
 }
 
 std::vector<scene_object*> scene::all_objects() const {
@@ -217,6 +230,7 @@ void scene::destroy_now(scene_object& obj) {
         tree.clear();
         obj.collect_subtree(tree);
         if (std::none_of(tree.begin(), tree.end(), still_alive)) break;
+        reshaped();
         for (auto* o : tree) {
             o->destroy_pending_ = true;  // bodies going away rebuild nothing
             if (o->ui_seen_) touch_ui();
@@ -251,6 +265,7 @@ void scene::destroy_now(scene_object& obj) {
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &obj; });
     object_count_ -= tree.size();
     if (it != list.end()) list.erase(it);  // frees the subtree
+    reshaped();
 }
 
 void scene::clear() {

@@ -74,6 +74,8 @@ public:
     /// (scene_object::ui_seen) made children of, switched, reparented, rescaled or destroyed,
     /// their components added or switched, and components of the UI's kinds added anywhere.
     std::uint64_t ui_epoch() const { return ui_epoch_; }
+    /// The tree changed: an object made, destroyed, moved, switched or given another tag.
+    void reshaped() { ++shape_epoch_; }
     /// Tells this scene from any other, also one made later at the same address.
     std::uint64_t id() const { return id_; }
     void touch_ui() { ++ui_epoch_; }
@@ -161,6 +163,15 @@ private:
     std::uint64_t start_at_ = 0, start_limit_ = 0;
     std::uint64_t next_serial_ = 1;
     std::uint64_t ui_epoch_ = 0;
+    std::uint64_t shape_epoch_ = 0;
+    // The last answers of find_all_with_tag, by tag, while the tree keeps its shape (pop-ups
+    // ask every tick where the other texts are).
+    struct tag_answer {
+        std::string tag;
+        std::uint64_t epoch = 0;
+        std::vector<scene_object*> found;
+    };
+    mutable std::vector<tag_answer> tag_answers_;
     std::uint64_t id_;
     std::vector<std::unique_ptr<running_sequence>> sequences_;
     std::deque<timer> timers_;  // a deque: timers added by a called method leave the others in place

@@ -13,6 +13,11 @@ scene_object::scene_object(scene& s, std::string name) : scene_(&s), name_(std::
 
 scene_object::~scene_object() { life_->alive = false; }
 
+void scene_object::set_tag(std::string t) {
+    tag_ = std::move(t);
+    scene_->reshaped();
+}
+
 void scene_object::set_layer(int layer) {
     if (layer < 0 || layer > 31) {
         log::print("layer ", layer, " out of range for ", name_);
@@ -35,6 +40,7 @@ void scene_object::set_active(bool on) {
     if (on == active_) return;
     const bool was = active_in_scene();
     active_ = on;
+    scene_->reshaped();
     ui_changed();
     refresh_in_scene();
     if (building_) return;
@@ -65,6 +71,7 @@ void scene_object::set_parent(scene_object* new_parent, bool keep_world) {
     const quat wr = rotation();
     const vec3 ws = lossy_scale();
     const bool was = active_in_scene();
+    scene_->reshaped();
     ui_changed();
     if (parent_) parent_->ui_changed();
     if (new_parent) new_parent->ui_changed();
