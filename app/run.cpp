@@ -124,6 +124,11 @@ struct session {
         };
     }
 
+    void focus_lost() {
+        if (auto* owner = scene.find("game_controller"))
+            if (auto* front = owner->get_component<game::button_controller>()) front->focus_lost();
+    }
+
     bool watching_first_match() const { return !match_start && (match_script || (board && !opt.quick_play)); }
 
     // The first match, found once the front end has made it: `ago` is 1 before the UI's turn
@@ -213,6 +218,7 @@ struct windowed_loop {
     double last = 0;  // wall time of the last frame, s
     bool first = true;
     bool presented = false;
+    bool away = false;  // the devices were suspended on the last frame
 
     // One drawn frame: false once the run is over.
     bool frame(session& st) {
@@ -222,6 +228,7 @@ struct windowed_loop {
         st.ui.set_target_size(r.width(), r.height());
         st.ui.set_pointer_space(r.width(), r.height());
         if (engine::pump_events(win.get(), live).quit) return false;
+        if (live) live->set_turned_away(engine::page_upright() && !first);  // the scene loads first
         const double now = engine::wall_seconds();
         int due = pacer.ticks_due(now - last);
         last = now;
@@ -230,6 +237,10 @@ struct windowed_loop {
             first = false;
         }
         if (live && live->suspended()) due = 0;
+        // The player looked away (the window lost its focus, was hidden or minimised): a match
+        // waits in its pause window, not running again the moment they come back.
+        if (live && live->suspended() && !away) st.focus_lost();
+        away = live && live->suspended();
         bool stop = false;
         for (int i = 0; i < due && !stop; ++i) {
             st.one_tick();
@@ -372,6 +383,26 @@ bool prepare(session& st, std::string& error) {
 
 }  // namespace
 
+// Why a save folder given on the command line cannot hold the progress ("" when it can): it is
+// made if missing, and a file is created and removed in it to prove it can be written.
+std::string unusable_save_dir(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p(dir);
+    if (fs::exists(p, ec) && !fs::is_directory(p, ec)) return "it is not a folder";
+    if (!fs::exists(p, ec) && !fs::create_directories(p, ec))
+        return "cannot create it (" + (ec ? ec.message() : std::string("unknown error")) + ")";
+    const fs::path probe = p / ".chromafall-write-test";
+    {
+        std::ofstream f(probe, std::ios::binary | std::ios::trunc);
+        f << "x";
+        f.flush();
+        if (!f) return "cannot write in it";
+    }
+    fs::remove(probe, ec);
+    return {};
+}
+
 // The log of a run goes to the data folder unless asked otherwise: logs/chromafall.log, the three
 // runs before it kept beside it as .1 to .3. "" when there is no data folder.
 std::string default_log_file(const options& opt) {
@@ -394,6 +425,11 @@ int run(const options& opt) {
     // The terminal gets warnings only, unless every line is asked for there.
     const bool all_to_terminal = opt.verbose || opt.log_file == "-";
     engine::log::stderr_warnings_only(!all_to_terminal);
+    if (!opt.save_dir.empty() && engine::page_save_dir().empty())
+        if (const std::string why = unusable_save_dir(opt.save_dir); !why.empty()) {
+            std::fprintf(stderr, "chromafall: --save-dir '%s': %s\n", opt.save_dir.c_str(), why.c_str());
+            return 2;
+        }
     if (opt.log_file != "-") {
         const bool asked = !opt.log_file.empty();
         const std::string path = asked ? opt.log_file : default_log_file(opt);
@@ -422,6 +458,9 @@ int run(const options& opt) {
     engine::log::set_time_prefix(opt.log_time);
     engine::set_page_state([s = &st] { return dump_state_json(s->scene); });
     game::declare_saved_ranges(engine::settings());
+    // A page saves in its frames, a sixtieth of a second apart: still in its storage by 0.1 s.
+    if (!engine::page_save_dir().empty())
+        engine::settings().set_write_delay({std::chrono::milliseconds(20), std::chrono::milliseconds(75)});
     engine::settings().open(opt.save_dir);
     game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
     game::records().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
@@ -439,8 +478,13 @@ int run(const options& opt) {
 
     engine::set_host_inbox(&st.scene.host());
     engine::clear_quit_request();
-    if (const auto m = advert_standin::parse(opt.adverts)) {
+    // Where no host shows videos, a windowed run plays a card in place of each one and grants
+    // it; a headless run answers as --adverts says (by default not at all).
+    auto advert_mode = advert_standin::parse(opt.adverts);
+    if (!advert_mode && !opt.headless) advert_mode = advert_standin::mode::grant;
+    if (const auto m = advert_mode) {
         auto standin = std::make_unique<advert_standin>(*m);
+        if (!opt.headless) standin->show_cards(&st.scene);
         st.adverts = standin.get();
         engine::set_host(std::move(standin));
     }

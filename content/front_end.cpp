@@ -5,8 +5,11 @@
 #include "content/front_end_behaviours.hpp"
 #include "content/templates.hpp"
 #include "content/ui_kit.hpp"
+#include "content/web_page_menus.hpp"
+#include "engine/core/platform.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/graph/state_graph.hpp"
+#include "engine/store/settings_store.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/group_opacity.hpp"
 #include "engine/ui/scroll_view.hpp"
@@ -57,18 +60,23 @@ void build_start(engine::scene_object& canvas, button_controller& c) {
     buttons.add_component<engine::group_opacity>();
     auto& play = push_button(buttons, "play", "ui_button", "PLAY", {0.5f, 0.5f}, {0, -40}, {380, 120},
                              calls(c, &button_controller::start_start), 52);
-    push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 84},
-                calls(c, &button_controller::start_shop));
-    push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 84},
-                calls(c, &button_controller::start_state));
-    push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 84},
-                calls(c, &button_controller::start_Quit));
+    auto& shop = push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 84},
+                             calls(c, &button_controller::start_shop));
+    auto& info = push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 84},
+                             calls(c, &button_controller::start_state));
+    auto& quit = push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 84},
+                             calls(c, &button_controller::start_Quit));
+    if constexpr (engine::is_web_page) web_page_start_row(shop, info, quit);
     auto& sound = icon_button(buttons, "sound", "icon_sound_on", {0, 1}, {64, -64}, 88,
                               calls(c, &button_controller::start_video));
     c._button_audioSwitch = handle_of(sound.object().find_child("icon")->get_component<engine::ui_image>());
     c._button_audioSwitch_sprite_start = "icon_sound_on";
     c._button_audioSwitch_sprite_close = "icon_sound_off";
     focus_screen(start, 0, &play);
+    // A second game on the same save folder shows the progress and saves nothing: it says so.
+    auto& in_use = label(start, "in_use", "This save folder is in use by another game: nothing is saved", 26,
+                         {0.5f, 0}, {0, 96}, {1100, 40}, engine::color{1, 0.62f, 0.4f, 1});
+    in_use.object().set_active(engine::settings().in_use_elsewhere());
     c._start = start.self();
 }
 
@@ -121,7 +129,7 @@ void build_shop(engine::scene_object& canvas, button_controller& c) {
         get.on_release.add_persistent_listener(calls(c, p.up));
     }
     icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::shop_close));
-    focus_screen(shop, 0);
+    focus_screen(shop, 0, nullptr, calls(c, &button_controller::shop_close));
     shop.set_active(false);
     c._shop = shop.self();
 }
@@ -133,7 +141,7 @@ void build_quit_window(engine::scene_object& canvas, button_controller& c) {
     push_button(w, "yes", "ui_button", "YES", {0.5f, 0}, {-140, 80}, {220, 84}, calls(c, &button_controller::Quit_yes));
     auto& no =
         push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {140, 80}, {220, 84}, calls(c, &button_controller::Quit_no));
-    focus_screen(q, 20, &no);
+    focus_screen(q, 20, &no, calls(c, &button_controller::Quit_no));
     c._window_Quit = q.self();
 }
 
@@ -205,7 +213,7 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c) {
     auto self = c.self_as<button_controller>();
     auto& close =
         icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::state_close));
-    focus_screen(st, 20, &close);
+    focus_screen(st, 20, &close, calls(c, &button_controller::state_close));
     c._state = st.self();
 }
 
@@ -216,7 +224,7 @@ void build_video_panel(engine::scene_object& canvas, button_controller& c) {
     auto self = c.self_as<button_controller>();
     auto& close =
         icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::video_close));
-    focus_screen(v, 20, &close);
+    focus_screen(v, 20, &close, calls(c, &button_controller::video_close));
     c._video = v.self();
 }
 
@@ -335,7 +343,7 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     auto& settings = front_end_parts::build_settings(canvas, c);
     open_settings_from(c, settings);
     front_end_parts::build_controls(canvas, *settings.object().find_child("window"));  // over the settings
-    build_quit_hint(canvas, hud);
+    if constexpr (!engine::is_web_page) build_quit_hint(canvas, hud);  // a page is left by its browser
     return c;
 }
 

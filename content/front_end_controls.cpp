@@ -329,15 +329,13 @@ void build_layout_page(engine::scene_object& panel, engine::scene_object& window
         24);
     auto w = window.self();
     auto p = page.self();
-    auto& done = push_button(
-        bar, "done", "ui_button", "DONE", {1, 1}, {-40, -160}, {150, 64},
-        [w, p] {
-            click_sound();
-            if (auto* o = p.get()) o->set_active(false);
-            if (auto* o = w.get()) o->set_active(true);
-        },
-        24);
-    focus_screen(page, 45, &done);
+    auto done_page = [w, p] {
+        click_sound();
+        if (auto* o = p.get()) o->set_active(false);
+        if (auto* o = w.get()) o->set_active(true);
+    };
+    auto& done = push_button(bar, "done", "ui_button", "DONE", {1, 1}, {-40, -160}, {150, 64}, done_page, 24);
+    focus_screen(page, 45, &done, done_page);
     page.set_active(false);
 }
 
@@ -400,10 +398,11 @@ void build_controls(engine::scene_object& canvas, engine::scene_object& settings
         },
         28);
     auto g = handle_of(&graph);
-    icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [g] {
+    auto close = [g] {
         click_sound();
         if (auto* gr = g.get()) gr->send("close");
-    });
+    };
+    icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, close);
 
     // Over everything while a key or button is awaited.
     auto& capture = screen(panel, "capture", true);
@@ -421,7 +420,7 @@ void build_controls(engine::scene_object& canvas, engine::scene_object& settings
     view.overlay = capture.self();
     view.prompt = handle_of(&prompt);
 
-    focus_screen(panel, 40, first);
+    focus_screen(panel, 40, first, close);
     view.scope = handle_of(panel.get_component<engine::focus_scope>());
     panel.set_active(false);
 

@@ -56,7 +56,7 @@ void build_pause_window(engine::scene_object& canvas, button_controller& c) {
                                calls(c, &button_controller::return_yes), 38);
     push_button(w, "leave", "ui_button", "LEAVE", {0.5f, 0}, {0, 48}, {340, 96},
                 calls(c, &button_controller::return_no), 38);
-    focus_screen(pause, 10, &resume);
+    focus_screen(pause, 10, &resume, calls(c, &button_controller::return_yes));
     pause.set_active(false);
     c._window_return = pause.self();
 }
@@ -106,7 +106,10 @@ void build_gameover(engine::scene_object& canvas, button_controller& c, game::da
     c.JiXu_Image = handle_of(cont.object().get_component<engine::ui_image>());
     cont.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.x += 30;  // past the mark
     c.JiXu_Sprite2 = "continue_restart";
-    focus_screen(over, 10, &cont);
+    // Back goes on to the heroes once the offer has run out; while it runs it asks for no video.
+    focus_screen(over, 10, &cont, [self] {
+        if (auto* b = self.get(); b && b->ADTimer <= 0) b->button_restart();
+    });
     over.set_active(false);
     c._gameover = over.self();
 }

@@ -245,7 +245,7 @@ void build_records(engine::scene_object& canvas, engine::scene_object& hud, butt
     build_chart(w, view);
     auto& close =
         icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::records_close));
-    focus_screen(s, 25, &close);
+    focus_screen(s, 25, &close, calls(c, &button_controller::records_close));
     s.set_active(false);
     c._records = s.self();
 

@@ -99,7 +99,7 @@ void build_prompt(engine::scene_object& screen_obj, button_controller& c) {
     c.Queren_Image = handle_of(yes.object().get_component<engine::ui_image>());
     auto& no = push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {150, 80}, {240, 84},
                            calls(c, &button_controller::close_popbox));
-    focus_screen(prompt, 10, &no);
+    focus_screen(prompt, 10, &no, calls(c, &button_controller::close_popbox));
     c.JiXu_Sprite = "confirm_advert";
     c.JiXu_Sprite1 = "confirm_gold";
     prompt.set_active(false);
@@ -115,7 +115,7 @@ void build_roles(engine::scene_object& canvas, button_controller& c) {
     auto self = c.self_as<button_controller>();
     auto& start = push_button(roles, "start", "ui_button", "START", {0.5f, 0}, {0, 90}, {320, 100},
                               calls(c, &button_controller::Select_role_start), 44);
-    focus_screen(roles, 0, &start);
+    focus_screen(roles, 0, &start, calls(c, &button_controller::Select_close));
     icon_button(roles, "back", "icon_back", {0, 0}, {90, 90}, 100, calls(c, &button_controller::Select_close));
     build_prompt(roles, c);
     roles.set_active(false);

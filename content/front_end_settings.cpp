@@ -77,14 +77,15 @@ engine::state_graph& build_settings(engine::scene_object& canvas, game::button_c
         if (auto* p = self.get()) p->OnSoundValue_bg(v);
     });
     auto g = handle_of(&graph);
-    auto& close = icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [g] {
+    auto close_window = [g] {
         if (auto* gr = g.get()) gr->send("close");
-    });
+    };
+    auto& close = icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, close_window);
     auto& view = panel.add_component<settings_view>();
     view.effects = handle_of(&effects);
     view.music = handle_of(&music);
     view.mute_label = handle_of(mute.object().find_child("label")->get_component<engine::ui_text>());
-    focus_screen(panel, 30, &close);
+    focus_screen(panel, 30, &close, close_window);
     panel.set_active(false);
     return graph;
 }

@@ -30,10 +30,13 @@ engine::scene_object& screen(engine::scene_object& parent, const std::string& na
     return o;
 }
 
-void focus_screen(engine::scene_object& screen_obj, int priority, engine::button* first) {
+engine::focus_scope& focus_screen(engine::scene_object& screen_obj, int priority, engine::button* first,
+                                  std::function<void()> on_back) {
     auto& scope = screen_obj.add_component<engine::focus_scope>();
     scope.priority = priority;
     if (first) scope.first = first->self_as<engine::pointer_widget>();
+    scope.on_back = std::move(on_back);
+    return scope;
 }
 
 engine::ui_image& picture(engine::scene_object& parent, const std::string& name, const std::string& sprite,
@@ -70,6 +73,8 @@ engine::button& icon_button(engine::scene_object& parent, const std::string& nam
                             engine::vec2 anchor, engine::vec2 offset, float size, std::function<void()> on_click) {
     auto& b = push_button(parent, name, "ui_button_small", "", anchor, offset, {size, size}, std::move(on_click));
     picture(b.object(), "icon", icon, {0.5f, 0.5f}, {0, 2}, {size * 0.56f, size * 0.56f});
+    // Close and back sit in corners, and the back key works them: the arrows reach them last.
+    b.focus_last = icon == "icon_close" || icon == "icon_back";
     return b;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/focus.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
@@ -26,7 +27,9 @@ inline constexpr engine::color shade{0.02f, 0.01f, 0.06f, 0.62f};
 /// catches every press (a modal window).
 engine::scene_object& screen(engine::scene_object& parent, const std::string& name, bool modal_shade);
 /// Lets the keyboard and a controller work the screen's buttons; `first` gets the focus first.
-void focus_screen(engine::scene_object& screen_obj, int priority, engine::button* first = nullptr);
+/// `on_back`: what the back key does while the screen is the topmost one (close it, one level).
+engine::focus_scope& focus_screen(engine::scene_object& screen_obj, int priority, engine::button* first = nullptr,
+                                  std::function<void()> on_back = {});
 /// The image of a panel or card on `o`: frames keep thin borders at any size.
 engine::ui_image& frame(engine::scene_object& o, const std::string& sprite);
 /// A picture at an anchor (fractions of the parent) with an offset and size.

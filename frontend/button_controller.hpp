@@ -135,6 +135,9 @@ public:
     void open_gameover();
     void close_gameover();
     void button_restart();
+    /// The game lost the player's attention (the window its focus, the page hidden, a phone
+    /// held upright): a match being played opens its pause window.
+    void focus_lost();
 
     // Sound switches.
     void start_video();
@@ -177,6 +180,7 @@ private:
     engine::sequence replay_ending();
 
     bool match_lost_ = false;
+    int chosen_before_replay_ = 1;  // the player's hero while a best run plays
 };
 
 /// The role's saved-settings key: "player0" .. "player3" for roles 1..4.

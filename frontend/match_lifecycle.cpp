@@ -92,8 +92,12 @@ void button_controller::button_restart_pause() {
     engine::log::line(button_restart_bool ? "True" : "False");
     if (button_restart_bool) return;
     button_restart_bool = true;
-    if (auto* d = _data_controller.get()) d->score = 0;
+    if (auto* d = _data_controller.get()) d->drop_score();
     start_sequence(Button_restart(), "Button_restart");
+}
+
+void button_controller::focus_lost() {
+    if (screen() == "playing") button_game_pause();
 }
 
 void button_controller::stop_director() {
@@ -126,6 +130,9 @@ void button_controller::open_gameover() {
     totalTime = 5;
     if (auto* bar = m_Slider.get()) bar->set_value(0);
     isStart = true;
+    // Each offer counts its own five seconds: the count of an offer answered by a revive may
+    // still be running.
+    stop_sequence("CountDown");
     start_sequence(CountDown(), "CountDown");
     panel->set_active(true);
     panel->set_local_scale({0, 0, 0});
@@ -164,7 +171,7 @@ void button_controller::button_restart() {
     }
     if (button_restart_bool) return;
     button_restart_bool = true;
-    if (auto* d = _data_controller.get()) d->score = 0;
+    if (auto* d = _data_controller.get()) d->drop_score();
     start_sequence(Button_restart(), "Button_restart");
 }
 
@@ -192,6 +199,7 @@ void button_controller::back_key() {
     const engine::input_state& in = engine::input();
     const control_scheme& scheme = controls();
     if (scheme.capturing()) return;
+    if (in.back_pressed() && !in.back_free()) return;  // a screen has closed on it
     // A back press from neither the keyboard nor a controller: the phone's own back button.
     const bool phone_back = in.back_pressed() && !in.key_down(engine::key::escape) &&
         !in.pad_down(engine::pad_button::b) && !in.pad_down(engine::pad_button::back);

@@ -29,10 +29,12 @@ void button_controller::watch_best_run() {
     fade(_game, 1, 1);
     if (auto* hud = _game.get())
         if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
+    chosen_before_replay_ = player_selective;
     player_selective = role;
     if (auto* d = _data_controller.get()) d->score = 0;
-    create_match();
+    // As a match from the role screen: the random streams are set before the match is made.
     records().match_started(role, owner_scene().clock().tick, 0);
+    create_match();
 }
 
 void button_controller::leave_replay() {
@@ -51,8 +53,10 @@ void button_controller::leave_replay() {
     owner_scene().set_time_scale(1);
     if (auto* hud = _game.get()) hud->set_active(false);
     if (auto* mark = _replay_mark.get()) mark->set_active(false);
-    if (auto* start = _start.get()) start->set_active(true);
-    if (auto* money = _money.get()) money->set_active(true);
+    // The start screen comes back as it left, faded in, its buttons shown and taking presses;
+    // the hero chosen is the player's again.
+    player_selective = chosen_before_replay_;
+    fade(_start, 1, 0.5f);
     switch_music(_audio_game_background1);
     if (auto* o = _watch_best.get()) o->set_active(records().best_run().has_value());
 }
@@ -75,7 +79,14 @@ void button_controller::replay_update() {
         const bool offer = records().best_run().has_value() && !replaying;
         if (o->active_self() != offer) o->set_active(offer);
     }
-    if (replaying && records().take_interrupt()) leave_replay();
+    if (replaying && records().take_interrupt()) {
+        leave_replay();
+        return;
+    }
+    // Out of step, a replay has nothing more to show: it ends as one at its end does.
+    records().replay_tick(owner_scene().clock().tick);
+    if (records().replay() == records_keeper::replay_state::differs && !is_sequence_running("replay_ending"))
+        start_sequence(replay_ending(), "replay_ending");
 }
 
 // After the replayed match's game over has shown its score.

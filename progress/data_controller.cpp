@@ -53,6 +53,14 @@ int data_controller::score_target() const {
     return score_count_.to >= double(score_cap) ? score_cap : int(score_count_.to);
 }
 
+void data_controller::drop_score() {
+    score = 0;
+    if (score_count_.running) {
+        score_count_.running = false;
+        ++score_count_.generation;
+    }
+}
+
 void data_controller::reload_saved() {
     money_count_.running = false;
     score_count_.running = false;

@@ -47,6 +47,10 @@ public:
     void save_counted_money();
     /// The score once its count-up has ended (the score itself when none runs).
     int score_target() const;
+    /// A match left or restarted: the score is 0 and a running count-up of it ends where it
+    /// stands, so it cannot write the old match's points back. The display keeps what it shows
+    /// until the next match refreshes it.
+    void drop_score();
     /// The gold and heroes as saved (after a replay, whose changes were never saved).
     void reload_saved();
     void game_over_init();

@@ -20,7 +20,7 @@ void Quit::start() {
 void Quit::update() {
     engine::ui_text* t = Show.get();
     if (!t) return;
-    if (engine::input().back_pressed() && !controls().capturing()) {
+    if (engine::input().back_free() && !controls().capturing()) {
         if (startFadingTimep != 0) {
             engine::request_quit();
         } else {

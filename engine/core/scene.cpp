@@ -281,7 +281,6 @@ void scene::clear() {
 
 void scene::tick() {
     in_tick_ = true;
-    for (auto& r : sequences_) r->fresh = false;
     host_->seal();
     if (!loads_.empty()) {
         auto loads = std::move(loads_);
@@ -313,7 +312,9 @@ void scene::tick() {
     clock_.time += clock_.frame_time();
     clock_.unscaled_time += game_clock::tick_seconds;
     ++clock_.tick;
+    for (auto& r : sequences_) r->fresh = false;
     in_tick_ = false;
+    in_frame_ = false;
 }
 
 void scene::run_starts() {
@@ -356,7 +357,7 @@ void scene::start_sequence(component& owner, sequence seq, std::string name) {
     entry->owner = &owner;
     entry->name = std::move(name);
     entry->seq = std::move(seq);
-    entry->fresh = in_tick_;
+    entry->fresh = in_tick_ || in_frame_;
     running_sequence& r = *entry;
     sequences_.push_back(std::move(entry));
     ++owner.live_sequences_;

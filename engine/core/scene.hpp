@@ -64,6 +64,10 @@ public:
     /// Runs one tick: loads → start of new components → physics steps due (contacts delivered)
     /// → update → sequences and timers → host messages → destruction.
     void tick();
+    /// Between `begin_frame` and the tick that follows it, the UI routes the frame's input
+    /// (presses fire their handlers): a sequence started there takes its first step inside the
+    /// call that starts it, as always, and its second on the next frame's tick, not this one's.
+    void begin_frame() { in_frame_ = true; }
 
     game_clock& clock() { return clock_; }
     const game_clock& clock() const { return clock_; }
@@ -109,7 +113,7 @@ private:
         sequence seq;
         double remaining = 0;
         sequence::wait_kind wait = sequence::wait_kind::none;
-        bool fresh = false;  // started during the current tick: first resumed on the next
+        bool fresh = false;  // started during the current frame: first resumed on the next
         bool stopped = false;
         bool running = false;
     };
@@ -183,6 +187,7 @@ private:
     std::unique_ptr<host_queue> host_;
     std::size_t object_count_ = 0;
     bool in_tick_ = false;
+    bool in_frame_ = false;  // the input of a frame is being routed, its tick not yet run
     scratch_pool<scene_object*> object_lists_;  // trees walked while objects come and go
     scratch_pool<handle<scene_object>> handle_lists_;
 };

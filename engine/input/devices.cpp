@@ -60,6 +60,11 @@ bool input_devices::handle_event(const void* sdl_event) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            // The full-screen keys are the window's: they press nothing in the game.
+            if (e.key.keysym.sym == SDLK_F11 ||
+                ((e.key.keysym.mod & KMOD_ALT) != 0 &&
+                 (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)))
+                return true;
             return on_key(e.key.keysym.sym, e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

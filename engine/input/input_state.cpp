@@ -41,6 +41,7 @@ void input_state::begin_tick() {
     pad_down_.fill(false);
     pad_up_.fill(false);
     back_ = false;
+    back_taken_ = false;
     forced_ = false;
     std::erase_if(pointers_, [](const pointer& p) { return p.released; });
     for (auto& p : pointers_) p.pressed = false;

@@ -78,6 +78,11 @@ public:
     const std::vector<pointer>& pointers() const { return pointers_; }
     /// The back key (Escape, a controller's Back, Android's back) went down this tick.
     bool back_pressed() const { return back_; }
+    /// The back key went down this tick and no screen has taken it yet (the UI gives it to the
+    /// topmost screen that closes on it; what is left is the game's).
+    bool back_free() const { return back_ && !back_taken_; }
+    /// A screen has acted on this tick's back key.
+    void take_back() const { back_taken_ = true; }
     /// Any key, controller button, mouse button or finger went down this tick, or the back key.
     bool anything_went_down() const;
     /// A finger (a pointer other than the mouse, -1) has touched the screen since this state
@@ -109,6 +114,7 @@ private:
     int controllers_ = 0;
     std::vector<pointer> pointers_;
     bool back_ = false;
+    mutable bool back_taken_ = false;  // a flag of this tick's routing, not of the input itself
     bool touch_seen_ = false;
 };
 

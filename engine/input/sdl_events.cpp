@@ -20,7 +20,7 @@ Uint32 type_for(finger_action a) {
 }
 }  // namespace
 
-sdl_event key(bool down, std::string_view key_name, std::string_view scancode_name, bool repeat) {
+sdl_event key(bool down, std::string_view key_name, std::string_view scancode_name, bool repeat, bool alt) {
     sdl_event out;
     auto& e = ev(out);
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -29,6 +29,7 @@ sdl_event key(bool down, std::string_view key_name, std::string_view scancode_na
     e.key.keysym.sym = SDL_GetKeyFromName(std::string(key_name).c_str());
     e.key.keysym.scancode =
         SDL_GetScancodeFromName(std::string(scancode_name.empty() ? key_name : scancode_name).c_str());
+    e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
     return out;
 }
 

@@ -22,8 +22,10 @@ private:
 
 namespace sdl_events {
 
-/// A key by SDL's key name; its scancode by `scancode_name`, or by the key name when empty.
-sdl_event key(bool down, std::string_view key_name, std::string_view scancode_name = {}, bool repeat = false);
+/// A key by SDL's key name; its scancode by `scancode_name`, or by the key name when empty;
+/// `alt`: with an Alt key held.
+sdl_event key(bool down, std::string_view key_name, std::string_view scancode_name = {}, bool repeat = false,
+              bool alt = false);
 /// The left mouse button at window coordinates; `from_touch` marks it as SDL's copy of a touch.
 sdl_event mouse_button(bool down, int x, int y, bool from_touch = false);
 /// The mouse moved to window coordinates.

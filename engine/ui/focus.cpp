@@ -24,20 +24,44 @@ direction navigation(const input_state& in) {
     return {};
 }
 
-// The nearest widget ahead in that direction, sideways distance counting double.
+// How far `to` lies from `from` in direction `d` (one of the four axes): the gap between the
+// facing edges ahead, and the gap sideways (0 where the two overlap across the direction).
+// False when `to` is not that way: its near edge must be past `from`'s far edge, give or take a
+// quarter of the smaller size, so a button below and to the right is not "right".
+bool distance_along(const canvas_rect& from, const canvas_rect& to, vec2 d, float& ahead, float& side) {
+    const bool horizontal = d.x != 0;
+    const float sign = horizontal ? d.x : d.y;
+    auto lo = [&](const canvas_rect& r, bool h) { return h ? r.min.x : r.min.y; };
+    auto hi = [&](const canvas_rect& r, bool h) { return h ? r.max.x : r.max.y; };
+    const float from_far = sign > 0 ? hi(from, horizontal) : -lo(from, horizontal);
+    const float to_near = sign > 0 ? lo(to, horizontal) : -hi(to, horizontal);
+    const float to_far = sign > 0 ? hi(to, horizontal) : -lo(to, horizontal);
+    const float size = std::min(hi(from, horizontal) - lo(from, horizontal), hi(to, horizontal) - lo(to, horizontal));
+    if (to_near < from_far - 0.25f * size || to_far <= from_far) return false;
+    ahead = std::max(0.f, to_near - from_far);
+    side = std::max({0.f, lo(to, !horizontal) - hi(from, !horizontal), lo(from, !horizontal) - hi(to, !horizontal)});
+    return true;
+}
+
+// The nearest widget that way: the smallest gap ahead plus twice the gap sideways, the nearer
+// centre on a tie; widgets marked to come last only when no other lies that way.
 const focus_navigator::candidate* next_in(const std::vector<const focus_navigator::candidate*>& in_scope,
                                           const focus_navigator::candidate& from, vec2 d) {
-    const vec2 at = from.area.centre();
     const focus_navigator::candidate* best = nullptr;
-    float best_score = 0;
+    float best_score = 0, best_centre = 0;
+    bool best_last = false;
     for (const auto* c : in_scope) {
-        if (c->widget.get() == from.widget.get()) continue;
-        const vec2 delta = c->area.centre() - at;
-        const float ahead = delta.x * d.x + delta.y * d.y;
-        if (ahead <= 1) continue;
-        const float side = std::abs(delta.x * d.y - delta.y * d.x);
+        const pointer_widget* w = c->widget.get();
+        if (!w || w == from.widget.get()) continue;
+        float ahead = 0, side = 0;
+        if (!distance_along(from.area, c->area, d, ahead, side)) continue;
         const float score = ahead + 2 * side;
-        if (!best || score < best_score) best = c, best_score = score;
+        const vec2 delta = c->area.centre() - from.area.centre();
+        const float centre = delta.x * delta.x + delta.y * delta.y;
+        const bool last = w->focus_last;
+        const bool better = !best || (best_last && !last) ||
+            (last == best_last && (score < best_score || (score == best_score && centre < best_centre)));
+        if (better) best = c, best_score = score, best_centre = centre, best_last = last;
     }
     return best;
 }
@@ -49,9 +73,7 @@ void focus_navigator::process(const input_state& in, const std::vector<candidate
         if (p.pressed) visible_ = false;
 
     // The topmost scope and its widgets.
-    const focus_scope* top = nullptr;
-    for (const candidate& c : candidates)
-        if (c.scope && (!top || c.scope->priority >= top->priority)) top = c.scope;
+    const focus_scope* top = topmost(candidates);
     std::vector<const candidate*>& in_scope = in_scope_;
     in_scope.clear();
     for (const candidate& c : candidates)
@@ -67,6 +89,7 @@ void focus_navigator::process(const input_state& in, const std::vector<candidate
         visible_ = false;
     }
     if (in_scope.empty()) return;
+    if (!settled(top, in_scope)) return;
 
     const direction nav = navigation(in);
     const bool press_key = in.key_down(key::enter) || in.key_down(key::space) || in.pad_down(pad_button::a);
@@ -96,6 +119,29 @@ void focus_navigator::process(const input_state& in, const std::vector<candidate
         else if (in.key_down(key::space)) b->press_as(in, key::space);
         else if (in.pad_down(pad_button::a)) b->press_as(in, pad_button::a);
     }
+}
+
+bool focus_navigator::settled(const focus_scope* top, const std::vector<const candidate*>& in_scope) {
+    canvas_rect bounds = in_scope.front()->area;
+    bool opaque = true;
+    for (const auto* c : in_scope) {
+        bounds.min = {std::min(bounds.min.x, c->area.min.x), std::min(bounds.min.y, c->area.min.y)};
+        bounds.max = {std::max(bounds.max.x, c->area.max.x), std::max(bounds.max.y, c->area.max.y)};
+        opaque = opaque && c->alpha >= 0.99f;
+    }
+    const bool same = top == settling_ && bounds.min.x == last_area_.min.x && bounds.min.y == last_area_.min.y &&
+        bounds.max.x == last_area_.max.x && bounds.max.y == last_area_.max.y;
+    settling_ = top;
+    last_area_ = bounds;
+    still_ticks_ = same && opaque ? still_ticks_ + 1 : 0;
+    return still_ticks_ >= settle_ticks;
+}
+
+const focus_scope* focus_navigator::topmost(const std::vector<candidate>& candidates) {
+    const focus_scope* top = nullptr;
+    for (const candidate& c : candidates)
+        if (c.scope && (!top || c.scope->priority >= top->priority)) top = c.scope;
+    return top;
 }
 
 pointer_widget* focus_navigator::shown() const { return visible_ ? focused_.get() : nullptr; }

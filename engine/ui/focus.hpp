@@ -2,6 +2,7 @@
 // Menus worked with a keyboard or a controller: a visible focus that the arrows or the d-pad
 // move between the buttons, sliders and scrollbars of the topmost screen, and Enter, Space or a
 // controller's A that press the focused button.
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -22,6 +23,9 @@ public:
     int priority = 0;
     /// Where the focus appears first (nullptr: the scope's first widget in drawing order).
     handle<pointer_widget> first;
+    /// What the back key does while this is the topmost screen (it closes it, one level);
+    /// empty: the back key is left to the game.
+    std::function<void()> on_back;
 };
 
 /// The focus of one ui_system.
@@ -31,20 +35,33 @@ public:
         handle<pointer_widget> widget;
         canvas_rect area;
         const focus_scope* scope;
+        float alpha = 1;  // the opacity it is drawn with
     };
+    /// Ticks a screen must have stood still (fully opaque, done growing or sliding) as the
+    /// topmost one before keys work it: a key pressed while it comes in (the jump key mashed
+    /// through a death) presses nothing on it.
+    static constexpr int settle_ticks = 1;
 
     /// One tick: `candidates` are the reachable widgets in drawing order. A navigation key shows
     /// the focus (on the scope's first widget) or moves it; left/right move a focused slider and
     /// up/down a focused scrollbar instead; a press key works the focused button as a bound key
-    /// would. Any pointer press hides the focus.
+    /// would. Any pointer press hides the focus. Keys do nothing until the topmost scope has
+    /// stood still for `settle_ticks`.
     void process(const input_state& in, const std::vector<candidate>& candidates);
+    /// The scope that owns the focus among `candidates` (nullptr: none).
+    static const focus_scope* topmost(const std::vector<candidate>& candidates);
     /// The focused widget while the focus is shown, else nullptr.
     pointer_widget* shown() const;
 
 private:
+    bool settled(const focus_scope* top, const std::vector<const candidate*>& in_scope);
+
     handle<pointer_widget> focused_;
     bool visible_ = false;
     std::vector<const candidate*> in_scope_;  // kept from tick to tick: no allocation once grown
+    const focus_scope* settling_ = nullptr;  // the topmost scope, watched until it stands still
+    canvas_rect last_area_{};  // its focus widgets' bounds on the last tick
+    int still_ticks_ = 0;
 };
 
 }  // namespace engine

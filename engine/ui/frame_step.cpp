@@ -8,6 +8,7 @@ namespace engine {
 void step_tick(scene& s, ui_system& ui, const tick_hooks& hooks) {
     input_state& in = input();
     if (hooks.feed) hooks.feed(in);
+    s.begin_frame();
     ui.process_input(s, in);
     if (hooks.observe) hooks.observe(in);
     s.tick();

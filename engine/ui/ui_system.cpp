@@ -80,8 +80,11 @@ bool ui_system::still_built(scene& s) {
         return false;
     canvas::collect(s, canvases_now_);
     if (canvases_now_ != canvases_) return false;
-    for (std::size_t i = 0; i < canvases_.size(); ++i)
+    for (std::size_t i = 0; i < canvases_.size(); ++i) {
         if (canvases_[i]->sort_order != seen_sort_orders_[i]) return false;
+        const canvas_rect r = canvases_[i]->layout_area();
+        if (!(r.min == seen_layouts_[i].min) || !(r.max == seen_layouts_[i].max)) return false;
+    }
     // Nothing was destroyed since (that changes the epoch): every component recorded is there.
     for (const seen_value& v : seen_)
         if (!same(v, read(*v.c, v.k, v.frame))) return false;
@@ -92,8 +95,10 @@ void ui_system::rebuild(scene& s) {
     prepare(s);
     seen_.clear();
     seen_sort_orders_.clear();
+    seen_layouts_.clear();
     for (canvas* c : canvases_) {
         seen_sort_orders_.push_back(c->sort_order);
+        seen_layouts_.push_back(c->layout_area());
         // Focus scopes are looked for up to the scene's root.
         for (scene_object* o = &c->object(); o; o = o->parent()) o->mark_ui_seen();
     }
@@ -123,7 +128,7 @@ void ui_system::rebuild(scene& s) {
                 if (w->hit_area(ctx.frame, area)) add_hit(area, ctx, w);
                 if (ctx.alpha > 0 &&
                     (component_cast<button>(&c) || component_cast<slider>(&c) || component_cast<scrollbar>(&c)))
-                    focusable_.push_back({w->self_as<pointer_widget>(), ctx.frame.world(), scope_of(obj)});
+                    focusable_.push_back({w->self_as<pointer_widget>(), ctx.frame.world(), scope_of(obj), ctx.alpha});
             } else if (auto* img = component_cast<ui_image>(&c)) {
                 if (img->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
             } else if (auto* txt = component_cast<ui_text>(&c)) {
@@ -216,6 +221,14 @@ void ui_system::process_input(scene& s, const input_state& in) {
         if (button* b = kb.target.get(); b && b->is_active_and_enabled()) b->process_keys(in, kb.reachable);
     if (dirty_) rebuild(s);
     focus_.process(in, focusable_);
+    // The back key closes the topmost screen that closes on it, one level at a time.
+    if (in.back_free())
+        if (const focus_scope* top = focus_navigator::topmost(focusable_); top && top->on_back) {
+            in.take_back();
+            const auto close = top->on_back;  // the handler may rebuild the screens
+            dirty_ = true;
+            close();
+        }
     for (const handle<virtual_joystick>& h : joysticks_)
         if (virtual_joystick* j = h.get(); j && j->is_active_and_enabled()) j->refresh(in);
 }

@@ -39,7 +39,8 @@ public:
     /// under it that takes pointers (later canvases and later-drawn objects on top; inactive
     /// objects, disabled components, alpha-0, non-interactable or non-blocking groups and hidden
     /// joysticks are passed over), which captures the pointer until it comes up; then the bound
-    /// keys of buttons, then the joysticks' axes. Widget events run inside this call. Call it
+    /// keys of buttons, the focus, the back key (to the topmost focus scope's `on_back`, which
+    /// takes it), then the joysticks' axes. Widget events run inside this call. Call it
     /// once per tick after the input is fed and before scene::tick, so handlers and update see
     /// this tick's input.
     void process_input(scene& s, const input_state& in = input());
@@ -115,6 +116,7 @@ private:
     static bool same(const seen_value& a, const seen_value& b);
     std::vector<seen_value> seen_;
     std::vector<int> seen_sort_orders_;
+    std::vector<canvas_rect> seen_layouts_;
     std::vector<canvas*> canvases_now_;
     std::uint64_t built_scene_ = 0, built_epoch_ = 0;
     int built_w_ = 0, built_h_ = 0;

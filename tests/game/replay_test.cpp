@@ -350,3 +350,49 @@ TEST(CommandLine, LimitsThatWouldRunNothingAreRefused) {
         }
     }
 }
+
+namespace {
+
+TEST(CommandLine, AnUnknownOptionPointsAtHelp) {
+    std::string error;
+    EXPECT_FALSE(app::parse_options({"--colour", "red"}, error));
+    EXPECT_NE(error.find("--colour"), std::string::npos) << error;
+    EXPECT_NE(error.find("--help"), std::string::npos) << error;
+}
+
+// A save folder that cannot be used stops the run with exit code 2 and says why, before any
+// play that would save nothing.
+TEST(CommandLine, AnUnusableSaveFolderExitsTwoWithItsReason) {
+    testing_game::temp_dir dir;
+    const auto file = dir.path / "a-file";
+    std::ofstream(file) << "not a folder";
+    const auto locked = dir.path / "read-only";
+    std::filesystem::create_directories(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool root = ::geteuid() == 0;  // root writes anywhere: that case then proves nothing
+    struct case_ {
+        std::string dir;
+        const char* reason;
+    };
+    std::vector<case_> cases = {{file.string(), "not a folder"}, {(file / "below").string(), "cannot create"}};
+    if (!root) cases.push_back({locked.string(), "cannot write"});
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.dir);
+        app::options o;
+        o.headless = true;
+        o.ticks = 2;
+        o.save_dir = c.dir;
+        o.log_file = (dir.path / "run.log").string();
+        testing::internal::CaptureStderr();
+        engine::log::to_stderr(false);
+        const int code = app::run(o);
+        engine::log::to_stderr(true);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(said.find("--save-dir"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+}  // namespace

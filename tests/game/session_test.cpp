@@ -158,12 +158,13 @@ TEST(Terminal, APlainRunShowsOnlyWarningsAndLogsTheRestToItsFile) {
     const std::string log = slurp(dir.path / "save" / "logs" / "chromafall.log");
     EXPECT_NE(log.find("Audio manager"), std::string::npos) << "the file has every line";
 
-    // A problem is a warning: it reaches the terminal too.
-    o.save_dir = (dir.path / "plain-file").string();
-    std::ofstream(o.save_dir) << "not a folder";
+    // A problem is a warning: it reaches the terminal too (here the log's folder is a file).
+    o.save_dir = (dir.path / "second").string();
+    std::filesystem::create_directories(o.save_dir);
+    std::ofstream(dir.path / "second" / "logs") << "not a folder";
     o.seconds = 0.1;
     const std::string warned = stderr_of([&] { app::run(o); }, dir.path / "stderr2.txt");
-    EXPECT_NE(warned.find("settings: cannot use directory"), std::string::npos) << warned;
+    EXPECT_NE(warned.find("cannot write the log file"), std::string::npos) << warned;
 }
 
 TEST(Terminal, AWindowedRunWithNoDisplaySaysSoInsteadOfPlayingUnseen) {

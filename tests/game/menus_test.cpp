@@ -1,0 +1,264 @@
+// Menus a player can trust: the back key closes what is open one level at a time, presses act
+// on what was on screen when they began, the focus moves where the arrow points, and what a
+// press starts takes its steps frame by frame. Played through the real scene, input routed by
+// the UI.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "engine/core/app_exit.hpp"
+#include "engine/graph/state_graph.hpp"
+#include "engine/input/devices.hpp"
+#include "engine/input/sdl_events.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "front_end_fixture.hpp"
+
+namespace {
+
+using testing_game::FrontEnd;
+using testing_game::GameOver;
+
+class Menus : public FrontEnd {
+protected:
+    void back() {  // Escape, as the keyboard gives it
+        engine::input().press(engine::key::escape);
+        engine::input().press_back();
+        ticks(1);
+        engine::input().release(engine::key::escape);
+        ticks(1);
+    }
+    void key(engine::key k) {
+        engine::input().press(k);
+        ticks(1);
+        engine::input().release(k);
+        ticks(1);
+    }
+    float hint() { return widget("quit_hint")->get_component<engine::ui_text>()->colour.a; }
+    engine::scene_object* focused() { return ui.focused() ? &ui.focused()->object() : nullptr; }
+};
+
+// Each case opens something from the start screen; one back press closes it one level, and
+// neither shows the exit hint nor ends the game.
+TEST_F(Menus, BackClosesTheTopmostThingOneLevelAndTheExitHintIsTheStartScreensAlone) {
+    struct back_case {
+        const char* name;
+        std::vector<const char*> taps;  // from the start screen
+        const char* open;  // shown before the back press, gone after it
+        const char* after;  // shown after it
+    };
+    const back_case cases[] = {
+        {"shop", {"start/buttons/shop"}, "shop", "start"},
+        {"heroes", {"start/buttons/play"}, "selectrole", "start"},
+        {"purchase prompt", {"start/buttons/play", "selectrole/slot4/Mask4"}, "selectrole/prompt_box", "selectrole"},
+        {"how to", {"start/buttons/info"}, "state/window", "start"},
+        {"records", {"start/buttons/info", "state/window/records"}, "records/window", "state/window"},
+        {"quit window", {"start/buttons/quit"}, "window_Quit/window", "start"},
+        {"sound settings", {"start/buttons/settings"}, "settings/window", "start"},
+        {"controls", {"start/buttons/settings", "settings/window/controls"}, "controls/window", "settings/window"},
+    };
+    for (const back_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.clear();
+        engine::messenger::clear();
+        open(1000);
+        engine::clear_quit_request();
+        for (const char* t : c.taps) {
+            ASSERT_TRUE(tap(t));
+            ASSERT_TRUE(settle());
+            seconds(0.7);  // windows grow in
+        }
+        ASSERT_TRUE(shown(c.open));
+        back();
+        ASSERT_TRUE(settle());
+        seconds(0.8);
+        EXPECT_FALSE(shown(c.open));
+        EXPECT_TRUE(shown(c.after));
+        EXPECT_EQ(hint(), 0) << "the exit hint shows on the start screen alone";
+        EXPECT_FALSE(engine::quit_requested());
+    }
+    s.clear();
+    engine::messenger::clear();
+    open();
+    back();
+    EXPECT_GT(hint(), 0.5f) << "on the start screen with nothing open";
+}
+
+// The match: back pauses, and in the pause window resumes; the settings opened over the pause
+// close first.
+TEST_F(Menus, BackInAMatchPausesAndClosesTheWindowOverThePause) {
+    open();
+    to_roles();
+    to_match();
+    back();
+    EXPECT_EQ(screen(), "paused");
+    ASSERT_TRUE(tap("window_return/window/settings"));
+    seconds(0.7);
+    back();
+    seconds(0.7);
+    EXPECT_FALSE(shown("settings"));
+    EXPECT_EQ(screen(), "paused");
+    back();
+    EXPECT_EQ(screen(), "playing");
+    EXPECT_FALSE(engine::quit_requested());
+}
+
+// Leaving while the score counts up: the count stops, the next match starts at 0.
+TEST_F(Menus, LeavingAMatchStopsItsCountUps) {
+    open();
+    to_roles();
+    to_match();
+    progress()->add_score(90, false, true);  // counts up over a second
+    ticks(3);
+    ASSERT_TRUE(tap("HUD/pause"));
+    ASSERT_TRUE(tap("window_return/window/leave"));
+    ASSERT_TRUE(until([&] { return screen() == "roles" && fades() == 0; }, 200));
+    seconds(1.5);
+    EXPECT_EQ(progress()->score, 0);
+    to_match();
+    ticks(2);
+    EXPECT_EQ(progress()->score, 0);
+    EXPECT_EQ(progress()->_score_text->text, "0");
+}
+
+// A match revived and lost again at once: the new offer runs its own five seconds.
+TEST_F(GameOver, EachOfferRunsItsOwnFiveSeconds) {
+    die();
+    seconds(2.5);  // the offer runs, ADTimer 5
+    host_says("SetReviveRole");
+    ASSERT_TRUE(until([&] { return !shown("gameover"); }, 120));
+    die();
+    ASSERT_NE(ticks_until([&] { return shown("gameover"); }), -1);
+    log.clear();
+    int lowest = front().ADTimer;
+    const int to_zero = ticks_until([&] {
+        lowest = std::min(lowest, front().ADTimer);
+        return front().ADTimer <= 0;
+    });
+    EXPECT_EQ(to_zero, 300);
+    seconds(2);
+    EXPECT_EQ(front().ADTimer, 0);
+    EXPECT_GE(lowest, 0);
+    EXPECT_FALSE(log.contains("-1"));
+}
+
+// A count-up started by a press: its first step in the frame of the press, the next one in the
+// frame after (10 gold + 500 over 60 frames: 18, then 26).
+TEST_F(Menus, ASequenceStartedByAPressStepsOncePerFrameFromThePress) {
+    open(10);
+    ASSERT_TRUE(tap("start/buttons/shop"));
+    ASSERT_TRUE(settle());
+    const engine::vec2 at = ui.pixel_centre(*widget("shop/window/pack1/get"));
+    engine::input().pointer_down(7, at);
+    ticks(1);
+    engine::input().pointer_up(7, at);
+    ticks(1);  // the click
+    EXPECT_EQ(progress()->_money_text->text, "18");
+    ticks(1);
+    EXPECT_EQ(progress()->_money_text->text, "26");
+}
+
+// Space mashed through a death (it is the jump key) presses nothing on the game-over panel as
+// it grows in; once it has settled, a key shows the focus and the next one presses.
+TEST_F(GameOver, KeysMashedWhileTheMatchEndsPressNothingOnThePanel) {
+    log.clear();
+    die();
+    for (int i = 0; i < 35; ++i) {  // through the 2 s and the panel's opening
+        engine::input().press(engine::key::space);
+        ticks(2);
+        engine::input().release(engine::key::space);
+        ticks(2);
+    }
+    EXPECT_TRUE(shown("gameover"));
+    EXPECT_FALSE(log.contains("复活角色！！！")) << "no video asked for";
+    seconds(0.5);
+    auto press = [&](engine::key k) {
+        engine::input().press(k);
+        ticks(1);
+        engine::input().release(k);
+        ticks(1);
+    };
+    press(engine::key::enter);
+    EXPECT_FALSE(log.contains("复活角色！！！"));
+    press(engine::key::enter);
+    EXPECT_TRUE(log.contains("复活角色！！！"));
+}
+
+TEST_F(Menus, TheArrowsMoveToTheNearestButtonThatWay) {
+    open(10);
+    key(engine::key::down);
+    ASSERT_EQ(focused(), widget("start/buttons/play"));
+    key(engine::key::right);
+    EXPECT_EQ(focused(), widget("start/buttons/play")) << "nothing lies right of PLAY";
+    key(engine::key::down);
+    EXPECT_EQ(focused(), widget("start/buttons/info"));
+    key(engine::key::right);
+    EXPECT_EQ(focused(), widget("start/buttons/quit"));
+
+    to_roles();
+    key(engine::key::down);
+    ASSERT_EQ(focused(), widget("selectrole/start"));
+    key(engine::key::up);
+    key(engine::key::left);
+    key(engine::key::left);
+    ASSERT_EQ(focused(), widget("selectrole/slot1/Mask1"));
+    key(engine::key::down);
+    EXPECT_EQ(focused(), widget("selectrole/start")) << "not the back arrow in the corner";
+}
+
+// The full-screen keys are the window's: with the focus on PLAY they press nothing.
+TEST_F(Menus, FullScreenKeysPressNothing) {
+    open();
+    key(engine::key::down);
+    ASSERT_EQ(focused(), widget("start/buttons/play"));
+    engine::input_devices keyboard;  // as a window's events reach the game
+    namespace ev = engine::sdl_events;
+    for (const auto& [name, alt] : {std::pair{"Return", true}, {"Keypad Enter", true}, {"F11", false}}) {
+        SCOPED_TRACE(name);
+        keyboard.handle_event(ev::key(true, name, {}, false, alt).get());
+        ticks(1);
+        keyboard.handle_event(ev::key(false, name, {}, false, alt).get());
+        ticks(1);
+        EXPECT_EQ(fades(), 0);
+        EXPECT_EQ(screen(), "start");
+    }
+    keyboard.handle_event(ev::key(true, "Return").get());
+    ticks(1);
+    keyboard.handle_event(ev::key(false, "Return").get());
+    ticks(1);
+    EXPECT_GT(fades(), 0) << "Enter alone presses PLAY";
+}
+
+// A second game on a save folder in use says so on its start screen, not only on the terminal.
+TEST_F(Menus, ASaveFolderInUseIsToldOnTheStartScreen) {
+    open();
+    EXPECT_FALSE(shown("start/in_use"));
+    s.clear();
+    testing_game::temp_dir other;
+    const int held = ::open(other.path.c_str(), O_RDONLY | O_DIRECTORY);  // as another game holds it
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    engine::settings().open(other.path.string());
+    ASSERT_TRUE(engine::settings().in_use_elsewhere());
+    open();
+    ASSERT_TRUE(shown("start/in_use"));
+    EXPECT_NE(widget("start/in_use")->get_component<engine::ui_text>()->text.find("in use"), std::string::npos);
+    ::close(held);
+}
+
+// The window losing the focus in a match opens the pause window; coming back leaves it paused.
+TEST_F(Menus, FocusLossInAMatchOpensThePauseWindow) {
+    open();
+    front().focus_lost();
+    EXPECT_EQ(screen(), "start") << "the menus need no pause";
+    to_roles();
+    to_match();
+    front().focus_lost();
+    EXPECT_EQ(screen(), "paused");
+    EXPECT_TRUE(shown("window_return"));
+    ticks(120);
+    EXPECT_EQ(screen(), "paused");
+    EXPECT_EQ(s.clock().time_scale, 0);
+}
+
+}  // namespace
