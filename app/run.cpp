@@ -255,7 +255,7 @@ struct windowed_loop {
             if (!presented) {
                 engine::log::print("first frame presented");  // the start-up benchmark waits for it
                 // The sound device opens once the first screen shows (finding a driver can take a
-                // tenth of a second); the music already started is heard from then on.
+                // tenth of a second); the music loops are made from then on and heard once ready.
                 engine::audio::open();
                 presented = true;
             }
@@ -507,10 +507,11 @@ int run(const options& opt) {
             engine::log::close_file();
             return 1;
         }
-        // Made while the window opens; the music follows the first frame. Not before SDL has
+        // The effects are made while the window opens; the music loops are only started once
+        // the first frame shows and the sound device opens (deliver_music). Not before SDL has
         // started: that may fork a helper (a session bus), and a fork while other threads are
         // allocating can leave the child waiting on a lock no thread will release.
-        content::sound::start_making();
+        content::sound::start_making_effects();
         st.load();
         code = run_windowed(owner);
     }

@@ -8,12 +8,19 @@
 // another process's turn), stepped by bare Box2D with nothing of the game around them. The ratios
 // say how far a tick of the game is from the physics it cannot do without. Which tick is the
 // heaviest changes from run to run, and with it the size of that set; the set of the tick with the
-// most bodies in the world is stepped too, as a floor that stays put.
+// most bodies in the world is stepped too, as a floor that stays put, and every tick figure is
+// given as a ratio to it (`..._to_most`).
+//
+// A single run's heaviest tick is most often another process's turn on a busy machine, so the
+// same seed is played again a few more times and each tick's CPU time taken as its median over
+// the runs: the heaviest of those medians is the heaviest tick that repeats, the one the game
+// itself makes heavy (`heaviest_repeatable_...`, with the tick it was).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <time.h>
@@ -68,9 +75,50 @@ double bare_step_us(const engine::reference_world& bodies) {
     return at_fraction(us, 0.5);
 }
 
+// For looking into single ticks: CHROMAFALL_BENCH_TICKS=N plays only the first N ticks, once
+// (two such runs under callgrind, N - 1 and N, tell what tick N costs), and
+// CHROMAFALL_BENCH_TOP=K prints the K heaviest repeatable ticks with their median CPU time.
+int env_int(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+const int ticks = env_int("CHROMAFALL_BENCH_TICKS", 10 * 60 * 60);
+constexpr int repeat_runs = 4;  // played after the measured run, for the heaviest that repeats
+
+/// The same match again (same seed, same bot): each tick's CPU time in µs, the bot's apart, and
+/// the score it ended with.
+std::vector<double> replay_cpu(double& score) {
+    engine::seed_random(11);
+    engine::scene s;
+    s.load([&] {
+        content::build_main_scene(s);
+        content::quick_play(s, 1);
+    });
+    s.tick();
+    auto* player = s.find("player");
+    auto keep_alive = engine::handle_of(player ? player->get_component<game::player_move>() : nullptr);
+    auto player_bot = app::make_bot("smart");
+    engine::ui_system ui;
+    std::vector<double> cpu;
+    cpu.reserve(ticks);
+    double c0 = 0;
+    engine::tick_hooks hooks;
+    hooks.feed = [&](engine::input_state& in) {
+        if (auto* p = keep_alive.get()) p->GOD_bool = true;
+        player_bot->think(s, ui, in);
+        c0 = thread_cpu_us();
+    };
+    for (int i = 0; i < ticks; ++i) {
+        engine::step_tick(s, ui, hooks);
+        cpu.push_back(thread_cpu_us() - c0);
+    }
+    auto* keeper = s.find("data_controller");
+    score = keeper ? double(keeper->get_component<game::data_controller>()->score) : 0;
+    return cpu;
+}
+
 void BM_TenMinuteMatch(benchmark::State& state) {
     open_headless_game("chromafall-bench-save");
-    constexpr int ticks = 10 * 60 * 60;
     for (auto _ : state) {
         engine::seed_random(11);
         engine::scene s;
@@ -161,7 +209,42 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         auto* mover = s.find("player") ? s.find("player")->get_component<game::player_move>() : nullptr;
         state.counters["alive_at_end"] = mover && mover->is_live ? 1 : 0;
         auto* keeper = s.find("data_controller");
-        state.counters["score"] = keeper ? double(keeper->get_component<game::data_controller>()->score) : 0;
+        const double score = keeper ? double(keeper->get_component<game::data_controller>()->score) : 0;
+        state.counters["score"] = score;
+
+        // The heaviest tick that repeats: each tick's median CPU time over this run and the
+        // replays (a replay that played otherwise is counted, so a broken one shows).
+        std::vector<std::vector<double>> runs{tick_cpu_us};
+        int alike = 1;
+        const int replays = std::getenv("CHROMAFALL_BENCH_TICKS") ? 0 : repeat_runs;
+        for (int r = 0; r < replays; ++r) {
+            double replay_score = 0;
+            runs.push_back(replay_cpu(replay_score));
+            if (replay_score == score) ++alike;
+        }
+        double repeatable = 0;
+        int repeatable_tick = 0;
+        std::vector<double> one(runs.size());
+        std::vector<std::pair<double, int>> medians;
+        for (int i = 0; i < ticks; ++i) {
+            for (std::size_t r = 0; r < runs.size(); ++r) one[r] = runs[r][std::size_t(i)];
+            std::nth_element(one.begin(), one.begin() + std::ptrdiff_t(one.size() / 2), one.end());
+            const int tick = i + 1;  // the first tick of the match is the one run above
+            medians.push_back({one[one.size() / 2], tick});
+            if (one[one.size() / 2] > repeatable) {
+                repeatable = one[one.size() / 2];
+                repeatable_tick = tick;
+            }
+        }
+        if (const int top = env_int("CHROMAFALL_BENCH_TOP", 0); top > 0) {
+            std::sort(medians.rbegin(), medians.rend());
+            for (int k = 0; k < top && k < int(medians.size()); ++k)
+                std::fprintf(stderr, "tick %d: %.1f us\n", medians[std::size_t(k)].second, medians[std::size_t(k)].first);
+        }
+        state.counters["runs_alike"] = alike;
+        state.counters["heaviest_repeatable_cpu_us"] = repeatable;
+        state.counters["heaviest_repeatable_tick"] = repeatable_tick;
+        state.counters["heaviest_repeatable_to_most"] = repeatable / most;
     }
     engine::audio::close();
 }

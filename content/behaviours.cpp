@@ -50,7 +50,7 @@ struct camera_shake : graph_behaviour {
     }
 };
 
-std::string banner_title(const std::string& sprite) {
+std::string banner_title(std::string_view sprite) {
     if (sprite == "banner_Normal") return "NORMAL";
     if (sprite == "banner_Destroy") return "DESTROY!";
     if (sprite == "banner_Make") return "GOLD RUSH";

@@ -101,6 +101,8 @@ void start_making() {
     making().start_music();
 }
 
+void start_making_effects() { making().start_effects(); }
+
 const engine::pcm_clip& clip(std::string_view name) {
     const std::size_t i = index_or_throw(name);
     auto& c = making();

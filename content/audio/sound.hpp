@@ -12,9 +12,12 @@
 namespace content::sound {
 
 /// Starts making every clip in the background, if that is not under way: the effects on one
-/// thread, each music loop on a thread of its own. A windowed run calls it first of all, so that
-/// the sound is being made while the window opens.
+/// thread, each music loop on a thread of its own. A windowed run calls it once the sound
+/// device opens, after the first frame.
 void start_making();
+/// Starts making the effects alone (the first screen needs them; the music loops are most of
+/// the work and of the memory, and start with `start_making` once the first frame shows).
+void start_making_effects();
 /// The clip called `name`, waiting for it while it is being made (and starting that if need be);
 /// throws std::out_of_range naming it if there is none.
 const engine::pcm_clip& clip(std::string_view name);

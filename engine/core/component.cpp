@@ -20,6 +20,7 @@ scene& component::owner_scene() const { return object_->owner_scene(); }
 void component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (object_) object_->ui_changed();
     if (destroyed_ || object_->building_ || !object_->active_in_scene()) return;
     scene& s = owner_scene();
     if (on) {
@@ -59,20 +60,29 @@ void component::cancel_all_invokes() { owner_scene().cancel_timers(*this, {}); }
 bool component::is_invoking(std::string_view method) const { return owner_scene().has_timer(*this, method); }
 
 void component::expose(std::string name, std::function<void()> fn) {
-    methods_[std::move(name)] = [f = std::move(fn)](const std::string*) { f(); };
+    method_fn& m = methods_[method_name(name.data(), name.size())];
+    m.plain = std::move(fn);
+    m.with_arg = nullptr;
+    m.takes_arg = false;
 }
 
 void component::expose(std::string name, std::function<void(const std::string&)> fn) {
-    methods_[std::move(name)] = [f = std::move(fn)](const std::string* arg) {
-        static const std::string empty;
-        f(arg ? *arg : empty);
-    };
+    method_fn& m = methods_[method_name(name.data(), name.size())];
+    m.plain = nullptr;
+    m.with_arg = std::move(fn);
+    m.takes_arg = true;
 }
 
 bool component::call_method(std::string_view name, const std::string* arg) {
     auto it = methods_.find(name);
     if (it == methods_.end()) return false;
-    it->second(arg);
+    method_fn& m = it->second;
+    if (m.takes_arg) {
+        static const std::string empty;
+        m.with_arg(arg ? *arg : empty);
+    } else {
+        m.plain();
+    }
     return true;
 }
 

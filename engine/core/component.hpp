@@ -1,5 +1,6 @@
 #pragma once
 // Components: behaviour attached to scene objects, called by the scene at fixed moments.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,7 +78,6 @@ public:
     bool is_invoking(std::string_view method) const;
 
     /// Methods callable by name (repeating timers, host messages, editor bindings).
-    using method_fn = std::function<void(const std::string* arg)>;
     void expose(std::string name, std::function<void()> fn);
     void expose(std::string name, std::function<void(const std::string&)> fn);
     /// Calls an exposed method; false if this component has none of that name.
@@ -88,6 +88,9 @@ public:
     void expose_to_host(std::string name, std::function<void()> fn);
     void expose_to_host(std::string name, std::function<void(const std::string&)> fn);
     bool has_host_method(std::string_view name) const;
+
+    /// The class has a contact hook of its own (the others are not handed contacts).
+    bool hears_contacts() const { return hears_contacts_; }
 
     handle<component> self() const { return {const_cast<component*>(this), life_}; }
     template <class T>
@@ -108,7 +111,17 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view n) const { return std::hash<std::string_view>{}(n); }
     };
-    std::unordered_map<std::string, method_fn, name_hash, std::equal_to<>> methods_;
+    // A method takes no argument (`plain`) or one string (`with_arg`). The table's memory is
+    // recycled: coins and props expose their methods each time one is made.
+    struct method_fn {
+        std::function<void()> plain;
+        std::function<void(const std::string&)> with_arg;
+        bool takes_arg = false;
+    };
+    using method_name = std::basic_string<char, std::char_traits<char>, recycling_allocator<char>>;
+    using method_table = std::unordered_map<method_name, method_fn, name_hash, std::equal_to<>,
+                                            recycling_allocator<std::pair<const method_name, method_fn>>>;
+    method_table methods_;
     std::vector<std::string> host_methods_;  // the names of methods_ the host may call
     bool enabled_ = true;
     bool awoken_ = false;
@@ -116,7 +129,12 @@ private:
     bool enable_called_ = false;  // on_enable delivered and not yet balanced by on_disable
     bool watch_transform_ = false;
     bool destroyed_ = false;
-    std::size_t registry_index_ = 0;
+    bool has_update_ = true;  // the class has an update of its own (set by add_component)
+    bool hears_contacts_ = true;  // the class has a contact hook of its own (likewise)
+    std::size_t registry_index_ = 0;  // place in the scene's list of components to update
+    std::uint64_t serial_ = 0;        // creation order in the scene: starts run in this order
+    int live_sequences_ = 0;          // sequences of this component running and not stopped
+    int live_timers_ = 0;             // timers of this component not cancelled
     int type_id_ = -1;  // the concrete class, numbered by add_component (-1: not known)
 
     template <class T>

@@ -12,7 +12,11 @@ namespace {
 constexpr double wait_epsilon = 1e-7;
 }
 
-scene::scene() : physics_(std::make_unique<physics_world>(*this)), host_(std::make_unique<host_queue>()) {}
+namespace {
+std::uint64_t scenes_made = 0;
+}
+
+scene::scene() : id_(++scenes_made), physics_(std::make_unique<physics_world>(*this)), host_(std::make_unique<host_queue>()) {}
 
 scene::~scene() { clear(); }
 
@@ -20,6 +24,9 @@ scene_object& scene::create(std::string name, scene_object* parent) {
     auto obj = std::unique_ptr<scene_object>(new scene_object(*this, std::move(name)));
     scene_object& ref = *obj;
     ref.parent_ = parent;
+    ref.in_scene_ = !parent || parent->in_scene_;
+    reshaped();
+    if (parent && parent->ui_seen_) touch_ui();
     ref.building_ = parent && parent->building_;
     (parent ? parent->children_ : roots_).push_back(std::move(obj));
     ++object_count_;
@@ -103,8 +110,20 @@ std::vector<scene_object*> scene::find_all_with_tag(std::string_view tag) const 
 
 void scene::find_all_with_tag(std::string_view tag, std::vector<scene_object*>& out) const {
     out.clear();
+    tag_answer* answer = nullptr;
+    for (auto& a : tag_answers_)
+        if (a.tag == tag) answer = &a;
+    if (answer && answer->epoch == shape_epoch_ + 1) {
+        out.insert(out.end(), answer->found.begin(), answer->found.end());
+        return;
+    }
     auto pick = [&](const scene_object& o) { return o.tag() == tag; };
     for (auto& r : roots_) all_active(*r, pick, out);
+    if (!answer && tag_answers_.size() < 8) answer = &tag_answers_.emplace_back(tag_answer{std::string(tag)});
+    if (answer) {
+        answer->found.assign(out.begin(), out.end());
+        answer->epoch = shape_epoch_ + 1;  // 0 is never current
+    }
 }
 
 std::vector<scene_object*> scene::all_objects() const {
@@ -115,9 +134,10 @@ std::vector<scene_object*> scene::all_objects() const {
 }
 
 void scene::register_component(component& c) {
-    c.registry_index_ = components_.size();
-    components_.push_back(&c);
-    pending_start_.push_back(c.self());
+    c.serial_ = next_serial_++;
+    if (!c.has_update_) return;
+    c.registry_index_ = updaters_.size();
+    updaters_.push_back(&c);
 }
 
 void scene::bring_up(component& c) {
@@ -153,7 +173,7 @@ void scene::deactivate_tree(scene_object& obj) {
     for (auto* o : *tree) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             component& c = *o->components_[i];
-            stop_all_sequences(c);
+            if (c.live_sequences_) stop_all_sequences(c);
             if (c.enable_called_) disable_component(c);
         }
     }
@@ -162,7 +182,21 @@ void scene::deactivate_tree(scene_object& obj) {
 void scene::enable_component(component& c) {
     if (c.enable_called_) return;
     c.enable_called_ = true;
+    if (!c.started_) wait_for_start(c);
     guarded(c, "on_enable", [&] { c.on_enable(); });
+}
+
+void scene::wait_for_start(component& c) {
+    // A component switched on while the starts run, and made before they began, starts in this
+    // same pass if its turn has not come yet (the starts go in order of creation).
+    if (starting_ && c.serial_ > start_at_ && c.serial_ < start_limit_) {
+        auto& batch = *starting_;
+        auto it = std::upper_bound(batch.begin() + std::ptrdiff_t(start_index_ + 1), batch.end(), c.serial_,
+                                   [](std::uint64_t serial, const start_entry& e) { return serial < e.serial; });
+        batch.insert(it, {c.serial_, c.self()});
+        return;
+    }
+    ready_.push_back({c.serial_, c.self()});
 }
 
 void scene::disable_component(component& c) {
@@ -196,13 +230,17 @@ void scene::destroy_now(scene_object& obj) {
         tree.clear();
         obj.collect_subtree(tree);
         if (std::none_of(tree.begin(), tree.end(), still_alive)) break;
-        for (auto* o : tree) o->destroy_pending_ = true;  // bodies going away rebuild nothing
+        reshaped();
+        for (auto* o : tree) {
+            o->destroy_pending_ = true;  // bodies going away rebuild nothing
+            if (o->ui_seen_) touch_ui();
+        }
         for (auto* o : tree)
             for (std::size_t i = 0; i < o->components_.size(); ++i) {
                 component& c = *o->components_[i];
                 if (c.destroyed_) continue;
-                stop_all_sequences(c);
-                cancel_timers(c, {});
+                if (c.live_sequences_) stop_all_sequences(c);
+                if (c.live_timers_) cancel_timers(c, {});
                 if (c.enable_called_) disable_component(c);
             }
         for (auto* o : tree) {
@@ -211,11 +249,14 @@ void scene::destroy_now(scene_object& obj) {
                 if (c.destroyed_) continue;
                 if (c.awoken_) guarded(c, "on_destroy", [&] { c.on_destroy(); });
                 // Whatever the hooks started dies with the component.
-                stop_all_sequences(c);
-                cancel_timers(c, {});
+                if (c.live_sequences_) stop_all_sequences(c);
+                if (c.live_timers_) cancel_timers(c, {});
                 c.destroyed_ = true;
                 c.life_->alive = false;
-                components_[c.registry_index_] = nullptr;
+                if (c.has_update_) {
+                    updaters_[c.registry_index_] = nullptr;
+                    ++dead_updaters_;
+                }
             }
             o->life_->alive = false;
         }
@@ -224,6 +265,7 @@ void scene::destroy_now(scene_object& obj) {
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &obj; });
     object_count_ -= tree.size();
     if (it != list.end()) list.erase(it);  // frees the subtree
+    reshaped();
 }
 
 void scene::clear() {
@@ -232,8 +274,9 @@ void scene::clear() {
     while (!roots_.empty()) destroy_now(*roots_.back());
     sequences_.clear();
     timers_.clear();
-    components_.clear();
-    pending_start_.clear();
+    updaters_.clear();
+    dead_updaters_ = 0;
+    ready_.clear();
 }
 
 void scene::tick() {
@@ -275,29 +318,31 @@ void scene::tick() {
 }
 
 void scene::run_starts() {
-    // Compacted in place (most ticks start nothing and keep the waiting inactive ones).
-    const std::size_t n = pending_start_.size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        component* c = pending_start_[i].get();
-        if (!c || c->started_) continue;
-        if (!c->is_active_and_enabled()) {
-            if (kept != i) pending_start_[kept] = std::move(pending_start_[i]);
-            ++kept;
-            continue;
-        }
+    // Only components switched on since the last pass wait here (one switched off again before
+    // its turn joins again when it is next switched on). Components created by the starts below
+    // wait for the next tick.
+    if (ready_.empty()) return;
+    std::swap(ready_, starting_list_);
+    auto& batch = starting_list_;
+    std::sort(batch.begin(), batch.end(), [](const start_entry& a, const start_entry& b) { return a.serial < b.serial; });
+    starting_ = &batch;
+    start_limit_ = next_serial_;
+    for (start_index_ = 0; start_index_ < batch.size(); ++start_index_) {
+        component* c = batch[start_index_].target.get();
+        if (!c || c->started_ || !c->is_active_and_enabled()) continue;
+        start_at_ = c->serial_;
         c->started_ = true;
         guarded(*c, "start", [&] { c->start(); });
     }
-    // Components created by the starts above (after n) wait for the next tick.
-    pending_start_.erase(pending_start_.begin() + std::ptrdiff_t(kept), pending_start_.begin() + std::ptrdiff_t(n));
+    starting_ = nullptr;
+    batch.clear();
 }
 
 void scene::run_updates() {
-    const std::size_t n = components_.size();
+    const std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        component* c = components_[i];
-        if (!c || !c->started_ || c->destroyed_ || !c->is_active_and_enabled()) continue;
+        component* c = updaters_[i];
+        if (!c || !c->started_ || !c->is_active_and_enabled()) continue;
         guarded(*c, "update", [&] { c->update(); });
     }
 }
@@ -315,6 +360,7 @@ void scene::start_sequence(component& owner, sequence seq, std::string name) {
     entry->fresh = in_tick_ || in_frame_;
     running_sequence& r = *entry;
     sequences_.push_back(std::move(entry));
+    ++owner.live_sequences_;
     resume(r);
 }
 
@@ -333,9 +379,9 @@ void scene::resume(running_sequence& r) {
             log_exception(*r.owner, r.name.empty() ? "sequence" : r.name.c_str(), "unknown error");
         }
         h.promise().error = nullptr;
-        r.stopped = true;
+        mark_stopped(r);
     }
-    if (h.done()) r.stopped = true;
+    if (h.done()) mark_stopped(r);
     if (r.stopped) {
         r.seq.reset();
         return;
@@ -359,23 +405,32 @@ void scene::run_sequences() {
     std::erase_if(sequences_, [](auto& r) { return r->stopped && !r->running; });
 }
 
+void scene::mark_stopped(running_sequence& r) {
+    if (r.stopped) return;
+    r.stopped = true;
+    --r.owner->live_sequences_;
+}
+
 void scene::stop_sequences(const component& owner, std::string_view name) {
+    if (!owner.live_sequences_) return;
     for (auto& r : sequences_) {
         if (r->owner != &owner || r->stopped || r->name != name) continue;
-        r->stopped = true;
+        mark_stopped(*r);
         if (!r->running) r->seq.reset();
     }
 }
 
 void scene::stop_all_sequences(const component& owner) {
+    if (!owner.live_sequences_) return;
     for (auto& r : sequences_) {
         if (r->owner != &owner || r->stopped) continue;
-        r->stopped = true;
+        mark_stopped(*r);
         if (!r->running) r->seq.reset();
     }
 }
 
 bool scene::is_sequence_running(const component& owner, std::string_view name) const {
+    if (!owner.live_sequences_) return false;
     for (auto& r : sequences_)
         if (r->owner == &owner && !r->stopped && r->name == name) return true;
     return false;
@@ -383,14 +438,23 @@ bool scene::is_sequence_running(const component& owner, std::string_view name) c
 
 void scene::add_timer(component& owner, std::string method, double first_delay, double rate, bool repeat) {
     timers_.push_back({&owner, std::move(method), first_delay, rate, repeat});
+    ++owner.live_timers_;
+}
+
+void scene::cancel_timer(timer& t) {
+    if (t.cancelled) return;
+    t.cancelled = true;
+    --t.owner->live_timers_;
 }
 
 void scene::cancel_timers(const component& owner, std::string_view method) {
+    if (!owner.live_timers_) return;
     for (auto& t : timers_)
-        if (t.owner == &owner && (method.empty() || t.method == method)) t.cancelled = true;
+        if (t.owner == &owner && (method.empty() || t.method == method)) cancel_timer(t);
 }
 
 bool scene::has_timer(const component& owner, std::string_view method) const {
+    if (!owner.live_timers_) return false;
     for (auto& t : timers_)
         if (t.owner == &owner && !t.cancelled && t.method == method) return true;
     return false;
@@ -410,7 +474,7 @@ void scene::run_timers() {
             if (timers_[i].repeat && timers_[i].rate > 0) {
                 timers_[i].remaining += timers_[i].rate;
             } else {
-                timers_[i].cancelled = true;
+                cancel_timer(timers_[i]);
             }
             ++fired;
             guarded(*owner, method.c_str(), [&] {
@@ -436,10 +500,10 @@ void scene::run_destructions() {
     for (std::size_t i = 0; i < to_destroy_.size(); ++i)
         if (scene_object* o = to_destroy_[i].get()) destroy_now(*o);
     to_destroy_.clear();
-    if (components_.size() > 64 &&
-        std::count(components_.begin(), components_.end(), nullptr) * 2 > long(components_.size())) {
-        std::erase(components_, nullptr);
-        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registry_index_ = i;
+    if (updaters_.size() > 64 && dead_updaters_ * 2 > updaters_.size()) {
+        std::erase(updaters_, nullptr);
+        dead_updaters_ = 0;
+        for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->registry_index_ = i;
     }
 }
 

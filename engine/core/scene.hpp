@@ -74,6 +74,16 @@ public:
     /// Negative or not a number: 0.
     void set_time_scale(double s) { clock_.time_scale = s >= 0 ? s : 0; }
 
+    /// Counts the changes that may change what the UI lays out: objects the UI has walked
+    /// (scene_object::ui_seen) made children of, switched, reparented, rescaled or destroyed,
+    /// their components added or switched, and components of the UI's kinds added anywhere.
+    std::uint64_t ui_epoch() const { return ui_epoch_; }
+    /// The tree changed: an object made, destroyed, moved, switched or given another tag.
+    void reshaped() { ++shape_epoch_; }
+    /// Tells this scene from any other, also one made later at the same address.
+    std::uint64_t id() const { return id_; }
+    void touch_ui() { ++ui_epoch_; }
+
     physics_world& physics() { return *physics_; }
     host_queue& host() { return *host_; }
 
@@ -127,9 +137,12 @@ private:
     void activate_tree(scene_object& obj);
     void deactivate_tree(scene_object& obj);
     void enable_component(component& c);
+    void wait_for_start(component& c);
     void disable_component(component& c);
     void destroy_now(scene_object& obj);
     void resume(running_sequence& r);
+    void mark_stopped(running_sequence& r);
+    void cancel_timer(timer& t);
     void run_starts();
     void run_updates();
     void run_sequences();
@@ -139,8 +152,31 @@ private:
 
     game_clock clock_;
     recycled_vector<std::unique_ptr<scene_object>> roots_;
-    std::vector<component*> components_;  // creation order; null where destroyed
-    std::vector<handle<component>> pending_start_;
+    struct start_entry {
+        std::uint64_t serial;
+        handle<component> target;
+    };
+    // Components with an update of their own, in creation order; null where destroyed.
+    std::vector<component*> updaters_;
+    std::size_t dead_updaters_ = 0;
+    // Components switched on and not yet started; the starts take them in creation order.
+    std::vector<start_entry> ready_;
+    std::vector<start_entry> starting_list_;
+    std::vector<start_entry>* starting_ = nullptr;  // the pass of starts running, if any
+    std::size_t start_index_ = 0;
+    std::uint64_t start_at_ = 0, start_limit_ = 0;
+    std::uint64_t next_serial_ = 1;
+    std::uint64_t ui_epoch_ = 0;
+    std::uint64_t shape_epoch_ = 0;
+    // The last answers of find_all_with_tag, by tag, while the tree keeps its shape (pop-ups
+    // ask every tick where the other texts are).
+    struct tag_answer {
+        std::string tag;
+        std::uint64_t epoch = 0;
+        std::vector<scene_object*> found;
+    };
+    mutable std::vector<tag_answer> tag_answers_;
+    std::uint64_t id_;
     std::vector<std::unique_ptr<running_sequence>> sequences_;
     std::deque<timer> timers_;  // a deque: timers added by a called method leave the others in place
     std::vector<delayed_destroy> delayed_;

@@ -13,6 +13,11 @@ scene_object::scene_object(scene& s, std::string name) : scene_(&s), name_(std::
 
 scene_object::~scene_object() { life_->alive = false; }
 
+void scene_object::set_tag(std::string t) {
+    tag_ = std::move(t);
+    scene_->reshaped();
+}
+
 void scene_object::set_layer(int layer) {
     if (layer < 0 || layer > 31) {
         log::print("layer ", layer, " out of range for ", name_);
@@ -23,16 +28,21 @@ void scene_object::set_layer(int layer) {
     scene_->physics().refilter(*this);
 }
 
-bool scene_object::active_in_scene() const {
-    for (const scene_object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void scene_object::refresh_in_scene() {
+    const bool now = active_ && (!parent_ || parent_->in_scene_);
+    // An unchanged flag leaves the descendants' as they are (they derive from it alone).
+    if (now == in_scene_) return;
+    in_scene_ = now;
+    for (auto& ch : children_) ch->refresh_in_scene();
 }
 
 void scene_object::set_active(bool on) {
     if (on == active_) return;
     const bool was = active_in_scene();
     active_ = on;
+    scene_->reshaped();
+    ui_changed();
+    refresh_in_scene();
     if (building_) return;
     const bool now = active_in_scene();
     if (!was && now) scene_->activate_tree(*this);
@@ -61,6 +71,10 @@ void scene_object::set_parent(scene_object* new_parent, bool keep_world) {
     const quat wr = rotation();
     const vec3 ws = lossy_scale();
     const bool was = active_in_scene();
+    scene_->reshaped();
+    ui_changed();
+    if (parent_) parent_->ui_changed();
+    if (new_parent) new_parent->ui_changed();
 
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
@@ -69,6 +83,7 @@ void scene_object::set_parent(scene_object* new_parent, bool keep_world) {
     from.erase(it);
     parent_ = new_parent;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(std::move(self_ptr));
+    refresh_in_scene();
 
     if (keep_world) {
         const vec3 ps = parent_ ? parent_->lossy_scale() : vec3{1, 1, 1};
@@ -98,6 +113,7 @@ void scene_object::set_local_rotation(quat q) {
 }
 
 void scene_object::set_local_scale(vec3 s) {
+    if (!(s == local_scale_)) ui_changed();
     local_scale_ = s;
     notify_transform_changed();
 }
@@ -144,7 +160,13 @@ void scene_object::set_pose_silently(vec3 p, quat q) {
     local_rotation_ = parent_->rotation().inverse() * q;
 }
 
-void scene_object::attach(std::unique_ptr<component> c) {
+void scene_object::ui_changed() {
+    if (ui_seen_) scene_->touch_ui();
+}
+
+void scene_object::attach(std::unique_ptr<component> c, bool shapes_ui) {
+    if (shapes_ui) scene_->touch_ui();
+    ui_changed();
     c->object_ = this;
     component& ref = *c;
     components_.push_back(std::move(c));

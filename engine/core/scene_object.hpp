@@ -23,7 +23,7 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string t) { tag_ = std::move(t); }
+    void set_tag(std::string t);
     bool compare_tag(std::string_view t) const { return tag_ == t; }
     /// Physics layer 0..31.
     int layer() const { return layer_; }
@@ -31,7 +31,7 @@ public:
 
     bool active_self() const { return active_; }
     /// It and every ancestor are active.
-    bool active_in_scene() const;
+    bool active_in_scene() const { return in_scene_; }
     /// Activation runs `awake` (first time) and `on_enable`; deactivation runs `on_disable`,
     /// stops the timed sequences of its components and takes its colliders out of physics.
     void set_active(bool on);
@@ -73,8 +73,17 @@ public:
         static_assert(std::is_base_of_v<component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         c->type_id_ = detail::component_type<T>();
+        // A class that keeps the base's empty update is left out of the per-tick walk.
+        c->has_update_ = !std::is_same_v<decltype(&T::update), void (component::*)()>;
+        // Likewise, contacts are handed only to classes with a contact hook of their own.
+        c->hears_contacts_ =
+            !std::is_same_v<decltype(&T::on_trigger_enter), void (component::*)(collider&)> ||
+            !std::is_same_v<decltype(&T::on_trigger_stay), void (component::*)(collider&)> ||
+            !std::is_same_v<decltype(&T::on_collision_enter), void (component::*)(const collision&)> ||
+            !std::is_same_v<decltype(&T::on_collision_stay), void (component::*)(const collision&)>;
         T& ref = *c;
-        attach(std::move(c));
+        // A component of the UI's own kinds may change what the UI lays out wherever it goes.
+        attach(std::move(c), requires { T::shapes_ui; });
         return ref;
     }
     template <class T>
@@ -111,21 +120,31 @@ public:
 
     handle<scene_object> self() const { return {const_cast<scene_object*>(this), life_}; }
 
+    /// The UI has walked this object: its changes (children, activity, components, their
+    /// enabling, scale) may change the UI's layout, so they tell the scene (see ui_epoch).
+    bool ui_seen() const { return ui_seen_; }
+    void mark_ui_seen() { ui_seen_ = true; }
+
 private:
     friend class scene;
     friend class component;
     scene_object(scene& s, std::string name);
-    void attach(std::unique_ptr<component> c);
+    void attach(std::unique_ptr<component> c, bool shapes_ui);
+    void ui_changed();
     void notify_transform_changed();
     void collect_subtree(std::vector<scene_object*>& out);
+    /// Works `in_scene_` out again for this object and its descendants.
+    void refresh_in_scene();
 
     scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool in_scene_ = true;  // active_ and every ancestor's: kept up to date as they change
     bool building_ = false;
     bool destroy_pending_ = false;
+    bool ui_seen_ = false;
     scene_object* parent_ = nullptr;
     recycled_vector<std::unique_ptr<scene_object>> children_;
     recycled_vector<std::unique_ptr<component>> components_;

@@ -48,7 +48,7 @@ void state_graph::set(table<T>& t, std::string_view name, T v) {
     if (it != t.end()) {
         it->second = v;
     } else {
-        t.emplace(std::string(name), v);
+        t.emplace(key(name.data(), name.size()), v);
     }
 }
 

@@ -89,8 +89,10 @@ public:
     void update() override;
 
 private:
+    // Variables are made as a graph's object is made (pop-ups, props): their memory is recycled.
+    using key = std::basic_string<char, std::char_traits<char>, recycling_allocator<char>>;
     template <class T>
-    using table = std::map<std::string, T, std::less<>>;
+    using table = std::map<key, T, std::less<>, recycling_allocator<std::pair<const key, T>>>;
     template <class T>
     void set(table<T>& t, std::string_view name, T v);
     template <class T>

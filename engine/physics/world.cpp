@@ -202,7 +202,7 @@ void physics_world::deliver_contacts() {
             for (std::size_t i = 0; i < obj.component_count(); ++i) {
                 if (!e.a.get() || !e.b.get()) break;  // a collider removed outright
                 component& target = obj.component_at(i);
-                if (!target.is_active_and_enabled()) continue;
+                if (!target.hears_contacts() || !target.is_active_and_enabled()) continue;
                 if (e.trigger) {
                     s.guarded(target, e.began ? "on_trigger_enter" : "on_trigger_stay", [&] {
                         if (e.began) target.on_trigger_enter(*other);

@@ -89,6 +89,9 @@ void animator::choose() {
 }
 
 void animator::switch_to(const std::string& name) {
+    // The one shown already (an animation's slot keeps its address): no look-up by name, which
+    // the controller's choice asks for every tick.
+    if (current_ && name == current_name_) return;
     const animation_asset* a = assets::animation(name);
     if (a && a == current_) return;
     if (!a && name == current_name_) return;

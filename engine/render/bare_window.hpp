@@ -10,4 +10,8 @@ namespace engine {
 /// False (with SDL's reason in `error`) when there is no window to be had.
 bool present_bare_frame(void (*presented)(), std::string& error);
 
+/// The same window presenting cleared frames at about `fps` a second until the process is asked
+/// to quit (the floor of a frame's CPU cost). False (with SDL's reason) when there is no window.
+bool present_bare_frames(int fps, std::string& error);
+
 }  // namespace engine

@@ -160,6 +160,7 @@ struct font_set::impl {
     std::unordered_map<char32_t, int> font_of;
     std::string error;
     bool primary_bold = false;
+    bool complete = false;  // the fonts beyond the Latin ones have been looked for
 
     impl() {
         ttf_ready = TTF_Init() == 0;
@@ -168,14 +169,10 @@ struct font_set::impl {
             return;
         }
         build_chain();
-        if (chain.empty() || font_for(U'A') < 0 || font_for(U'0') < 0)
+        if (font_for(U'A') < 0 || font_for(U'0') < 0 || chain.empty())
             error =
                 "no usable font: the game needs a TrueType font with Latin letters (install "
                 "fonts-dejavu-core, or name font files in CHROMAFALL_FONTS)";
-        else if (font_for(U'游') < 0)
-            log::warning(
-                "fonts: no font with Chinese characters found; Chinese text will show boxes "
-                "(install fonts-droid-fallback or a Noto CJK font)");
         for (std::size_t i = 0; i < chain.size(); ++i) log::print("fonts: ", i, " ", chain[i]->path);
     }
 
@@ -234,15 +231,27 @@ struct font_set::impl {
                 start = end + 1;
             }
         }
+        add_covering("sans-serif:weight=bold", latin_sample());
+    }
+
+    // The Chinese face (several MB) is read when the first character the Latin faces lack is
+    // asked for, not before the first frame: the chain it makes is the one a full search at the
+    // start would have made, as the Latin faces come first in it either way.
+    void complete_chain() {
+        complete = true;
         const std::u32string latin = latin_sample();
         const std::u32string chinese = decode_utf8(chinese_sample);
-        add_covering("sans-serif:weight=bold", latin);
         add_covering("sans-serif:weight=bold", chinese);
         std::u32string all = latin + chinese;
         for (const char* p : fixed_paths) {
             if (covers(all)) break;
             try_add(p, 0, all);
         }
+        if (chain_font_for(U'游') < 0)
+            log::warning(
+                "fonts: no font with Chinese characters found; Chinese text will show boxes "
+                "(install fonts-droid-fallback or a Noto CJK font)");
+        for (std::size_t i = 0; i < chain.size(); ++i) log::print("fonts: ", i, " ", chain[i]->path);
     }
 
     int chain_font_for(char32_t c) {
@@ -254,6 +263,10 @@ struct font_set::impl {
     int font_for(char32_t c) {
         if (auto it = font_of.find(c); it != font_of.end()) return it->second;
         int i = chain_font_for(c);
+        if (i < 0 && ttf_ready && !complete) {
+            complete_chain();
+            i = chain_font_for(c);
+        }
         if (i < 0 && ttf_ready && c > 0x20) {
             const std::u32string one(1, c);
             for (auto& cand : fc_sorted("sans-serif:weight=bold", one))

@@ -26,7 +26,7 @@ public:
     void set_sprite(const sprite_asset* s);
     const sprite_asset* sprite() const { return sprite_; }
     /// The name last asked for (even if unknown).
-    const std::string& sprite_name() const { return name_; }
+    std::string_view sprite_name() const { return name_; }
 
     /// Multiplies the sprite's colours, alpha included.
     engine::color color{1, 1, 1, 1};
@@ -36,7 +36,8 @@ public:
 
 private:
     const sprite_asset* sprite_ = nullptr;
-    std::string name_;
+    // Blocks change their sprite as they crack: the name's storage is recycled, not taken anew.
+    std::basic_string<char, std::char_traits<char>, recycling_allocator<char>> name_;
 };
 
 }  // namespace engine

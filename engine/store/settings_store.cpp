@@ -380,19 +380,20 @@ void settings_store::report() {
         outcome_ = {};
         failed = attempt_failed_;
     }
-    const std::string path = file_path();
+    // The path is only made when there is something to tell (a write per coin picked up).
+    const auto path = [this] { return file_path(); };
     if (!told.copy_made.empty()) log::print("settings: damaged file kept as ", told.copy_made);
     if (!told.backup_error.empty() && !backup_failure_told_)
-        log::warn("settings: saved, but cannot keep the backup of ", path, ": ", told.backup_error);
+        log::warn("settings: saved, but cannot keep the backup of ", path(), ": ", told.backup_error);
     backup_failure_told_ = !told.backup_error.empty();
     if (failed && !failure_told_) {
         if (told.copy_failed) {
-            log::warn("settings: not saved: the damaged ", path, " could not be copied (", told.error, ")");
+            log::warn("settings: not saved: the damaged ", path(), " could not be copied (", told.error, ")");
         } else {
-            log::warn("settings: cannot save ", path, ": ", told.error, " (tried again on the next change)");
+            log::warn("settings: cannot save ", path(), ": ", told.error, " (tried again on the next change)");
         }
     } else if (!failed && failure_told_) {
-        log::print("settings: ", path, " saved again");
+        log::print("settings: ", path(), " saved again");
     }
     failure_told_ = failed;
 }

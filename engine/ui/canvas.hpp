@@ -47,6 +47,7 @@ struct canvas_viewport {
 /// ui_rect the object carries. A canvas below another canvas is drawn as a root of its own.
 class canvas : public component {
 public:
+    static constexpr bool shapes_ui = true;  // see scene::ui_epoch
     /// The reference size, canvas units.
     static constexpr float reference_w = 1280;
     static constexpr float reference_h = 720;

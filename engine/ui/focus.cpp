@@ -90,7 +90,8 @@ void focus_navigator::process_keys_and_pointers(const input_state& in, const std
 
     // The topmost scope and its widgets.
     const focus_scope* top = topmost(candidates);
-    std::vector<const candidate*> in_scope;
+    std::vector<const candidate*>& in_scope = in_scope_;
+    in_scope.clear();
     for (const candidate& c : candidates)
         if (top && c.scope == top && c.widget) in_scope.push_back(&c);
     auto find = [&](const pointer_widget* w) -> const candidate* {

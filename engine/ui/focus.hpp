@@ -20,6 +20,7 @@ class pointer_widget;
 /// outside every scope (the match's HUD, the touch controls) are never focused.
 class focus_scope : public component {
 public:
+    static constexpr bool shapes_ui = true;  // see scene::ui_epoch
     int priority = 0;
     /// Where the focus appears first (nullptr: the scope's first widget in drawing order).
     handle<pointer_widget> first;
@@ -59,6 +60,7 @@ private:
 
     handle<pointer_widget> focused_;
     bool visible_ = false;
+    std::vector<const candidate*> in_scope_;  // kept from tick to tick: no allocation once grown
     const focus_scope* settling_ = nullptr;  // the topmost scope, watched until it stands still
     canvas_rect last_area_{};  // its focus widgets' bounds on the last tick
     int still_ticks_ = 0;

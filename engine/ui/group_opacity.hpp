@@ -11,6 +11,7 @@ namespace engine {
 /// has no effect.
 class group_opacity : public component {
 public:
+    static constexpr bool shapes_ui = true;  // see scene::ui_epoch
     group_opacity() = default;
     explicit group_opacity(float a) : alpha(a) {}
 

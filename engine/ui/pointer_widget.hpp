@@ -15,6 +15,7 @@ struct ui_pointer {
 
 class pointer_widget : public component {
 public:
+    static constexpr bool shapes_ui = true;  // see scene::ui_epoch
     /// The pointer went down over this widget and nothing above it took it. True: the widget
     /// captures the pointer (drags and the release come here, wherever the pointer goes). A
     /// widget that returns false still swallows the press.

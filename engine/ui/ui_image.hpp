@@ -16,6 +16,7 @@ struct sprite_asset;
 /// no pointer.
 class ui_image : public component {
 public:
+    static constexpr bool shapes_ui = true;  // see scene::ui_epoch
     ui_image() = default;
     explicit ui_image(std::string name, color c = {}) : colour(c), sprite_(std::move(name)) {}
 

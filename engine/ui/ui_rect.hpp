@@ -35,6 +35,7 @@ struct ui_frame {
 /// grows from scale 0. The object's own position and rotation are not used.
 class ui_rect : public component {
 public:
+    static constexpr bool shapes_ui = true;  // see scene::ui_epoch
     vec2 anchor_min{0.5f, 0.5f};  ///< lower-left anchor, fraction of the parent rect
     vec2 anchor_max{0.5f, 0.5f};  ///< upper-right anchor, fraction of the parent rect
     vec2 pivot{0.5f, 0.5f};  ///< fraction of this rect that sits at the anchored position

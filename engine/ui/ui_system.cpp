@@ -35,8 +35,73 @@ void ui_system::prepare(scene& s) {
 
 // The hit areas in drawing order (topmost last), the buttons with their reachability and the
 // joysticks, as the tree stands now.
+ui_system::seen_value ui_system::read(const component& c, seen_value::kind k, const ui_frame& frame) {
+    seen_value v{&c, k};
+    switch (k) {
+        case seen_value::kind::opacity: {
+            const auto& g = static_cast<const group_opacity&>(c);
+            v.alpha = g.alpha;
+            v.flag_a = g.blocks_input;
+            v.flag_b = g.interactable;
+            break;
+        }
+        case seen_value::kind::rect: {
+            const auto& r = static_cast<const ui_rect&>(c);
+            v.v[0] = r.anchor_min;
+            v.v[1] = r.anchor_max;
+            v.v[2] = r.pivot;
+            v.v[3] = r.anchored_position;
+            v.v[4] = r.size_delta;
+            break;
+        }
+        case seen_value::kind::widget: {
+            const auto& w = static_cast<const pointer_widget&>(c);
+            v.frame = frame;
+            v.flag_a = w.hides_subtree();
+            v.flag_b = w.hit_area(frame, v.area);
+            break;
+        }
+        case seen_value::kind::image: v.flag_a = static_cast<const ui_image&>(c).raycast_target; break;
+        case seen_value::kind::text: v.flag_a = static_cast<const ui_text&>(c).raycast_target; break;
+    }
+    return v;
+}
+
+bool ui_system::same(const seen_value& a, const seen_value& b) {
+    if (a.alpha != b.alpha || a.flag_a != b.flag_a || a.flag_b != b.flag_b || a.flag_c != b.flag_c) return false;
+    for (int i = 0; i < 5; ++i)
+        if (!(a.v[i] == b.v[i])) return false;
+    if (a.k != seen_value::kind::widget || !a.flag_b) return true;
+    return a.area.min == b.area.min && a.area.max == b.area.max;
+}
+
+bool ui_system::still_built(scene& s) {
+    if (built_scene_ != s.id() || built_epoch_ != s.ui_epoch() || built_w_ != target_w_ || built_h_ != target_h_)
+        return false;
+    canvas::collect(s, canvases_now_);
+    if (canvases_now_ != canvases_) return false;
+    for (std::size_t i = 0; i < canvases_.size(); ++i) {
+        if (canvases_[i]->sort_order != seen_sort_orders_[i]) return false;
+        const canvas_rect r = canvases_[i]->layout_area();
+        if (!(r.min == seen_layouts_[i].min) || !(r.max == seen_layouts_[i].max)) return false;
+    }
+    // Nothing was destroyed since (that changes the epoch): every component recorded is there.
+    for (const seen_value& v : seen_)
+        if (!same(v, read(*v.c, v.k, v.frame))) return false;
+    return true;
+}
+
 void ui_system::rebuild(scene& s) {
     prepare(s);
+    seen_.clear();
+    seen_sort_orders_.clear();
+    seen_layouts_.clear();
+    for (canvas* c : canvases_) {
+        seen_sort_orders_.push_back(c->sort_order);
+        seen_layouts_.push_back(c->layout_area());
+        // Focus scopes are looked for up to the scene's root.
+        for (scene_object* o = &c->object(); o; o = o->parent()) o->mark_ui_seen();
+    }
     hits_.clear();
     buttons_.clear();
     joysticks_.clear();
@@ -49,6 +114,12 @@ void ui_system::rebuild(scene& s) {
         for (std::size_t i = 0; i < obj.component_count(); ++i) {
             component& c = obj.component_at(i);
             if (!c.enabled()) continue;
+            using kind = seen_value::kind;
+            if (component_cast<group_opacity>(&c)) seen_.push_back(read(c, kind::opacity, ctx.frame));
+            else if (component_cast<ui_rect>(&c)) seen_.push_back(read(c, kind::rect, ctx.frame));
+            else if (component_cast<pointer_widget>(&c)) seen_.push_back(read(c, kind::widget, ctx.frame));
+            else if (component_cast<ui_image>(&c)) seen_.push_back(read(c, kind::image, ctx.frame));
+            else if (component_cast<ui_text>(&c)) seen_.push_back(read(c, kind::text, ctx.frame));
             if (auto* b = component_cast<button>(&c)) buttons_.push_back({b->self_as<button>(), ctx.reachable});
             if (auto* j = component_cast<virtual_joystick>(&c)) joysticks_.push_back(j->self_as<virtual_joystick>());
             if (!ctx.reachable) continue;
@@ -67,6 +138,10 @@ void ui_system::rebuild(scene& s) {
     };
     for (canvas* c : canvases_) ui_walk::walk(c->object(), {}, true, ui_walk::purpose::input, visit);
     dirty_ = false;
+    built_scene_ = s.id();
+    built_epoch_ = s.ui_epoch();
+    built_w_ = target_w_;
+    built_h_ = target_h_;
 }
 
 const focus_scope* ui_system::scope_of(const scene_object& obj) {
@@ -88,7 +163,9 @@ pointer_widget* ui_system::widget_under(vec2 p) const {
 }
 
 void ui_system::process_input(scene& s, const input_state& in) {
-    rebuild(s);
+    // The lists are made again only when something they were made from has changed (a widget
+    // event below always makes them again).
+    if (dirty_ || !still_built(s)) rebuild(s);
     auto find_capture = [&](int id) {
         return std::find_if(captures_.begin(), captures_.end(), [&](const capture& c) { return c.pointer == id; });
     };

@@ -13,6 +13,7 @@
 #include "engine/input/input_state.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/focus.hpp"
+#include "engine/ui/ui_rect.hpp"
 
 namespace engine {
 
@@ -81,6 +82,8 @@ private:
     canvas_viewport viewport() const { return canvas_viewport::fit(target_w_, target_h_); }
     void prepare(scene& s);
     void rebuild(scene& s);
+    /// Nothing the last rebuild read has changed since (so its lists stand as they are).
+    bool still_built(scene& s);
     const hit* topmost(vec2 canvas_point) const;
     static const focus_scope* scope_of(const scene_object& obj);
     pointer_widget* widget_under(vec2 canvas_point) const;
@@ -96,6 +99,27 @@ private:
     std::vector<focus_navigator::candidate> focusable_;
     focus_navigator focus_;
     bool dirty_ = true;
+
+    // What the last rebuild read, to tell whether the next one would come out the same: the
+    // scene's UI changes (scene::ui_epoch) cover the trees' shape, activity, components and
+    // scales; the values below are the fields of the components that the walk reads.
+    struct seen_value {
+        const component* c;
+        enum class kind { opacity, rect, widget, image, text } k;
+        float alpha = 0;
+        bool flag_a = false, flag_b = false, flag_c = false;
+        vec2 v[5]{};
+        ui_frame frame{};
+        canvas_rect area{};
+    };
+    static seen_value read(const component& c, seen_value::kind k, const ui_frame& frame);
+    static bool same(const seen_value& a, const seen_value& b);
+    std::vector<seen_value> seen_;
+    std::vector<int> seen_sort_orders_;
+    std::vector<canvas_rect> seen_layouts_;
+    std::vector<canvas*> canvases_now_;
+    std::uint64_t built_scene_ = 0, built_epoch_ = 0;
+    int built_w_ = 0, built_h_ = 0;
 };
 
 }  // namespace engine

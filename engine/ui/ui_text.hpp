@@ -11,6 +11,7 @@ namespace engine {
 /// `align`. UTF-8; the renderer picks fonts that cover the characters.
 class ui_text : public component {
 public:
+    static constexpr bool shapes_ui = true;  // see scene::ui_epoch
     ui_text() = default;
     explicit ui_text(std::string t, float px = 24, color c = {}) : text(std::move(t)), font_px(px), colour(c) {}
 

@@ -27,6 +27,7 @@ enum class purpose { input, draw };
 /// unreachable, so held buttons still see their keys come up. Nested canvases are skipped.
 template <class Visit>
 void walk(scene_object& obj, context ctx, bool root, purpose why, Visit& visit) {
+    obj.mark_ui_seen();  // switching it on later, or any change to it, is then a UI change
     if (!obj.active_self()) return;
     if (root) {
         ctx.frame = {};

@@ -72,7 +72,7 @@ TEST_F(GalleryPages, EverySpriteAndAnimationIsOnSomePage) {
     std::set<std::string> shown, playing;
     for (int page = 0; page < app::gallery_page_count(); ++page) {
         auto sc = open_page(page);
-        for (auto* sr : all<engine::sprite_renderer>(*sc)) shown.insert(sr->sprite_name());
+        for (auto* sr : all<engine::sprite_renderer>(*sc)) shown.insert(std::string(sr->sprite_name()));
         for (auto* img : all<engine::ui_image>(*sc)) shown.insert(img->sprite_name());
         for (auto* b : all<engine::button>(*sc)) shown.insert(b->pressed_sprite);
         for (auto* a : all<engine::animator>(*sc)) playing.insert(a->current());
@@ -145,7 +145,7 @@ page_boxes collect(const engine::scene& sc) {
             const float w = float(a.pixels.width) / a.pixels_per_unit * k.x * 16;
             const float h = float(a.pixels.height) / a.pixels_per_unit * k.y * 16;
             const engine::vec2 c = world_to_canvas(o->position());
-            box b{c.x - w * 0.5f, c.y - h * 0.5f, c.x + w * 0.5f, c.y + h * 0.5f, "sprite " + sr->sprite_name()};
+            box b{c.x - w * 0.5f, c.y - h * 0.5f, c.x + w * 0.5f, c.y + h * 0.5f, "sprite " + std::string(sr->sprite_name())};
             (o->name() == "cell" ? out.cells : out.sprites).push_back(b);
         }
         if (auto* t = o->get_component<engine::ui_text>(); t && !t->text.empty()) {
