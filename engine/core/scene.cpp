@@ -119,7 +119,7 @@ void scene::find_all_with_tag(std::string_view tag, std::vector<scene_object*>& 
     }
     auto pick = [&](const scene_object& o) { return o.tag() == tag; };
     for (auto& r : roots_) all_active(*r, pick, out);
-    if (!answer && tag_answers_.size() < 8) answer = &tag_answers_.emplace_back(tag_answer{std::string(tag)});
+    if (!answer && tag_answers_.size() < 8) answer = &tag_answers_.emplace_back(tag_answer{std::string(tag), 0, {}});
     if (answer) {
         answer->found.assign(out.begin(), out.end());
         answer->epoch = shape_epoch_ + 1;  // 0 is never current
