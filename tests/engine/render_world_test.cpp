@@ -155,6 +155,23 @@ TEST_F(RenderLetterbox, WideTargetGetsBarsLeftAndRight) {
     EXPECT_TRUE(near(img.at(1445, 250), black));
 }
 
+// A backdrop is drawn into the bars too, at the view's own scale; everything else stops at the
+// view's edge.
+TEST_F(RenderLetterbox, BackdropReachesIntoTheBarsAtTheViewsScale) {
+    r = renderer::offscreen(2000, 500);
+    image wide(16 * 30, 16, white);  // 30 units wide, 1 high
+    assets::add_sprite("lb_backdrop", wide);
+    auto& backdrop = put(assets::sprite("lb_backdrop"), {0, 0, 5});
+    backdrop.beyond_view = true;
+    put(solid("lb_front", green), {7, 2, 0}).object().set_local_scale({6, 1, 1});  // reaches into the right bar
+    const image img = frame();
+    EXPECT_TRUE(near(img.at(5, 250), white)) << "the backdrop in the left bar";
+    EXPECT_TRUE(near(img.at(1995, 250), white)) << "and in the right one";
+    EXPECT_TRUE(near(img.at(5, 5), black)) << "1 unit high: 69 px at the view's scale, no more";
+    EXPECT_TRUE(near(img.at(1300, 111), green));
+    EXPECT_TRUE(near(img.at(1600, 111), black)) << "a sprite stops at the view's edge";
+}
+
 TEST_F(RenderLetterbox, CameraPositionMovesTheView) {
     cam->object().set_position({2, 1, -10});
     put(solid("lb_moved", white), {2, 1, 0});

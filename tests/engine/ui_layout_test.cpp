@@ -112,6 +112,36 @@ TEST_F(UiLayout, TopRightAnchoredItemKeepsItsOffsetFromTheCornerOnAnyTarget) {
     }
 }
 
+// A canvas that fills the screen lays out over the bars too, less the safe insets: an item at
+// a corner keeps its offset from the screen's corner, and a press in the bar reaches it.
+TEST_F(UiLayout, FillingCanvasAnchorsToTheScreensSafeEdgesAndTakesPressesInTheBars) {
+    root->get_component<canvas>()->fill_screen = true;
+    auto& press_me = image("left", {0, 0}, {10, 10}, {100, 100}).add_component<button>();
+    image("right", {1, 0}, {-10, 10}, {100, 100});
+    struct target {
+        int w, h;
+        canvas::insets safe;
+    };
+    for (const target& t : {target{1280, 720, {}}, target{2560, 1080, {}}, target{2532, 1170, {132, 0, 132, 63}},
+                            target{1024, 768, {}}}) {
+        SCOPED_TRACE(std::to_string(t.w) + "x" + std::to_string(t.h));
+        canvas::set_safe_insets(t.safe);
+        const draw_list out = draw(t.w, t.h);
+        ASSERT_EQ(out.items.size(), 2u);
+        const float k = canvas_viewport::fit(t.w, t.h).scale;
+        const draw_item &l = out.items[0], &r = out.items[1];
+        EXPECT_NEAR(l.x - l.w * 0.5f, t.safe.left + 10 * k, 1e-2);
+        EXPECT_NEAR(float(t.h) - (l.y + l.h * 0.5f), t.safe.bottom + 10 * k, 1e-2);
+        EXPECT_NEAR(float(t.w) - (r.x + r.w * 0.5f), t.safe.right + 10 * k, 1e-2);
+        // A press at the middle of the left item reaches it, in the bar where there is one.
+        EXPECT_EQ(ui.widget_at(s, {l.x, l.y}), &press_me);
+    }
+    canvas::set_safe_insets({});
+    root->get_component<canvas>()->fill_screen = false;
+    const draw_list out = draw(2560, 1080);
+    EXPECT_NEAR(out.items[0].x - out.items[0].w * 0.5f, 320 + 15, 1e-2) << "the reference area, as before";
+}
+
 TEST_F(UiLayout, StretchedAnchorsFollowTheParentAndScaleShrinksTheSubtreeAboutThePivot) {
     scene_object& panel = rect("panel", {0.5f, 0.5f}, {0, 0}, {400, 200});
     scene_object& inner = s.create("inner", &panel);

@@ -1,7 +1,9 @@
 // The page's service worker: the page's files are kept in a cache of this build, so the game
-// starts without a network once it has been loaded. The page comes from the cache at once and a
-// newer build replaces the cache when one is served. Other files of the site (boards, scripts
-// named in the address) come from the network, or from the cache when it has them.
+// starts without a network once it has been loaded. The page comes from the cache at once; a
+// newer build served meanwhile is fetched into a cache of its own and takes over once every tab
+// of the old one has closed (never in the middle of a page, whose script and code must be of one
+// build). Other files of the site (boards, scripts named in the address) come from the network,
+// or from the cache when it has them.
 var build = '__BUILD__';
 var cacheName = 'chromafall-' + build;
 var pageFiles = ['./', 'index.html', 'chromafall.js', 'chromafall.wasm', 'manifest.webmanifest', 'icon.svg'];
@@ -9,14 +11,17 @@ var pageFiles = ['./', 'index.html', 'chromafall.js', 'chromafall.wasm', 'manife
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(cacheName).then(function (cache) {
     return cache.addAll(pageFiles);
-  }).then(function () { return self.skipWaiting(); }));
+  }));
 });
 
 self.addEventListener('activate', function (event) {
   event.waitUntil(caches.keys().then(function (names) {
     return Promise.all(names.filter(function (n) { return n.indexOf('chromafall-') === 0 && n !== cacheName; })
       .map(function (n) { return caches.delete(n); }));
-  }).then(function () { return self.clients.claim(); }));
+  }).then(function () {
+    // The first build installed takes the page that installed it (it had none).
+    return self.clients.claim();
+  }));
 });
 
 self.addEventListener('fetch', function (event) {
