@@ -10,6 +10,7 @@
 //   records().begin_replay(error);       // the next match plays the best run back
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -83,7 +84,10 @@ public:
     void interrupt() { interrupted_ = replaying(); }
     bool take_interrupt() { return std::exchange(interrupted_, false); }
 
-    /// On disk when this returns (exit, going to the background).
+    /// Every tick: hands the files waiting for the settings to their writer once the settings
+    /// they go with are on disk (a best run is never saved ahead of its best score).
+    void pump();
+    /// On disk when this returns (exit, going to the background), the settings first.
     void flush();
     std::string file_path(std::string_view name) const;
 
@@ -98,6 +102,8 @@ private:
     match_history history_;
     std::optional<run_recording> best_;
     engine::file_writer writer_;
+    std::map<std::string, std::string, std::less<>> waiting_;  // file name to text, for the writer
+    std::uint64_t waiting_for_ = 0;  // the settings' change mark they wait to be saved through
 
     // The match under way.
     bool in_match_ = false;

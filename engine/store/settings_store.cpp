@@ -356,6 +356,11 @@ bool settings_store::dirty() const {
     return written_ != changes_;
 }
 
+bool settings_store::saved_through(std::uint64_t mark) const {
+    std::lock_guard lock(mutex_);
+    return written_ >= mark;
+}
+
 std::uint64_t settings_store::writes() const {
     std::lock_guard lock(mutex_);
     return writes_;

@@ -92,6 +92,11 @@ public:
     void pump();
     /// Values set but not yet on disk.
     bool dirty() const;
+    /// Where the changes stand: every value set so far is in the snapshot of this mark.
+    std::uint64_t change_mark() const { return changes_; }
+    /// Every change up to `mark` is on disk (a file that must never run ahead of the settings,
+    /// such as a best run ahead of the best score, waits for this).
+    bool saved_through(std::uint64_t mark) const;
     /// Snapshots the writer has saved since this store was made.
     std::uint64_t writes() const;
 

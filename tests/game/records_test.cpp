@@ -14,6 +14,8 @@
 #include "app/options.hpp"
 #include "app/run.hpp"
 #include "engine/core/log.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "engine/store/settings_format.hpp"
 #include "match_fixture.hpp"
 #include "records/match_history.hpp"
@@ -301,6 +303,69 @@ TEST(BestRun, EveryMatchOfALongSessionReplaysFromItsFile) {
                       std::string::npos);
         }
     }
+}
+
+// The best score, the best run and its record on disk agree at every moment a kill could come:
+// the best score reaches the disk first, then the records; the panel still shows the old best
+// until it crowns the new one. The writers are made to catch up at moments along the way.
+class BestOnDisk : public testing_game::game_fixture {
+protected:
+    void SetUp() override {
+        game_fixture::SetUp();
+        game::records().open(save.path.string());
+    }
+    void TearDown() override {
+        game::records().flush();
+        game::records().open("");
+        game_fixture::TearDown();
+    }
+    // The best score and the best run's score as the disk holds them now (0 when absent).
+    std::pair<int, int> on_disk() {
+        const auto values = engine::settings_format::parse(slurp(save.path / "settings.txt")).values;
+        const auto best = values.find("score_max");
+        std::string error;
+        const auto run = game::run_recording::parse(slurp(save.path / "best_run.txt"), error);
+        return {best == values.end() ? 0 : best->second, run ? run->score : 0};
+    }
+};
+
+TEST_F(BestOnDisk, NoMomentHoldsABestRunAheadOfTheBestScore) {
+    engine::settings().set_int("score_max", 5000);
+    engine::settings().flush();
+    start_match(1);
+    ticks(30);
+    progress()->add_score(9900, false, false);
+    player()->GOD_bool = false;
+    player()->Die();
+    for (int t = 0; t < 300; ++t) {
+        SCOPED_TRACE(t);
+        ticks(1);
+        if (t % 7 == 3) game::records().flush();
+        const auto [best, run] = on_disk();
+        EXPECT_LE(run, best) << "a best run better than the saved best";
+        if (t == 150) {
+            EXPECT_EQ(widget("gameover/window/best")->get_component<engine::ui_text>()->text, "5000");
+        }
+    }
+    game::records().flush();
+    EXPECT_EQ(on_disk(), std::make_pair(9900, 9900));
+    EXPECT_EQ(game::records().history().entries().back().score, 9900);
+}
+
+// A folder left by a kill between the two (an older game saved the run first): the run shows
+// the score was reached, and a later, lower best can no longer replace it.
+TEST_F(BestOnDisk, ABestRunAheadOfTheBestScoreRaisesIt) {
+    engine::settings().set_int("score_max", 5000);
+    engine::settings().flush();
+    game::run_recording run;
+    run.score = 9900;
+    run.ticks = 600;
+    std::ofstream(save.path / "best_run.txt", std::ios::binary) << run.serialize();
+    game::records().open(save.path.string());
+    EXPECT_EQ(engine::settings().get_int("score_max", 0), 9900);
+    EXPECT_TRUE(log.contains("the best score is 9900 again"));
+    engine::settings().flush();
+    EXPECT_EQ(on_disk(), std::make_pair(9900, 9900));
 }
 
 }  // namespace
