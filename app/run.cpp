@@ -153,6 +153,8 @@ struct session {
     /// One tick: scripted or automated input, the UI takes it, the recorder notes it, the game runs.
     void one_tick() {
         engine::step_tick(scene, ui, hooks);
+        engine::settings().pump();  // a failed save retried by the writer is told at once
+        game::records().pump();
         if (progress) progress->check();
         const auto stats_ticks = std::uint64_t(std::llround(opt.log_stats / engine::game_clock::tick_seconds));
         if (stats_ticks && scene.clock().tick % stats_ticks == 0) log_live_stats(scene);
@@ -491,9 +493,20 @@ int run(const options& opt) {
     st.scene.clear();
     game::records().end_replay();
     game::records().set_tape(nullptr);
-    game::records().flush();
     engine::settings().end_scratch();
-    engine::settings().flush();  // what is pending goes to disk while a failure can still be logged
+    // What is pending goes to disk while a failure can still be told: progress that could not
+    // be saved is a failed run. The records follow the settings they go with.
+    const bool records_saved = game::records().flush();
+    if (!engine::settings().flush() && engine::settings().saving_here()) {
+        std::fprintf(stderr, "chromafall: the last progress could not be saved in %s: %s\n",
+                     engine::settings().directory().c_str(), engine::settings().last_error().c_str());
+        code = code ? code : 1;
+    }
+    if (!records_saved) {
+        std::fprintf(stderr, "chromafall: the records could not be saved in %s (see the log)\n",
+                     engine::settings().directory().c_str());
+        code = code ? code : 1;
+    }
     if (st.adverts) {
         engine::set_host(nullptr);  // the platform's bridge again
         st.adverts = nullptr;

@@ -232,17 +232,20 @@ void records_keeper::pump() {
     report_write_errors();
 }
 
-void records_keeper::flush() {
+bool records_keeper::flush() {
+    bool ok = true;
     if (!waiting_.empty()) {
         engine::settings().flush();
         pump();
         if (!waiting_.empty()) {
             engine::log::warn("records: not saved: the best score they go with could not be saved first");
             waiting_.clear();
+            ok = false;
         }
     }
-    writer_.flush();
+    ok = writer_.flush() && ok;
     report_write_errors();
+    return ok;
 }
 
 void records_keeper::report_write_errors() {

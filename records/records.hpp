@@ -87,8 +87,9 @@ public:
     /// Every tick: hands the files waiting for the settings to their writer once the settings
     /// they go with are on disk (a best run is never saved ahead of its best score).
     void pump();
-    /// On disk when this returns (exit, going to the background), the settings first.
-    void flush();
+    /// On disk when this returns (exit, going to the background), the settings first; false
+    /// (logged) if anything could not be saved.
+    bool flush();
     std::string file_path(std::string_view name) const;
 
 private:

@@ -553,6 +553,31 @@ TEST_F(StoreFailure, DirectoryRemovedAfterOpenFailsThenRecovers) {
     EXPECT_EQ(other.get_int("gold", 0), 41);
 }
 
+// A failed write is not left for the next change to try: the writer tries again by itself, and
+// says so when it has saved again.
+TEST_F(StoreFailure, AFailedWriteIsTriedAgainByItself) {
+    const std::string save = dir + "/save";
+    settings_store s;
+    ASSERT_TRUE(s.open(save));
+    fs::remove_all(save);
+    log_capture log;
+    s.set_int("gold", 5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (s.last_error().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(s.last_error().empty());
+    s.pump();
+    EXPECT_TRUE(log.contains("cannot save"));
+    fs::create_directory(save);  // no change after this: only a retry can save it
+    ASSERT_TRUE(saved_by_writer(s));
+    s.pump();
+    EXPECT_TRUE(log.contains("saved again"));
+    EXPECT_EQ(s.last_error(), "");
+    settings_store other;
+    other.open(save);
+    EXPECT_EQ(other.get_int("gold", 0), 5);
+}
+
 TEST_F(StoreFailure, ReadOnlyDirectoryFailsWithoutLeavingATemporary) {
     // Permissions do not bind root; the process's own proc directory refuses new files to all.
     const bool root = geteuid() == 0;
@@ -729,7 +754,11 @@ TEST_F(StoreFailure, TheFileWriterSavesTheLatestTextAndTellsFailures) {
     w.write(dir + "/no/such/folder/records.txt", "x");
     EXPECT_FALSE(w.flush());
     EXPECT_NE(w.take_errors().find("no/such/folder"), std::string::npos);
-    EXPECT_TRUE(w.flush()) << "told once";
+    EXPECT_FALSE(w.flush()) << "still not saved: a file that failed is never taken as saved";
+    // Once it can be written, the next flush tries it again and it is there.
+    fs::create_directories(dir + "/no/such/folder");
+    EXPECT_TRUE(w.flush());
+    EXPECT_EQ(slurp(dir + "/no/such/folder/records.txt"), "x");
 }
 
 }  // namespace

@@ -368,4 +368,22 @@ TEST_F(BestOnDisk, ABestRunAheadOfTheBestScoreRaisesIt) {
     EXPECT_EQ(on_disk(), std::make_pair(9900, 9900));
 }
 
+// Progress that cannot be saved is a failure said plainly: the exit tries again, then the run
+// ends with code 1 and the reason (here every write of the settings finds a folder in the way).
+TEST(SaveFailure, ProgressThatCannotBeSavedEndsTheRunWithCode1) {
+    app_run a;
+    fs::create_directories(a.save() / "settings.txt.tmp" / "in-the-way");
+    app::options o;
+    o.quick_play = 1;
+    o.bot = "smart";
+    o.seed = 5;
+    o.seed_given = true;
+    o.seconds = 40;  // coins are picked up: gold to save
+    EXPECT_EQ(a.run(o, "blocked"), 1);
+    EXPECT_NE(a.log("blocked").find("settings: cannot save"), std::string::npos);
+
+    fs::remove_all(a.save() / "settings.txt.tmp");
+    EXPECT_EQ(a.run(o, "free"), 0);
+}
+
 }  // namespace
