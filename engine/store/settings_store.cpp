@@ -374,6 +374,11 @@ bool settings_store::saved_through(std::uint64_t mark) const {
     return written_ >= mark;
 }
 
+std::pair<std::uint64_t, std::chrono::system_clock::time_point> settings_store::last_saved() const {
+    std::lock_guard lock(mutex_);
+    return {written_, saved_at_};
+}
+
 std::uint64_t settings_store::writes() const {
     std::lock_guard lock(mutex_);
     return writes_;
@@ -466,6 +471,7 @@ void settings_store::write_handed(std::unique_lock<std::mutex>& lock) {
     if (!attempt_failed_) {
         written_ = taking;
         ++writes_;
+        saved_at_ = std::chrono::system_clock::now();
         last_error_.clear();
         retry_delay_ = retry_first;
         // The slowest of about the last eight writes: one slow write ages out.

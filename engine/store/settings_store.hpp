@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "engine/store/settings_format.hpp"
 
@@ -111,6 +112,8 @@ public:
     bool saved_through(std::uint64_t mark) const;
     /// Snapshots the writer has saved since this store was made.
     std::uint64_t writes() const;
+    /// The change mark of the last snapshot on disk and when its write ended (the system clock).
+    std::pair<std::uint64_t, std::chrono::system_clock::time_point> last_saved() const;
 
     /// The writer's waiting times (the defaults suit the game; tests stretch them).
     void set_write_delay(write_delay delay);
@@ -184,6 +187,7 @@ private:
     outcome outcome_;
     bool attempt_failed_ = false;
     std::string last_error_;
+    std::chrono::system_clock::time_point saved_at_{};
     clock::time_point retry_at_{};  // a failed write is tried again from then on
     std::chrono::milliseconds retry_delay_ = retry_first;
     clock::duration slowest_write_{};  // of the recent writes of the file itself

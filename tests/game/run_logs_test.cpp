@@ -21,8 +21,8 @@ std::vector<std::string> lines_starting(const std::string& text, const std::stri
     return out;
 }
 
-// A progress line without its time.
-std::string values_of(const std::string& line) { return line.substr(0, line.find(" wall_ms")); }
+// A progress line's values, without its mark and time.
+std::string values_of(const std::string& line) { return line.substr(0, line.find(" mark=")); }
 
 TEST(RunLogs, ProgressLinesShowWhatWasReadBackThenEachChangeAndStatsComeOnTheirSeconds) {
     testing_game::temp_dir dir;
@@ -46,23 +46,37 @@ TEST(RunLogs, ProgressLinesShowWhatWasReadBackThenEachChangeAndStatsComeOnTheirS
     EXPECT_EQ(values_of(progress[0]), "progress: money=10 score_max=-1 player0=1 player1=-1 player2=-1 player3=-1")
         << "a fresh folder reads back as the defaults";
     int gold = 0;
-    unsigned long long wall = 0;
+    unsigned long long wall = 0, last_mark = 0;
     for (std::size_t i = 0; i < progress.size(); ++i) {
         SCOPED_TRACE(progress[i]);
         int best = 0, p0 = 0, p1 = 0, p2 = 0, p3 = 0, end = 0;
-        unsigned long long ms = 0;
+        unsigned long long ms = 0, mark = 0;
         ASSERT_EQ(std::sscanf(progress[i].c_str(),
                               "progress: money=%d score_max=%d player0=%d player1=%d player2=%d player3=%d "
-                              "wall_ms=%llu%n",
-                              &gold, &best, &p0, &p1, &p2, &p3, &ms, &end),
-                  7);
+                              "mark=%llu wall_ms=%llu%n",
+                              &gold, &best, &p0, &p1, &p2, &p3, &mark, &ms, &end),
+                  8);
         EXPECT_EQ(std::size_t(end), progress[i].size());
         if (i > 0) {
             EXPECT_NE(values_of(progress[i]), values_of(progress[i - 1])) << "a line for each change only";
+            EXPECT_GT(mark, last_mark);
         }
         EXPECT_GE(ms, wall);
         wall = ms;
+        last_mark = mark;
     }
+    // The writer's snapshots, in order, reach the last change (the exit saves it).
+    const auto saves = lines_starting(log, "progress saved: ");
+    ASSERT_FALSE(saves.empty());
+    unsigned long long saved_mark = 0, saved_ms = 0;
+    for (const auto& line : saves) {
+        unsigned long long mark = 0, ms = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "progress saved: mark=%llu wall_ms=%llu", &mark, &ms), 2) << line;
+        EXPECT_GT(mark, saved_mark) << line;
+        saved_mark = mark;
+        saved_ms = ms;
+    }
+    EXPECT_GT(saved_ms, 0u);
     const std::string saved = testing_game::slurp(dir.path / "save" / "settings.txt");
     EXPECT_NE(saved.find("\nmoney=" + std::to_string(gold) + " "), std::string::npos)
         << "the last line is what was saved";
