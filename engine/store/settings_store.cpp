@@ -69,7 +69,8 @@ attempt save(const std::string& path, const std::string& text, bool copy_first) 
     attempt a;
     if (copy_first) {
         std::error_code ec;
-        if (!fs::exists(path, ec)) {
+        // Only a regular file has anything a copy could keep (a named pipe or a link is replaced).
+        if (!fs::is_regular_file(fs::symlink_status(path, ec))) {
             a.copy_settled = true;
         } else if (auto copy = safe_file::keep_copy(path, a.error)) {
             a.copy_made = *copy;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -384,6 +386,25 @@ TEST(SaveFailure, ProgressThatCannotBeSavedEndsTheRunWithCode1) {
 
     fs::remove_all(a.save() / "settings.txt.tmp");
     EXPECT_EQ(a.run(o, "free"), 0);
+}
+
+// Named pipes in place of every saved file: the game starts, says what it found, and plays.
+TEST(SaveFailure, NamedPipesForSavedFilesNeitherHangTheStartNorStopThePlay) {
+    app_run a;
+    fs::create_directories(a.save());
+    for (const char* name : {"settings.txt", "settings.txt.backup", "records.txt", "best_run.txt", "controls.txt"})
+        ASSERT_EQ(mkfifo((a.save() / name).c_str(), 0600), 0) << name;
+    app::options o;
+    o.quick_play = 1;
+    o.ticks = 30;
+    EXPECT_EQ(a.run(o, "pipes"), 0);
+    const std::string log = a.log("pipes");
+    for (const char* told : {"settings: cannot read", "records: cannot read", "records: cannot read the best run",
+                             "controls: cannot read"}) {
+        EXPECT_NE(log.find(told), std::string::npos) << told;
+    }
+    EXPECT_NE(log.find("named pipe"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(a.save() / "settings.txt")) << "saved in the pipe's place";
 }
 
 }  // namespace
