@@ -375,10 +375,10 @@ bool prepare(session& st, std::string& error) {
 }  // namespace
 
 // The log of a run goes to the data folder unless asked otherwise: logs/chromafall.log, the three
-// runs before it kept beside it as .1 to .3. "" when there is no data folder.
-std::string default_log_file(const options& opt) {
+// runs before it kept beside it as .1 to .3, each at most engine::log::file_limit. "" when there
+// is no data folder. Only the game that holds the folder rotates them.
+std::string default_log_file(const std::string& dir) {
     if (!engine::page_save_dir().empty()) return {};  // a web page's storage keeps the progress only
-    const std::string dir = opt.save_dir.empty() ? engine::settings_store::default_dir() : opt.save_dir;
     if (dir.empty()) return {};
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -396,18 +396,15 @@ int run(const options& opt) {
     // The terminal gets warnings only, unless every line is asked for there.
     const bool all_to_terminal = opt.verbose || opt.log_file == "-";
     engine::log::stderr_warnings_only(!all_to_terminal);
-    if (opt.log_file != "-") {
-        const bool asked = !opt.log_file.empty();
-        const std::string path = asked ? opt.log_file : default_log_file(opt);
-        if (!path.empty() && !engine::log::to_file(path)) {
-            if (asked) {
-                std::fprintf(stderr, "chromafall: cannot write the log file '%s'\n", opt.log_file.c_str());
-                engine::log::stderr_warnings_only(false);
-                return 2;
-            }
-            engine::log::warn("cannot write the log file ", path, "; logging to the terminal's warnings only");
-        }
+    if (!opt.log_file.empty() && opt.log_file != "-" && !engine::log::to_file(opt.log_file)) {
+        std::fprintf(stderr, "chromafall: cannot write the log file '%s'\n", opt.log_file.c_str());
+        engine::log::stderr_warnings_only(false);
+        return 2;
     }
+    // The data folder's log waits until the folder is known to be this game's: a second game
+    // refused on it touches none of the first's logs. Lines until then are kept to begin it.
+    std::optional<engine::log_capture> early;
+    if (opt.log_file.empty()) early.emplace();
     // Shared with the frame loop, which a web page keeps after run() has been left.
     const auto owner = std::make_shared<session>(opt);
     session& st = *owner;
@@ -427,6 +424,16 @@ int run(const options& opt) {
     engine::settings().open(opt.save_dir);
     game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
     game::records().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
+    if (early) {
+        std::vector<std::string> earlier = early->lines();
+        early.reset();
+        if (engine::settings().in_use_elsewhere()) {
+            engine::log::print("log: another game has ", engine::settings().directory(), "; this run keeps no log file");
+        } else if (const std::string path = default_log_file(engine::settings().directory());
+                   !path.empty() && !engine::log::to_file(path, true, earlier)) {
+            engine::log::warn("cannot write the log file ", path, "; logging to the terminal's warnings only");
+        }
+    }
     game::records().set_tape(&st.tape);
     if (opt.replay_best && !game::records().best_run()) {
         std::fprintf(stderr, "chromafall: --replay-best: no best run to watch in %s\n",

@@ -1,7 +1,12 @@
 // The log lines long tests read: the saved progress as it changes, live objects and heap.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +14,7 @@
 #include "app/options.hpp"
 #include "app/run.hpp"
 #include "engine/core/log.hpp"
+#include "engine/store/settings_store.hpp"
 #include "match_fixture.hpp"
 
 namespace {
@@ -89,6 +95,68 @@ TEST(RunLogs, ProgressLinesShowWhatWasReadBackThenEachChangeAndStatsComeOnTheirS
         EXPECT_GT(objects, 0u) << s;
         EXPECT_GT(heap, 0u) << s;
     }
+}
+
+// The logs of the data folder are the game's that holds it: a second game refused on the folder
+// rotates nothing and writes none of them (here four refused starts, which once moved the first
+// game's log away and then deleted it while it was written).
+TEST(RunLogs, ASecondGameRefusedOnTheFolderTouchesNoneOfTheFirstsLogs) {
+    testing_game::temp_dir dir;
+    namespace fs = std::filesystem;
+    const fs::path save = dir.path / "save", logs = save / "logs";
+    app::options o;
+    o.headless = true;
+    o.ticks = 5;
+    o.save_dir = save.string();
+    engine::log::to_stderr(false);
+    ASSERT_EQ(app::run(o), 0);
+    std::ofstream(logs / "chromafall.log", std::ios::app) << "the first game is still writing this\n";
+    auto listing = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(logs)) files[e.path().filename().string()] = testing_game::slurp(e.path());
+        return files;
+    };
+    const auto before = listing();
+    engine::settings().open((dir.path / "elsewhere").string());  // this process lets go of it
+    // The first game, in a process of its own, holds the folder until told to let go.
+    int ready[2], hold[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        engine::settings_store s;
+        s.open(save.string());
+        char c = 'r';
+        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+        if (::read(hold[0], &c, 1) < 0) ::_exit(1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(app::run(o), 0);
+    ASSERT_EQ(::write(hold[1], &c, 1), 1);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    for (int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
+    engine::log::to_stderr(true);
+    EXPECT_EQ(listing(), before);
+}
+
+// A log file takes at most its limit, saying so at its end: four of them bound the folder's logs.
+TEST(RunLogs, ALogFileStopsAtItsLimitAndSaysSo) {
+    testing_game::temp_dir dir;
+    const auto path = dir.path / "big.log";
+    ASSERT_TRUE(engine::log::to_file(path.string(), true, {"an earlier line"}));
+    engine::log::to_stderr(false);
+    const std::string line(1000, 'x');
+    for (std::size_t i = 0; i < engine::log::file_limit / 1000 + 10; ++i) engine::log::line(line);
+    engine::log::to_stderr(true);
+    engine::log::close_file();
+    const std::string text = testing_game::slurp(path);
+    EXPECT_LE(text.size(), engine::log::file_limit);
+    EXPECT_EQ(text.rfind("an earlier line\n", 0), 0u);
+    EXPECT_NE(text.find("log: this file is full"), std::string::npos);
 }
 
 }  // namespace
