@@ -65,6 +65,7 @@ void pixels_to_reference(const engine::ui_system& ui, engine::vec2 pixel, double
 
 std::optional<std::vector<script_line>> parse_script(const std::string& text, std::string& error) {
     std::vector<script_line> out;
+    out.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);  // no growth by doubling
     std::istringstream in(text);
     std::string line;
     int number = 0;

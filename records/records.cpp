@@ -11,9 +11,9 @@
 
 namespace game {
 namespace {
-// Records of 50 matches are a few kilobytes, a best run of an hour's play a few megabytes.
+// Records of 50 matches are a few kilobytes, a best run of an hour's play a megabyte or two.
 constexpr std::size_t history_limit = 1 << 20;
-constexpr std::size_t run_limit = 64u << 20;
+constexpr std::size_t run_limit = run_recording::most_bytes;
 }  // namespace
 
 std::string records_keeper::file_path(std::string_view name) const {
@@ -182,6 +182,11 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
     if (observer_) observer_(current_);
     if (!new_best) return;
     best_before_ = score;  // a revive goes on to beat it
+    if (tape_ && !tape_->complete()) {
+        engine::log::warn("records: a new best, ", score, ", but its match was longer than a recording holds (",
+                          run_recording::most_lines, " inputs); it is not kept to be watched");
+        return;
+    }
     best_ = current_;
     write(run_recording::file_name, best_->serialize());
     engine::log::print("records: a new best run, ", score, ", kept to be watched");

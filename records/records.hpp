@@ -34,6 +34,9 @@ public:
     virtual bool play(const std::string& lines, std::uint64_t tick, std::string& error) = 0;
     /// Stops playing and lets go of everything the playback held.
     virtual void stop() = 0;
+    /// Everything since `record_from` is written down: a match longer than a recording holds
+    /// (`run_recording::most_lines`) stops being written, and is no best run to watch.
+    virtual bool complete() const { return true; }
 };
 
 class records_keeper {

@@ -83,6 +83,18 @@ TEST(RunRecording, ReadsBackWholeAndRefusesAnyDamage) {
     }
     EXPECT_FALSE(game::run_recording::parse(text.substr(0, text.size() / 2), error));
     EXPECT_FALSE(game::run_recording::parse("", error));
+
+    // No more inputs than a recording holds: a longer one is refused, so reading and replaying
+    // a best run takes bounded memory.
+    for (const std::size_t lines : {game::run_recording::most_lines, game::run_recording::most_lines + 1}) {
+        game::run_recording longest = r;
+        longest.inputs.clear();
+        for (std::size_t i = 0; i < lines; ++i) longest.inputs += std::to_string(i + 1) + " run 1\n";
+        EXPECT_LE(longest.serialize().size(), game::run_recording::most_bytes);
+        EXPECT_EQ(game::run_recording::parse(longest.serialize(), error).has_value(),
+                  lines == game::run_recording::most_lines)
+            << lines;
+    }
 }
 
 // A run of the application with the save folder of the test.
@@ -165,6 +177,12 @@ TEST(BestRun, ReplayedFromTheCommandLineItEndsWithItsScoreAndSavesNothing) {
                   std::string::npos);
         EXPECT_LT(a.dump("cut")["tick"].get<std::uint64_t>(), older.ticks + 600);
     }
+
+    // One larger than a recording can be is not even read whole.
+    std::ofstream(a.save() / "best_run.txt", std::ios::binary)
+        << best.serialize() << std::string(game::run_recording::most_bytes, '#');
+    EXPECT_EQ(a.run(o, "huge"), 2);
+    EXPECT_NE(a.log("huge").find("cannot be played: too large"), std::string::npos);
 
     // One of another rules version is not offered at all.
     older = best;
