@@ -239,6 +239,7 @@ struct windowed_loop {
             stop = (limit && st.scene.clock().tick >= limit) || engine::quit_requested();
         }
         engine::settings().pump();
+        game::records().pump();  // also while suspended: the records follow a flush at once
         if (!win->minimised()) {
             st.draw(r);
             win->present();

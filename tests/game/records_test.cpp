@@ -296,7 +296,7 @@ TEST(BestRun, EveryMatchOfALongSessionReplaysFromItsFile) {
         const int code = a.run(o, "session");
         game::records().set_observer({});
         ASSERT_EQ(code, 0);
-        ASSERT_GE(matches.size(), 2u) << "a session of several matches";
+        ASSERT_GE(matches.size(), 2u) << "a session of several matches (a revived one ends at each game over)";
         if (*c.adverts) {
             const bool revived = std::any_of(matches.begin(), matches.end(), [](const game::run_recording& r) {
                 return r.inputs.find("host SetReviveRole") != std::string::npos;
