@@ -424,7 +424,8 @@ int run(const options& opt) {
     game::declare_saved_ranges(engine::settings());
     engine::settings().open(opt.save_dir);
     game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
-    game::records().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
+    // The records are saved only where the settings are: they never run ahead of the best score.
+    game::records().open(engine::settings().directory(), !engine::settings().saving_here());
     if (early) {
         std::vector<std::string> earlier = early->lines();
         early.reset();
