@@ -14,6 +14,7 @@ struct log_state {
     bool stderr_warnings_only = false;
     std::FILE* file = nullptr;
     std::size_t file_bytes = 0;
+    bool file_limited = false;  // the game's own folder's log: bounded
     std::function<std::pair<unsigned long long, double>()> time_source;
     bool time_prefix = false;
     log_capture* capture = nullptr;
@@ -32,7 +33,7 @@ void close_state_file(log_state& s) {
 // so and takes nothing more, so a long run cannot fill the disk with its log.
 void write_file(log_state& s, std::string_view line) {
     constexpr std::string_view full = "log: this file is full; later lines are not kept in it";
-    if (s.file_bytes + line.size() + 1 > log::file_limit - full.size() - 1) {
+    if (s.file_limited && s.file_bytes + line.size() + 1 > log::file_limit - full.size() - 1) {
         std::fwrite(full.data(), 1, full.size(), s.file);
         std::fputc('\n', s.file);
         close_state_file(s);
@@ -87,6 +88,7 @@ bool log::to_file(const std::string& path, bool own_file, const std::vector<std:
     close_state_file(s);
     s.file = f;
     s.file_bytes = 0;
+    s.file_limited = own_file;
     for (const std::string& line : earlier)
         if (s.file) write_file(s, line);
     return true;
