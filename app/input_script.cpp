@@ -63,8 +63,14 @@ void pixels_to_reference(const engine::ui_system& ui, engine::vec2 pixel, double
     y = std::clamp((double(pixel.y) - double(v.y)) / double(v.scale), -coordinate_limit, coordinate_limit);
 }
 
+namespace {
+// A script's own text in a message: escaped and cut short (a line may be anything, of any length).
+std::string q(const std::string& text) { return engine::log::quoted(text); }
+}  // namespace
+
 std::optional<std::vector<script_line>> parse_script(const std::string& text, std::string& error) {
     std::vector<script_line> out;
+    out.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);  // no growth by doubling
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -92,7 +98,7 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
         if (tick_text.empty() || *end != '\0' || tick_text[0] == '-')
             return fail("the line must start with a tick number");
         if (errno == ERANGE)
-            return fail("tick " + tick_text + " is past the last one there is (" +
+            return fail("tick " + q(tick_text) + " is past the last one there is (" +
                         std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")");
         if (tick < last_tick) return fail("ticks must not go back in time");
         last_tick = tick;
@@ -109,11 +115,11 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
             char* cend = nullptr;
             v = std::strtod(w.c_str(), &cend);
             if (w.empty() || *cend != '\0' || !std::isfinite(v)) {
-                why = std::string(axis) + " must be a number, not '" + w + "'";
+                why = std::string(axis) + " must be a number, not " + q(w);
                 return false;
             }
             if (v < -coordinate_limit || v > coordinate_limit) {
-                why = std::string(axis) + " " + w + " is outside -10000..10000";
+                why = std::string(axis) + " " + q(w) + " is outside -10000..10000";
                 return false;
             }
             return true;
@@ -136,7 +142,7 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
             takes = 2;
             l.what = script_line::kind::key;
             l.name = arg(0);
-            if (engine::key_from_name(arg(0)) == engine::key::none) return fail("unknown key '" + arg(0) + "'");
+            if (engine::key_from_name(arg(0)) == engine::key::none) return fail("unknown key " + q(arg(0)));
             if (arg(1) != "press" && arg(1) != "release") return fail("key needs press or release");
             l.press = arg(1) == "press";
         } else if (action == "back") {
@@ -148,13 +154,13 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
             errno = 0;
             const long v = std::strtol(id.c_str(), &end, 10);
             if (id.empty() || *end != '\0' || errno == ERANGE || v < -1 || v > std::numeric_limits<int>::max())
-                return fail("pointer needs an id: -1 for the mouse, 0 and up for fingers, not '" + id + "'");
+                return fail("pointer needs an id: -1 for the mouse, 0 and up for fingers, not " + q(id));
             l.pointer_id = int(v);
             const std::string& step = arg(1);
             if (step == "press") l.pointer_step = script_line::step::press;
             else if (step == "move") l.pointer_step = script_line::step::move;
             else if (step == "release") l.pointer_step = script_line::step::release;
-            else return fail("pointer needs press, move or release, not '" + step + "'");
+            else return fail("pointer needs press, move or release, not " + q(step));
             if (!coordinate(arg(2), "x", l.x, why) || !coordinate(arg(3), "y", l.y, why)) return fail(why);
             const bool held = is_down(l.pointer_id);
             if (l.pointer_step == script_line::step::press && held) return fail("pointer " + id + " is already down");
@@ -176,9 +182,9 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
                 takes = 2;
             }
         } else {
-            return fail("unknown action '" + action + "' (run, jump, attack, skill, key, back, pointer, tap, host)");
+            return fail("unknown action " + q(action) + " (run, jump, attack, skill, key, back, pointer, tap, host)");
         }
-        if (words.size() > takes + 2) return fail("unexpected '" + words[takes + 2] + "' after " + action);
+        if (words.size() > takes + 2) return fail("unexpected " + q(words[takes + 2]) + " after " + action);
         out.push_back(l);
     }
     return out;

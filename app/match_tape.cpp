@@ -13,6 +13,7 @@ namespace app {
 void match_tape::record_from(std::uint64_t tick) {
     recorder_ = std::make_unique<script_recorder>();
     origin_ = tick;
+    overflowed_ = false;
 }
 
 std::string match_tape::recorded() const {
@@ -98,7 +99,13 @@ void match_tape::note_host_callbacks(engine::scene& s) {
 }
 
 void match_tape::observe(engine::scene& s, const engine::ui_system& ui, const engine::input_state& in) {
-    if (recorder_) recorder_->observe(s, ui, in);
+    if (!recorder_) return;
+    recorder_->observe(s, ui, in);
+    // Past what a recording holds the match is no longer written down: its memory stays bounded.
+    if (recorder_->lines().size() > game::run_recording::most_lines) {
+        recorder_.reset();
+        overflowed_ = true;
+    }
 }
 
 }  // namespace app

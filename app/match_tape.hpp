@@ -17,6 +17,7 @@ public:
     std::string recorded() const override;
     bool play(const std::string& lines, std::uint64_t tick, std::string& error) override;
     void stop() override;
+    bool complete() const override { return !overflowed_; }
 
     /// Before the UI takes a tick's input, once the devices have fed it.
     void feed(engine::scene& s, engine::ui_system& ui, engine::input_state& in);
@@ -30,6 +31,7 @@ private:
     std::uint64_t origin_ = 0;
     std::unique_ptr<script_player> player_;
     bool release_ = false;  // the playback ended: let go of what it held
+    bool overflowed_ = false;  // the match went on past what a recording holds
 };
 
 }  // namespace app

@@ -159,6 +159,8 @@ struct session {
     /// One tick: scripted or automated input, the UI takes it, the recorder notes it, the game runs.
     void one_tick() {
         engine::step_tick(scene, ui, hooks);
+        engine::settings().pump();  // a failed save retried by the writer is told at once
+        game::records().pump();
         if (progress) progress->check();
         const auto stats_ticks = std::uint64_t(std::llround(opt.log_stats / engine::game_clock::tick_seconds));
         if (stats_ticks && scene.clock().tick % stats_ticks == 0) log_live_stats(scene);
@@ -249,6 +251,7 @@ struct windowed_loop {
             stop = (limit && st.scene.clock().tick >= limit) || engine::quit_requested();
         }
         engine::settings().pump();
+        game::records().pump();  // also while suspended: the records follow a flush at once
         if (!win->minimised()) {
             st.draw(r);
             win->present();
@@ -405,10 +408,10 @@ std::string unusable_save_dir(const std::string& dir) {
 }
 
 // The log of a run goes to the data folder unless asked otherwise: logs/chromafall.log, the three
-// runs before it kept beside it as .1 to .3. "" when there is no data folder.
-std::string default_log_file(const options& opt) {
+// runs before it kept beside it as .1 to .3, each at most engine::log::file_limit. "" when there
+// is no data folder. Only the game that holds the folder rotates them.
+std::string default_log_file(const std::string& dir) {
     if (!engine::page_save_dir().empty()) return {};  // a web page's storage keeps the progress only
-    const std::string dir = opt.save_dir.empty() ? engine::settings_store::default_dir() : opt.save_dir;
     if (dir.empty()) return {};
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -431,18 +434,15 @@ int run(const options& opt) {
             std::fprintf(stderr, "chromafall: --save-dir '%s': %s\n", opt.save_dir.c_str(), why.c_str());
             return 2;
         }
-    if (opt.log_file != "-") {
-        const bool asked = !opt.log_file.empty();
-        const std::string path = asked ? opt.log_file : default_log_file(opt);
-        if (!path.empty() && !engine::log::to_file(path)) {
-            if (asked) {
-                std::fprintf(stderr, "chromafall: cannot write the log file '%s'\n", opt.log_file.c_str());
-                engine::log::stderr_warnings_only(false);
-                return 2;
-            }
-            engine::log::warn("cannot write the log file ", path, "; logging to the terminal's warnings only");
-        }
+    if (!opt.log_file.empty() && opt.log_file != "-" && !engine::log::to_file(opt.log_file)) {
+        std::fprintf(stderr, "chromafall: cannot write the log file '%s'\n", opt.log_file.c_str());
+        engine::log::stderr_warnings_only(false);
+        return 2;
     }
+    // The data folder's log waits until the folder is known to be this game's: a second game
+    // refused on it touches none of the first's logs. Lines until then are kept to begin it.
+    std::optional<engine::log_capture> early;
+    if (opt.log_file.empty()) early.emplace();
     // Shared with the frame loop, which a web page keeps after run() has been left.
     const auto owner = std::make_shared<session>(opt);
     session& st = *owner;
@@ -465,7 +465,18 @@ int run(const options& opt) {
         engine::settings().set_write_delay({std::chrono::milliseconds(20), std::chrono::milliseconds(75)});
     engine::settings().open(opt.save_dir);
     game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
-    game::records().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
+    // The records are saved only where the settings are: they never run ahead of the best score.
+    game::records().open(engine::settings().directory(), !engine::settings().saving_here());
+    if (early) {
+        std::vector<std::string> earlier = early->lines();
+        early.reset();
+        if (engine::settings().in_use_elsewhere()) {
+            engine::log::print("log: another game has ", engine::settings().directory(), "; this run keeps no log file");
+        } else if (const std::string path = default_log_file(engine::settings().directory());
+                   !path.empty() && !engine::log::to_file(path, true, earlier)) {
+            engine::log::warn("cannot write the log file ", path, "; logging to the terminal's warnings only");
+        }
+    }
     game::records().set_tape(&st.tape);
     if (opt.replay_best && !game::records().best_run()) {
         std::fprintf(stderr, "chromafall: --replay-best: no best run to watch in %s\n",
@@ -538,9 +549,20 @@ int run(const options& opt) {
     st.scene.clear();
     game::records().end_replay();
     game::records().set_tape(nullptr);
-    game::records().flush();
     engine::settings().end_scratch();
-    engine::settings().flush();  // what is pending goes to disk while a failure can still be logged
+    // What is pending goes to disk while a failure can still be told: progress that could not
+    // be saved is a failed run. The records follow the settings they go with.
+    const bool records_saved = game::records().flush();
+    if (!engine::settings().flush() && engine::settings().saving_here()) {
+        std::fprintf(stderr, "chromafall: the last progress could not be saved in %s: %s\n",
+                     engine::settings().directory().c_str(), engine::settings().last_error().c_str());
+        code = code ? code : 1;
+    }
+    if (!records_saved) {
+        std::fprintf(stderr, "chromafall: the records could not be saved in %s (see the log)\n",
+                     engine::settings().directory().c_str());
+        code = code ? code : 1;
+    }
     if (st.adverts) {
         engine::set_host(nullptr);  // the platform's bridge again
         st.adverts = nullptr;

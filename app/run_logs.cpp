@@ -37,19 +37,30 @@ std::size_t heap_in_use() {
 
 }  // namespace
 
+namespace {
+std::string wall_ms(std::chrono::system_clock::time_point t) {
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+}
+}  // namespace
+
 void progress_lines::check() {
     static_assert(std::size(progress_keys) == key_count);
+    engine::settings_store& store = engine::settings();
+    if (const auto [mark, at] = store.last_saved(); mark != saved_mark_ && !first_) {
+        saved_mark_ = mark;
+        engine::log::line("progress saved: mark=" + std::to_string(mark) + " wall_ms=" + wall_ms(at));
+    }
     std::array<int, key_count> now{};
-    for (int i = 0; i < key_count; ++i) now[std::size_t(i)] = engine::settings().get_int(progress_keys[i], -1);
+    for (int i = 0; i < key_count; ++i) now[std::size_t(i)] = store.get_int(progress_keys[i], -1);
     if (!first_ && now == last_) return;
+    if (first_) saved_mark_ = store.last_saved().first;
     first_ = false;
     last_ = now;
     std::string text = "progress:";
     for (int i = 0; i < key_count; ++i)
         text += std::string(" ") + progress_keys[i] + "=" + std::to_string(now[std::size_t(i)]);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
-    engine::log::line(text + " wall_ms=" + std::to_string(ms.count()));
+    engine::log::line(text + " mark=" + std::to_string(store.change_mark()) +
+                      " wall_ms=" + wall_ms(std::chrono::system_clock::now()));
 }
 
 void log_live_stats(const engine::scene& s) {

@@ -11,9 +11,12 @@ class scene;
 
 namespace app {
 
-/// Logs "progress: money=N score_max=N player0=N ... wall_ms=T" when a saved value changes
-/// (and once at the first check: what the run read back). Unset keys read -1. `wall_ms` is
-/// the system clock in milliseconds since 1970, taken after the change was handed to the store.
+/// Logs "progress: money=N score_max=N player0=N ... mark=M wall_ms=T" when a saved value
+/// changes (and once at the first check: what the run read back). Unset keys read -1. `mark`
+/// is the store's change mark with these values; `wall_ms` is the system clock in milliseconds
+/// since 1970, taken after the change was handed to the store. And "progress saved: mark=M
+/// wall_ms=T" when the writer has put a snapshot on disk: every change up to mark M, the write
+/// ended at T.
 class progress_lines {
 public:
     void check();
@@ -21,6 +24,7 @@ public:
 private:
     static constexpr int key_count = 6;
     std::array<int, key_count> last_{};
+    std::uint64_t saved_mark_ = 0;
     bool first_ = true;
 };
 

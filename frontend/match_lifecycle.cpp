@@ -110,7 +110,10 @@ void button_controller::stop_director() {
 void button_controller::game_over() {
     stop_director();
     match_lost_ = true;
-    if (auto* d = _data_controller.get()) records().match_over(owner_scene().clock().tick, d->score_target());
+    if (auto* d = _data_controller.get()) {
+        if (!records().replaying()) d->settle_best();  // the best score first, then the records
+        records().match_over(owner_scene().clock().tick, d->score_target());
+    }
     start_sequence(r_game_over(), "r_game_over");
 }
 
@@ -212,6 +215,7 @@ void button_controller::back_key() {
 }
 
 void button_controller::update() {
+    records().pump();
     replay_update();
     if (select_role_finish && !match_lost_)
         if (auto* d = _data_controller.get()) records().match_tick(owner_scene().clock().tick, d->score_target());

@@ -147,10 +147,11 @@ void button_controller::buy_player_4() {
     show(_prompt_box, false);
 }
 
-// The key comes from outside the game: only the keys of roles 2 to 4 are ever written, and a
-// bad one is logged in a printable form.
+// The key comes from outside the game: only the keys the host is asked to unlock (roles 2 and 3,
+// "player" + 1 or 2) are ever written; role 4 is bought with gold. A bad one is logged in a
+// printable form.
 void button_controller::SetRole(const std::string& playerID) {
-    if (role_of_key(playerID) < 2) {
+    if (const int role = role_of_key(playerID); role != 2 && role != 3) {
         engine::log::warning("unlock ignored: " + engine::log::quoted(playerID) + " names no role to unlock");
         return;
     }

@@ -172,9 +172,21 @@ engine::sequence data_controller::count_lerp(bool is_money, std::uint64_t genera
     is_money ? show_money() : show_score();
 }
 
+int data_controller::best_before_over() const {
+    return shown_best_ ? *shown_best_ : engine::settings().get_int("score_max", 0);
+}
+
+void data_controller::settle_best() {
+    const int best = engine::settings().get_int("score_max", 0);
+    shown_best_ = best;
+    // As the panel will count it: the float of the score, made whole.
+    const int reached = whole_score(double(float(score_target())));
+    if (reached > best) engine::settings().set_int("score_max", reached);
+}
+
 void data_controller::game_over_init() {
     set_text(_over_score_main, "0");
-    const int best = engine::settings().get_int("score_max", 0);
+    const int best = best_before_over();
     set_text(_over_score_max, best == 0 ? std::string("No History") : std::to_string(best));
 }
 
@@ -191,15 +203,19 @@ engine::sequence data_controller::Game_over_score_show(float main, float target,
         co_await engine::next_frame();
     }
     set_text(_over_score_main, float_general(target));
-    const int best = engine::settings().get_int("score_max", 0);
-    if (whole_score(target) <= best) co_return;
+    const int best = best_before_over();
+    if (whole_score(target) <= best) {
+        shown_best_.reset();
+        co_return;
+    }
     co_await engine::seconds(0.2);
     start_sequence(Game_over_score_show2(target), "Game_over_score_show2");
 }
 
 engine::sequence data_controller::Game_over_score_show2(float target) {
     set_text(_over_score_max, float_general(target));
-    engine::settings().set_int("score_max", whole_score(target));
+    shown_best_.reset();
+    engine::settings().set_int("score_max", std::max(whole_score(target), engine::settings().get_int("score_max", 0)));
     if (auto* t = _over_score_max.get())
         if (auto* graph = t->object().get_component<engine::state_graph>()) graph->send("start_show");
     co_return;

@@ -1,5 +1,6 @@
 #pragma once
 // The keeper of progress: score, gold, role prices and unlocked roles, their display and saving.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     void drop_score();
     /// The gold and heroes as saved (after a replay, whose changes were never saved).
     void reload_saved();
+    /// At the moment the match is lost: a score past the best is saved as the best at once, so
+    /// that it reaches the disk before the match's records (a kill while the panel counts loses
+    /// nothing). The panel still shows the best as it was and crowns the new one at its time.
+    void settle_best();
     void game_over_init();
     void game_over_score_show();
     void add_score_show(float main, float target, float time);
@@ -84,8 +89,12 @@ private:
     void show_score();
     void save_money();
 
+    // The best the game-over panel compares with: the saved best from before `settle_best`.
+    int best_before_over() const;
+
     count_up money_count_;
     count_up score_count_;
+    std::optional<int> shown_best_;  // set by `settle_best` until the panel has shown it
 };
 
 }  // namespace game

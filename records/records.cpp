@@ -6,13 +6,14 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/safe_file.hpp"
+#include "engine/store/settings_store.hpp"
 #include "shell/dev_mode.hpp"
 
 namespace game {
 namespace {
-// Records of 50 matches are a few kilobytes, a best run of an hour's play a few megabytes.
+// Records of 50 matches are a few kilobytes, a best run of an hour's play a megabyte or two.
 constexpr std::size_t history_limit = 1 << 20;
-constexpr std::size_t run_limit = 64u << 20;
+constexpr std::size_t run_limit = run_recording::most_bytes;
 }  // namespace
 
 std::string records_keeper::file_path(std::string_view name) const {
@@ -68,6 +69,13 @@ void records_keeper::read_best_run() {
     if (!run) {
         engine::log::warn("records: the best run ", path, " cannot be played: ", oversize ? "too large" : error);
         return;
+    }
+    // A best run saved while its best score was not (a kill between the two, by an older version
+    // of the game): the run shows the score was reached, so it is the best score again.
+    if (const int best = engine::settings().get_int("score_max", 0); run->score > best && !read_only_) {
+        engine::log::warn("records: the best run scored ", run->score, " but the best score saved is ", best,
+                          "; the best score is ", run->score, " again");
+        engine::settings().set_int("score_max", run->score);
     }
     if (run->rules != run_recording::rules_version) {
         engine::log::print("records: the best run ", path,
@@ -174,6 +182,11 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
     if (observer_) observer_(current_);
     if (!new_best) return;
     best_before_ = score;  // a revive goes on to beat it
+    if (tape_ && !tape_->complete()) {
+        engine::log::warn("records: a new best, ", score, ", but its match was longer than a recording holds (",
+                          run_recording::most_lines, " inputs); it is not kept to be watched");
+        return;
+    }
     best_ = current_;
     write(run_recording::file_name, best_->serialize());
     engine::log::print("records: a new best run, ", score, ", kept to be watched");
@@ -208,15 +221,36 @@ void records_keeper::end_replay() {
     interrupted_ = false;
 }
 
+// The records follow the settings to disk: the best score of a game over is saved first, so no
+// moment finds a best run (or a history entry) better than the best score on disk.
 void records_keeper::write(std::string_view name, const std::string& text) {
     if (dir_.empty() || read_only_) return;
-    writer_.write(file_path(name), text);
+    waiting_[std::string(name)] = text;
+    waiting_for_ = engine::settings().change_mark();
+    pump();
+}
+
+void records_keeper::pump() {
+    if (waiting_.empty() || !engine::settings().saved_through(waiting_for_)) return;
+    for (auto& [name, text] : waiting_) writer_.write(file_path(name), std::move(text));
+    waiting_.clear();
     report_write_errors();
 }
 
-void records_keeper::flush() {
-    writer_.flush();
+bool records_keeper::flush() {
+    bool ok = true;
+    if (!waiting_.empty()) {
+        engine::settings().flush();
+        pump();
+        if (!waiting_.empty()) {
+            engine::log::warn("records: not saved: the best score they go with could not be saved first");
+            waiting_.clear();
+            ok = false;
+        }
+    }
+    ok = writer_.flush() && ok;
     report_write_errors();
+    return ok;
 }
 
 void records_keeper::report_write_errors() {

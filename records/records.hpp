@@ -10,6 +10,7 @@
 //   records().begin_replay(error);       // the next match plays the best run back
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,6 +34,9 @@ public:
     virtual bool play(const std::string& lines, std::uint64_t tick, std::string& error) = 0;
     /// Stops playing and lets go of everything the playback held.
     virtual void stop() = 0;
+    /// Everything since `record_from` is written down: a match longer than a recording holds
+    /// (`run_recording::most_lines`) stops being written, and is no best run to watch.
+    virtual bool complete() const { return true; }
 };
 
 class records_keeper {
@@ -83,8 +87,12 @@ public:
     void interrupt() { interrupted_ = replaying(); }
     bool take_interrupt() { return std::exchange(interrupted_, false); }
 
-    /// On disk when this returns (exit, going to the background).
-    void flush();
+    /// Every tick: hands the files waiting for the settings to their writer once the settings
+    /// they go with are on disk (a best run is never saved ahead of its best score).
+    void pump();
+    /// On disk when this returns (exit, going to the background), the settings first; false
+    /// (logged) if anything could not be saved.
+    bool flush();
     std::string file_path(std::string_view name) const;
 
 private:
@@ -98,6 +106,8 @@ private:
     match_history history_;
     std::optional<run_recording> best_;
     engine::file_writer writer_;
+    std::map<std::string, std::string, std::less<>> waiting_;  // file name to text, for the writer
+    std::uint64_t waiting_for_ = 0;  // the settings' change mark they wait to be saved through
 
     // The match under way.
     bool in_match_ = false;

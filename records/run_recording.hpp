@@ -32,6 +32,11 @@ struct run_recording {
     /// The score is checked this often, in ticks.
     static constexpr std::uint64_t check_every = 60;
     static constexpr std::string_view file_name = "best_run.txt";
+    /// The most input lines a recording holds: hours of play (the smart bot writes about 100,000
+    /// an hour), so that a best run is read and replayed in bounded memory.
+    static constexpr std::size_t most_lines = 250000;
+    /// The largest file of a recording within `most_lines` (a line is at most about 40 bytes).
+    static constexpr std::size_t most_bytes = 16u << 20;
 
     int rules = rules_version;
     int role = 1;

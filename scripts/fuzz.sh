@@ -6,12 +6,13 @@
 # a case of the ordinary tests once it is fixed).
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: settings board input_script host options
+#                                               records best_run controls
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(settings board input_script host options); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(settings board input_script host options records best_run controls); fi
 
 ./scripts/setup.sh
 cmake --preset fuzz >/dev/null

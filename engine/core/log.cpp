@@ -3,9 +3,11 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 namespace engine {
@@ -13,7 +15,9 @@ namespace {
 struct log_state {
     bool to_stderr = true;
     bool stderr_warnings_only = false;
-    std::unique_ptr<std::ofstream> file;
+    std::FILE* file = nullptr;
+    std::size_t file_bytes = 0;
+    bool file_limited = false;  // the game's own folder's log: bounded
     std::function<std::pair<unsigned long long, double>()> time_source;
     bool time_prefix = false;
     log_capture* capture = nullptr;
@@ -21,6 +25,27 @@ struct log_state {
 log_state& state() {
     static log_state s;
     return s;
+}
+
+void close_state_file(log_state& s) {
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+}
+
+// One line into the file, flushed (a kill keeps every line written); at its limit the file says
+// so and takes nothing more, so a long run cannot fill the disk with its log.
+void write_file(log_state& s, std::string_view line) {
+    constexpr std::string_view full = "log: this file is full; later lines are not kept in it";
+    if (s.file_limited && s.file_bytes + line.size() + 1 > log::file_limit - full.size() - 1) {
+        std::fwrite(full.data(), 1, full.size(), s.file);
+        std::fputc('\n', s.file);
+        close_state_file(s);
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), s.file);
+    std::fputc('\n', s.file);
+    std::fflush(s.file);
+    s.file_bytes += line.size() + 1;
 }
 }  // namespace
 
@@ -44,10 +69,7 @@ void log::detail::write(std::string_view text, bool is_warning) {
         std::fputc('\n', stderr);
 #endif
     }
-    if (s.file) {
-        *s.file << out << '\n';
-        s.file->flush();
-    }
+    if (s.file) write_file(s, out);
 }
 
 void log::line(std::string_view text) { detail::write(text, false); }
@@ -56,14 +78,31 @@ void log::warning(std::string_view text) { detail::write(text, true); }
 void log::to_stderr(bool on) { state().to_stderr = on; }
 void log::stderr_warnings_only(bool on) { state().stderr_warnings_only = on; }
 
-bool log::to_file(const std::string& path) {
-    auto f = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!*f) return false;
-    state().file = std::move(f);
+bool log::to_file(const std::string& path, bool own_file, const std::vector<std::string>& earlier) {
+    std::FILE* f = nullptr;
+    if (own_file) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0 ||
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || !(f = ::fdopen(fd, "wb"))) {
+            ::close(fd);
+            return false;
+        }
+    } else if (!(f = std::fopen(path.c_str(), "wb"))) {
+        return false;
+    }
+    auto& s = state();
+    close_state_file(s);
+    s.file = f;
+    s.file_bytes = 0;
+    s.file_limited = own_file;
+    for (const std::string& line : earlier)
+        if (s.file) write_file(s, line);
     return true;
 }
 
-void log::close_file() { state().file.reset(); }
+void log::close_file() { close_state_file(state()); }
 
 void log::set_time_source(std::function<std::pair<unsigned long long, double>()> source) {
     state().time_source = std::move(source);

@@ -44,8 +44,15 @@ std::string quoted(std::string_view text, std::size_t max = 40);
 void to_stderr(bool on);
 /// Standard error takes warnings only (the file, when set, still takes every line).
 void stderr_warnings_only(bool on);
-/// Appends every line to this file (UTF-8); false if it cannot be opened.
-bool to_file(const std::string& path);
+/// The most a log file of the game's own folder takes: past it, one line says so and the file
+/// takes no more.
+inline constexpr std::size_t file_limit = 4u << 20;
+/// Writes every line to this file (UTF-8), emptied first, beginning with `earlier` (lines
+/// logged before it was chosen). `own_file`: a file of the game's own folder, opened only as a
+/// regular file and never through a link (a named pipe there would hold the game up), and
+/// bounded by `file_limit`; a file asked for by name takes every line. False if it cannot be
+/// opened.
+bool to_file(const std::string& path, bool own_file = false, const std::vector<std::string>& earlier = {});
 void close_file();
 
 /// The source of the tick and game time for the prefix; the frame loop sets it.

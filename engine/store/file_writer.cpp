@@ -1,5 +1,7 @@
 #include "engine/store/file_writer.hpp"
 
+#include <chrono>
+
 #include "engine/core/platform.hpp"
 #include "engine/store/safe_file.hpp"
 
@@ -20,24 +22,50 @@ void file_writer::write(const std::string& path, std::string text) {
         // A page's one thread: written now (these files change at a game over, not every tick).
         std::string error;
         std::lock_guard lock(mutex_);
+        failed_files_.erase(path);
         if (!safe_file::replace(path, text, error)) {
             errors_ += path + ": " + error + "\n";
-            failed_ = true;
+            failed_files_.emplace(path, std::move(text));
         }
         return;
     }
     {
         std::lock_guard lock(mutex_);
+        // A file that failed before is tried again with it, its newest text first.
+        for (auto& [p, t] : failed_files_) pending_.emplace(p, std::move(t));
+        failed_files_.clear();
         pending_[path] = std::move(text);
         if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
     }
     work_.notify_one();
 }
 
-bool file_writer::flush() {
+bool file_writer::flush(int attempts) {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return pending_.empty() && !busy_; });
-    const bool ok = !failed_;
+    for (int tried = 0;; ++tried) {
+        done_.wait(lock, [this] { return pending_.empty() && !busy_; });
+        if (failed_files_.empty() || tried + 1 >= attempts) break;
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100) * (tried + 1));
+        lock.lock();
+        // Those that failed are handed over again (a newer text of the same file comes first).
+        for (auto& [path, text] : failed_files_) pending_.emplace(path, std::move(text));
+        failed_files_.clear();
+        if constexpr (!has_threads) {
+            auto again = std::move(pending_);
+            pending_.clear();
+            for (auto& [path, text] : again) {
+                std::string error;
+                if (!safe_file::replace(path, text, error)) {
+                    errors_ += path + ": " + error + "\n";
+                    failed_files_.emplace(path, std::move(text));
+                }
+            }
+        } else {
+            work_.notify_one();
+        }
+    }
+    const bool ok = failed_files_.empty() && !failed_;
     failed_ = false;
     return ok;
 }
@@ -64,7 +92,7 @@ void file_writer::loop() {
         busy_ = false;
         if (!ok) {
             errors_ += next.key() + ": " + error + "\n";
-            failed_ = true;
+            if (!pending_.count(next.key())) failed_files_.emplace(next.key(), std::move(next.mapped()));
         }
         if (pending_.empty()) {
             done_.notify_all();

@@ -23,9 +23,9 @@ public:
 
     /// Hands the file over to be written.
     void write(const std::string& path, std::string text);
-    /// Waits until everything handed over has been tried; true if no attempt since the last
-    /// flush failed.
-    bool flush();
+    /// Waits until everything handed over has been tried; a file that failed is tried again,
+    /// up to `attempts` times in all, a moment apart. True if every file is on disk.
+    bool flush(int attempts = 3);
     /// The failures since the last call, one line each ("" if none).
     std::string take_errors();
 
@@ -36,6 +36,7 @@ private:
     std::condition_variable work_;
     std::condition_variable done_;
     std::map<std::string, std::string> pending_;
+    std::map<std::string, std::string> failed_files_;  // tried again with the next write or flush
     bool busy_ = false;
     bool stop_ = false;
     bool failed_ = false;  // an attempt since the last flush failed

@@ -1,19 +1,23 @@
 #include "engine/store/safe_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/platform/page.hpp"
 
 namespace engine::safe_file {
 namespace fs = std::filesystem;
 namespace {
+
+constexpr std::size_t copy_limit = 64u << 20;  // larger than any file the game saves
 
 std::string errno_text(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -53,11 +57,22 @@ std::string parent_of(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
+// A new file of our own: never an existing one, and never through a link planted at the name
+// (its target would be written). Something left at the name (an unfinished write's temporary,
+// a link) is removed first (a link itself, never its target); a folder there is an error.
+int create_new(const std::string& path) {
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+    int fd = open_retry(path.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = open_retry(path.c_str(), flags, 0644);
+    if (fd < 0 && errno == EPERM) errno = EISDIR;  // unlink refuses a folder
+    return fd;
+}
+
 }  // namespace
 
 bool replace(const std::string& path, std::string_view text, std::string& error) {
     const std::string temp = path + std::string(temp_suffix);
-    const int fd = open_retry(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = create_new(temp);
     if (fd < 0) {
         error = errno_text("create temporary file");
         return false;
@@ -89,25 +104,44 @@ bool replace(const std::string& path, std::string_view text, std::string& error)
 
 std::optional<std::string> read(const std::string& path, std::size_t limit, bool& truncated, std::string& error) {
     truncated = false;
-    std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) return std::nullopt;
-    if (fs::is_directory(status)) {
-        error = "it is a directory";
+    // Without following a link and without waiting on a named pipe or a device: anything but a
+    // regular file is refused, with its kind told.
+    int fd = open_retry(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        error = errno == ELOOP ? std::string("it is a link, not a regular file") : errno_text("open");
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = errno_text("open");
+    struct stat st {};
+    const bool stat_ok = ::fstat(fd, &st) == 0;
+    if (!stat_ok || !S_ISREG(st.st_mode)) {
+        error = !stat_ok          ? errno_text("stat")
+            : S_ISDIR(st.st_mode)  ? std::string("it is a directory")
+            : S_ISFIFO(st.st_mode) ? std::string("it is a named pipe, not a regular file")
+                                   : std::string("it is not a regular file");
+        ::close(fd);
         return std::nullopt;
     }
-    std::string text(limit + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        error = errno_text("read");
-        return std::nullopt;
+    std::string text;
+    text.resize(std::min<std::size_t>(limit + 1, std::size_t(st.st_size) + 1));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == text.size()) {
+            if (got > limit) break;
+            text.resize(std::min(limit + 1, text.size() * 2 + 64));  // it grew since
+        }
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno_text("read");
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    ::close(fd);
+    text.resize(got);
     if (text.size() > limit) {
         text.resize(limit);
         truncated = true;
@@ -132,15 +166,19 @@ std::optional<std::string> keep_copy(const std::string& path, std::string& error
             target = candidate;
         }
     }
-    std::error_code ec;
-    fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        error = "copy to " + target + ": " + ec.message();
+    // Read as any saved file is, and written as one (a new file renamed into place): a link at
+    // the copy's name is replaced, never written through.
+    bool cut = false;
+    const auto text = read(path, copy_limit, cut, error);
+    if (!text) {
+        if (error.empty()) error = "no such file";
+        error = "copy from " + path + ": " + error;
         return std::nullopt;
     }
-    if (!sync_fd_path(target, O_RDONLY, error) || !sync_fd_path(parent_of(target), O_RDONLY | O_DIRECTORY, error))
+    if (!replace(target, *text, error)) {
+        error = "copy to " + target + ": " + error;
         return std::nullopt;
-    store_page_files();
+    }
     return target;
 }
 

@@ -58,6 +58,7 @@ struct attempt {
     bool copy_settled = false;  // no damaged file needs copying any more
     std::string copy_made;
     std::string backup_error;
+    std::chrono::steady_clock::duration took{};  // writing the file itself
 };
 
 std::string backup_of(const std::string& path) { return path + std::string(settings_store::backup_suffix); }
@@ -68,7 +69,8 @@ attempt save(const std::string& path, const std::string& text, bool copy_first) 
     attempt a;
     if (copy_first) {
         std::error_code ec;
-        if (!fs::exists(path, ec)) {
+        // Only a regular file has anything a copy could keep (a named pipe or a link is replaced).
+        if (!fs::is_regular_file(fs::symlink_status(path, ec))) {
             a.copy_settled = true;
         } else if (auto copy = safe_file::keep_copy(path, a.error)) {
             a.copy_made = *copy;
@@ -78,7 +80,9 @@ attempt save(const std::string& path, const std::string& text, bool copy_first) 
             return a;
         }
     }
+    const auto began = std::chrono::steady_clock::now();
     a.saved = safe_file::replace(path, text, a.error);
+    a.took = std::chrono::steady_clock::now() - began;
     // Only after the file itself: a crash between the two leaves the backup one write behind,
     // which is what it is for.
     if (a.saved) safe_file::replace(backup_of(path), text, a.backup_error);
@@ -323,7 +327,7 @@ void settings_store::hand_over(std::string_view key, int value) {
     if (first) work_.notify_one();
 }
 
-bool settings_store::flush() {
+bool settings_store::flush(int attempts) {
     report();
     if (!dirty()) return true;
     if (!open_) {
@@ -332,9 +336,19 @@ bool settings_store::flush() {
         return false;
     }
     if (read_only_) return false;
-    const bool saved = wait_saved();
+    bool saved = wait_saved();
+    for (int tried = 1; !saved && tried < attempts; ++tried) {
+        report();
+        std::this_thread::sleep_for(retry_first * tried);
+        saved = wait_saved();
+    }
     report();
     return saved;
+}
+
+std::string settings_store::last_error() const {
+    std::lock_guard lock(mutex_);
+    return last_error_;
 }
 
 bool settings_store::wait_saved() {
@@ -354,6 +368,16 @@ bool settings_store::wait_saved() {
 bool settings_store::dirty() const {
     std::lock_guard lock(mutex_);
     return written_ != changes_;
+}
+
+bool settings_store::saved_through(std::uint64_t mark) const {
+    std::lock_guard lock(mutex_);
+    return written_ >= mark;
+}
+
+std::pair<std::uint64_t, std::chrono::system_clock::time_point> settings_store::last_saved() const {
+    std::lock_guard lock(mutex_);
+    return {written_, saved_at_};
 }
 
 std::uint64_t settings_store::writes() const {
@@ -390,7 +414,7 @@ void settings_store::report() {
         if (told.copy_failed) {
             log::warn("settings: not saved: the damaged ", path(), " could not be copied (", told.error, ")");
         } else {
-            log::warn("settings: cannot save ", path(), ": ", told.error, " (tried again on the next change)");
+            log::warn("settings: cannot save ", path(), ": ", told.error, " (trying again)");
         }
     } else if (!failed && failure_told_) {
         log::print("settings: ", path(), " saved again");
@@ -405,8 +429,15 @@ bool settings_store::has_work() const { return handed_ != taken_ || (urgent_ && 
 void settings_store::writer_loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        work_.wait(lock, [this] { return stop_ || has_work(); });
+        // A failed write is tried again by itself, a while later, until it succeeds.
+        while (!stop_ && !has_work() && retry_waiting() && clock::now() < retry_at_) work_.wait_until(lock, retry_at_);
+        if (!stop_ && !has_work() && retry_waiting()) {
+            write_handed(lock);
+            continue;
+        }
+        work_.wait(lock, [this] { return stop_ || has_work() || retry_waiting(); });
         if (stop_) return;
+        if (!has_work()) continue;
         // The changes of one moment come together: wait until they stop, but not for long.
         while (!urgent_ && !stop_) {
             const auto due = write_due();
@@ -419,7 +450,10 @@ void settings_store::writer_loop() {
 }
 
 settings_store::clock::time_point settings_store::write_due() const {
-    return std::min(last_change_ + delay_.quiet, first_change_ + delay_.longest);
+    // Started early enough to end within `longest`: the slowest recent write twice over.
+    const clock::duration reserve =
+        std::clamp<clock::duration>(2 * slowest_write_, delay_.reserve, delay_.longest / 2);
+    return std::min(last_change_ + delay_.quiet, first_change_ + delay_.longest - reserve);
 }
 
 void settings_store::write_handed(std::unique_lock<std::mutex>& lock) {
@@ -439,6 +473,16 @@ void settings_store::write_handed(std::unique_lock<std::mutex>& lock) {
     if (!attempt_failed_) {
         written_ = taking;
         ++writes_;
+        saved_at_ = std::chrono::system_clock::now();
+        last_error_.clear();
+        retry_delay_ = retry_first;
+        // The slowest of about the last eight writes: one slow write ages out.
+        if (++writes_measured_ % 8 == 0) slowest_write_ = result.took;
+        slowest_write_ = std::max(slowest_write_, result.took);
+    } else {
+        last_error_ = result.error;
+        retry_at_ = clock::now() + retry_delay_;
+        retry_delay_ = std::min(retry_delay_ * 2, retry_longest);
     }
     if (result.copy_settled) shared_copy_first_ = false;
     if (!result.copy_made.empty()) outcome_.copy_made = result.copy_made;
@@ -449,11 +493,10 @@ void settings_store::write_handed(std::unique_lock<std::mutex>& lock) {
 }
 
 void settings_store::pump() {
-    if constexpr (has_threads) return;
-    {
+    if constexpr (!has_threads) {
         std::unique_lock lock(mutex_);
-        if (!has_work() || (!urgent_ && clock::now() < write_due())) return;
-        write_handed(lock);
+        const bool retry = !has_work() && retry_waiting() && clock::now() >= retry_at_;
+        if (retry || (has_work() && (urgent_ || clock::now() >= write_due()))) write_handed(lock);
     }
     report();
 }

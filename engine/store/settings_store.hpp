@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "engine/store/settings_format.hpp"
 
@@ -30,11 +31,17 @@ public:
     static constexpr std::string_view backup_suffix = ".backup";
 
     /// How long the writer waits for more changes before it saves: until none came for `quiet`,
-    /// and never longer than `longest` after the first change not yet saved.
+    /// and never so long that the write would end later than `longest` after the first change
+    /// not yet saved: it starts early by twice the slowest of its recent writes (at least
+    /// `reserve`, at most half of `longest`), so the deadline is the file's on disk, not the
+    /// write's start.
     struct write_delay {
-        std::chrono::milliseconds quiet{20};
+        std::chrono::milliseconds quiet{10};
         std::chrono::milliseconds longest{100};
+        std::chrono::milliseconds reserve{25};
     };
+    /// A failed write is tried again by itself after this, doubling up to `retry_longest`.
+    static constexpr std::chrono::milliseconds retry_first{100}, retry_longest{2000};
 
     settings_store() = default;
     /// Saves what is pending (silently: failures can no longer be told) and stops the writer.
@@ -83,17 +90,30 @@ public:
     /// (logged once; the next change tries again, and the value is kept in memory meanwhile).
     bool set_int(std::string_view key, int value);
     /// Hands over anything pending and waits until the writer has it on disk (returns at once
-    /// if nothing is pending); true if nothing is left unsaved. A write failure is logged here
-    /// if it has not been yet.
-    bool flush();
-    /// Where the platform has no threads: saves what was handed over once the changes of the
-    /// moment have come, as the writer thread would (call it every frame). Does nothing where
-    /// the writer thread does the work.
+    /// if nothing is pending); true if nothing is left unsaved. A failed write is tried again
+    /// up to `attempts` times in all, a moment apart (exit and going to the background give it
+    /// several). A write failure is logged here if it has not been yet.
+    bool flush(int attempts = 3);
+    /// This run saves here: the store is open on a folder it may write (not another game's,
+    /// nor a newer version's file). A flush that fails then means progress is lost.
+    bool saving_here() const { return open_ && !read_only_; }
+    /// The error of the last failed write ("" when the last write succeeded).
+    std::string last_error() const;
+    /// Every frame: where the platform has no threads, saves what was handed over once the
+    /// changes of the moment have come, as the writer thread would; everywhere, logs what the
+    /// writer's attempts came to (a failure, or a retry that saved again).
     void pump();
     /// Values set but not yet on disk.
     bool dirty() const;
+    /// Where the changes stand: every value set so far is in the snapshot of this mark.
+    std::uint64_t change_mark() const { return changes_; }
+    /// Every change up to `mark` is on disk (a file that must never run ahead of the settings,
+    /// such as a best run ahead of the best score, waits for this).
+    bool saved_through(std::uint64_t mark) const;
     /// Snapshots the writer has saved since this store was made.
     std::uint64_t writes() const;
+    /// The change mark of the last snapshot on disk and when its write ended (the system clock).
+    std::pair<std::uint64_t, std::chrono::system_clock::time_point> last_saved() const;
 
     /// The writer's waiting times (the defaults suit the game; tests stretch them).
     void set_write_delay(write_delay delay);
@@ -126,6 +146,7 @@ private:
     // One attempt to save what was handed over; `lock` holds `mutex_` (released while saving).
     void write_handed(std::unique_lock<std::mutex>& lock);
     bool has_work() const;  // under `mutex_`
+    bool retry_waiting() const { return attempt_failed_ && written_ != handed_; }  // under `mutex_`
 
     // Main thread only.
     settings_format::value_map values_;
@@ -165,6 +186,12 @@ private:
     bool stop_ = false;
     outcome outcome_;
     bool attempt_failed_ = false;
+    std::string last_error_;
+    std::chrono::system_clock::time_point saved_at_{};
+    clock::time_point retry_at_{};  // a failed write is tried again from then on
+    std::chrono::milliseconds retry_delay_ = retry_first;
+    clock::duration slowest_write_{};  // of the recent writes of the file itself
+    int writes_measured_ = 0;
 };
 
 /// The game's settings, shared by the whole process.

@@ -17,6 +17,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/file_writer.hpp"
+#include "engine/store/safe_file.hpp"
 #include "engine/store/settings_format.hpp"
 #include "engine/store/settings_store.hpp"
 
@@ -553,6 +554,31 @@ TEST_F(StoreFailure, DirectoryRemovedAfterOpenFailsThenRecovers) {
     EXPECT_EQ(other.get_int("gold", 0), 41);
 }
 
+// A failed write is not left for the next change to try: the writer tries again by itself, and
+// says so when it has saved again.
+TEST_F(StoreFailure, AFailedWriteIsTriedAgainByItself) {
+    const std::string save = dir + "/save";
+    settings_store s;
+    ASSERT_TRUE(s.open(save));
+    fs::remove_all(save);
+    log_capture log;
+    s.set_int("gold", 5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (s.last_error().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(s.last_error().empty());
+    s.pump();
+    EXPECT_TRUE(log.contains("cannot save"));
+    fs::create_directory(save);  // no change after this: only a retry can save it
+    ASSERT_TRUE(saved_by_writer(s));
+    s.pump();
+    EXPECT_TRUE(log.contains("saved again"));
+    EXPECT_EQ(s.last_error(), "");
+    settings_store other;
+    other.open(save);
+    EXPECT_EQ(other.get_int("gold", 0), 5);
+}
+
 TEST_F(StoreFailure, ReadOnlyDirectoryFailsWithoutLeavingATemporary) {
     // Permissions do not bind root; the process's own proc directory refuses new files to all.
     const bool root = geteuid() == 0;
@@ -729,7 +755,72 @@ TEST_F(StoreFailure, TheFileWriterSavesTheLatestTextAndTellsFailures) {
     w.write(dir + "/no/such/folder/records.txt", "x");
     EXPECT_FALSE(w.flush());
     EXPECT_NE(w.take_errors().find("no/such/folder"), std::string::npos);
-    EXPECT_TRUE(w.flush()) << "told once";
+    EXPECT_FALSE(w.flush()) << "still not saved: a file that failed is never taken as saved";
+    // Once it can be written, the next flush tries it again and it is there.
+    fs::create_directories(dir + "/no/such/folder");
+    EXPECT_TRUE(w.flush());
+    EXPECT_EQ(slurp(dir + "/no/such/folder/records.txt"), "x");
 }
 
 }  // namespace
+
+// What lies at a saved file's names is never written through and never waited on: a link at a
+// temporary's or a copy's name is replaced, not followed (its target outside stays as it was),
+// and a named pipe in place of the file is refused with a message instead of hanging the start.
+TEST_F(StoreFailure, LinksAreNeverWrittenThroughAndPipesNeverWaitedOn) {
+    const std::string save = dir + "/save", outside = dir + "/outside.txt";
+    fs::create_directory(save);
+    const std::string settings = save + "/settings.txt";
+    auto plant = [&](const std::string& link) {
+        spit(outside, "not the game's");
+        fs::remove(link);
+        fs::create_symlink(outside, link);
+    };
+    {
+        // Planted while the game runs: the writer's temporaries, the records' too.
+        settings_store s;
+        s.open(save);
+        plant(settings + ".tmp");
+        s.set_int("gold", 7);
+        EXPECT_TRUE(s.flush());
+        EXPECT_EQ(slurp(outside), "not the game's");
+        plant(settings + ".backup.tmp");
+        s.set_int("gold", 8);
+        EXPECT_TRUE(s.flush());
+        EXPECT_EQ(slurp(outside), "not the game's");
+        plant(save + "/records.txt.tmp");
+        file_writer w;
+        w.write(save + "/records.txt", "history");
+        EXPECT_TRUE(w.flush());
+        EXPECT_EQ(slurp(save + "/records.txt"), "history");
+        EXPECT_EQ(slurp(outside), "not the game's");
+    }
+    // The oldest copy of a damaged file, the one the next copy reuses, is a link.
+    spit(settings + ".damaged-1", "a");
+    spit(settings + ".damaged-2", "b");
+    plant(settings + ".damaged-3");
+    fs::last_write_time(outside, fs::file_time_type::clock::now() - std::chrono::hours(24));
+    spit(settings, "chromafall settings 1\ngarbage\n");
+    {
+        log_capture log;
+        settings_store s;
+        s.open(save);
+        EXPECT_TRUE(log.contains("kept as " + settings + ".damaged-3"));
+    }
+    EXPECT_EQ(slurp(outside), "not the game's");
+    EXPECT_EQ(slurp(settings + ".damaged-3"), "chromafall settings 1\ngarbage\n");
+
+    fs::remove(settings);
+    ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+    log_capture log;
+    settings_store s;
+    EXPECT_TRUE(s.open(save));  // returns: nothing waits for a writer on the pipe
+    EXPECT_TRUE(log.contains("named pipe"));
+    s.set_int("gold", 9);
+    EXPECT_TRUE(s.flush()) << "the pipe is replaced by the file";
+    EXPECT_TRUE(fs::is_regular_file(settings));
+    bool cut = false;
+    std::string error;
+    EXPECT_FALSE(safe_file::read(save, 100, cut, error));
+    EXPECT_EQ(error, "it is a directory");
+}

@@ -227,13 +227,19 @@ TEST_F(ControlsScreen, DamagedControlsFileGivesTheDefaultsAndKeepsTheProgress) {
     const std::string whole = read_all(controls_file());
     engine::settings_format::value_map twice = engine::settings_format::parse(whole).values;
     twice["key.attack.0"] = int(key::l);  // the format is sound, the scheme is not
+    engine::settings_format::value_map no_key = engine::settings_format::parse(whole).values, no_pad = no_key;
+    no_key["key.attack.0"] = 100000;
+    no_pad["pad.jump.0"] = -3;
     const struct {
         const char* what;
         std::string text;
+        const char* told;
     } cases[] = {
-        {"garbage", "this is not a controls file\n"},
-        {"cut short", whole.substr(0, whole.size() / 2)},
-        {"a key bound twice", engine::settings_format::serialize(twice)},
+        {"garbage", "this is not a controls file\n", "is damaged"},
+        {"cut short", whole.substr(0, whole.size() / 2), "is damaged"},
+        {"a key bound twice", engine::settings_format::serialize(twice), "(a key bound twice)"},
+        {"no key's code", engine::settings_format::serialize(no_key), "(key.attack.0 is 100000, no key's code)"},
+        {"no button's code", engine::settings_format::serialize(no_pad), "(pad.jump.0 is -3, no button's code)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,6 +253,7 @@ TEST_F(ControlsScreen, DamagedControlsFileGivesTheDefaultsAndKeepsTheProgress) {
         EXPECT_EQ(game::controls().keys(action::jump), game::control_scheme::default_keys(action::jump));
         EXPECT_EQ(game::controls().keys(action::attack), std::vector<key>{key::j});
         EXPECT_TRUE(log.contains("controls.txt is damaged"));
+        EXPECT_TRUE(log.contains(c.told));
         EXPECT_TRUE(std::filesystem::exists(save.path / "controls.txt.damaged-1"));
         EXPECT_EQ(engine::settings().get_int("money", 0), 777);
         EXPECT_EQ(progress_on_disk(), progress_before);

@@ -172,9 +172,18 @@ TEST_F(FrontEnd, AdvertUnlockOnDesktopOnlyLogsAndTheHostCallbackUnlocks) {
     to_roles();
     EXPECT_TRUE(shown("selectrole/slot3/Mask3/bought"));
 
-    // A key naming no role writes nothing.
-    host_says("SetUnLockRole", "money");
+    // Only the keys the host is asked for unlock: the gold-priced hero, the always-owned one and
+    // anything else are refused with the same line, and write nothing.
+    for (const char* key : {"money", "player3", "player0", "player4", "player", "Player1", "player1 "}) {
+        SCOPED_TRACE(key);
+        log.clear();
+        host_says("SetUnLockRole", key);
+        EXPECT_TRUE(log.contains("names no role to unlock"));
+    }
     EXPECT_EQ(engine::settings().get_int("money", 0), 700);
+    EXPECT_FALSE(unlocked(4)) << "the gold-priced hero is bought, never sent";
+    host_says("SetUnLockRole", "player1");
+    EXPECT_TRUE(unlocked(2));
 }
 
 TEST_F(FrontEnd, StartWorksOnceAndNotDuringTheRoleScreensFade) {

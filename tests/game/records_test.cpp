@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,8 @@
 #include "app/options.hpp"
 #include "app/run.hpp"
 #include "engine/core/log.hpp"
+#include "engine/store/settings_store.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "engine/store/settings_format.hpp"
 #include "match_fixture.hpp"
 #include "records/match_history.hpp"
@@ -79,6 +83,18 @@ TEST(RunRecording, ReadsBackWholeAndRefusesAnyDamage) {
     }
     EXPECT_FALSE(game::run_recording::parse(text.substr(0, text.size() / 2), error));
     EXPECT_FALSE(game::run_recording::parse("", error));
+
+    // No more inputs than a recording holds: a longer one is refused, so reading and replaying
+    // a best run takes bounded memory.
+    for (const std::size_t lines : {game::run_recording::most_lines, game::run_recording::most_lines + 1}) {
+        game::run_recording longest = r;
+        longest.inputs.clear();
+        for (std::size_t i = 0; i < lines; ++i) longest.inputs += std::to_string(i + 1) + " run 1\n";
+        EXPECT_LE(longest.serialize().size(), game::run_recording::most_bytes);
+        EXPECT_EQ(game::run_recording::parse(longest.serialize(), error).has_value(),
+                  lines == game::run_recording::most_lines)
+            << lines;
+    }
 }
 
 // A run of the application with the save folder of the test.
@@ -162,6 +178,12 @@ TEST(BestRun, ReplayedFromTheCommandLineItEndsWithItsScoreAndSavesNothing) {
                   std::string::npos);
         EXPECT_LT(a.dump("cut")["tick"].get<std::uint64_t>(), older.ticks + 600);
     }
+
+    // One larger than a recording can be is not even read whole.
+    std::ofstream(a.save() / "best_run.txt", std::ios::binary)
+        << best.serialize() << std::string(game::run_recording::most_bytes, '#');
+    EXPECT_EQ(a.run(o, "huge"), 2);
+    EXPECT_NE(a.log("huge").find("cannot be played: too large"), std::string::npos);
 
     // One of another rules version is not offered at all.
     older = best;
@@ -294,7 +316,7 @@ TEST(BestRun, EveryMatchOfALongSessionReplaysFromItsFile) {
         const int code = a.run(o, "session");
         game::records().set_observer({});
         ASSERT_EQ(code, 0);
-        ASSERT_GE(matches.size(), 2u) << "a session of several matches";
+        ASSERT_GE(matches.size(), 2u) << "a session of several matches (a revived one ends at each game over)";
         if (*c.adverts) {
             const bool revived = std::any_of(matches.begin(), matches.end(), [](const game::run_recording& r) {
                 return r.inputs.find("host SetReviveRole") != std::string::npos;
@@ -321,6 +343,106 @@ TEST(BestRun, EveryMatchOfALongSessionReplaysFromItsFile) {
                       std::string::npos);
         }
     }
+}
+
+// The best score, the best run and its record on disk agree at every moment a kill could come:
+// the best score reaches the disk first, then the records; the panel still shows the old best
+// until it crowns the new one. The writers are made to catch up at moments along the way.
+class BestOnDisk : public testing_game::game_fixture {
+protected:
+    void SetUp() override {
+        game_fixture::SetUp();
+        game::records().open(save.path.string());
+    }
+    void TearDown() override {
+        game::records().flush();
+        game::records().open("");
+        game_fixture::TearDown();
+    }
+    // The best score and the best run's score as the disk holds them now (0 when absent).
+    std::pair<int, int> on_disk() {
+        const auto values = engine::settings_format::parse(slurp(save.path / "settings.txt")).values;
+        const auto best = values.find("score_max");
+        std::string error;
+        const auto run = game::run_recording::parse(slurp(save.path / "best_run.txt"), error);
+        return {best == values.end() ? 0 : best->second, run ? run->score : 0};
+    }
+};
+
+TEST_F(BestOnDisk, NoMomentHoldsABestRunAheadOfTheBestScore) {
+    engine::settings().set_int("score_max", 5000);
+    engine::settings().flush();
+    start_match(1);
+    ticks(30);
+    progress()->add_score(9900, false, false);
+    player()->GOD_bool = false;
+    player()->Die();
+    for (int t = 0; t < 300; ++t) {
+        SCOPED_TRACE(t);
+        ticks(1);
+        if (t % 7 == 3) game::records().flush();
+        const auto [best, run] = on_disk();
+        EXPECT_LE(run, best) << "a best run better than the saved best";
+        if (t == 150) {
+            EXPECT_EQ(widget("gameover/window/best")->get_component<engine::ui_text>()->text, "5000");
+        }
+    }
+    game::records().flush();
+    EXPECT_EQ(on_disk(), std::make_pair(9900, 9900));
+    EXPECT_EQ(game::records().history().entries().back().score, 9900);
+}
+
+// A folder left by a kill between the two (an older game saved the run first): the run shows
+// the score was reached, and a later, lower best can no longer replace it.
+TEST_F(BestOnDisk, ABestRunAheadOfTheBestScoreRaisesIt) {
+    engine::settings().set_int("score_max", 5000);
+    engine::settings().flush();
+    game::run_recording run;
+    run.score = 9900;
+    run.ticks = 600;
+    std::ofstream(save.path / "best_run.txt", std::ios::binary) << run.serialize();
+    game::records().open(save.path.string());
+    EXPECT_EQ(engine::settings().get_int("score_max", 0), 9900);
+    EXPECT_TRUE(log.contains("the best score is 9900 again"));
+    engine::settings().flush();
+    EXPECT_EQ(on_disk(), std::make_pair(9900, 9900));
+}
+
+// Progress that cannot be saved is a failure said plainly: the exit tries again, then the run
+// ends with code 1 and the reason (here every write of the settings finds a folder in the way).
+TEST(SaveFailure, ProgressThatCannotBeSavedEndsTheRunWithCode1) {
+    app_run a;
+    fs::create_directories(a.save() / "settings.txt.tmp" / "in-the-way");
+    app::options o;
+    o.quick_play = 1;
+    o.bot = "smart";
+    o.seed = 5;
+    o.seed_given = true;
+    o.seconds = 40;  // coins are picked up: gold to save
+    EXPECT_EQ(a.run(o, "blocked"), 1);
+    EXPECT_NE(a.log("blocked").find("settings: cannot save"), std::string::npos);
+
+    fs::remove_all(a.save() / "settings.txt.tmp");
+    EXPECT_EQ(a.run(o, "free"), 0);
+}
+
+// Named pipes in place of every saved file: the game starts, says what it found, and plays.
+TEST(SaveFailure, NamedPipesForSavedFilesNeitherHangTheStartNorStopThePlay) {
+    app_run a;
+    fs::create_directories(a.save());
+    for (const char* name : {"settings.txt", "settings.txt.backup", "records.txt", "best_run.txt", "controls.txt"})
+        ASSERT_EQ(mkfifo((a.save() / name).c_str(), 0600), 0) << name;
+    app::options o;
+    o.quick_play = 1;
+    o.ticks = 30;
+    EXPECT_EQ(a.run(o, "pipes"), 0);
+    const std::string log = a.log("pipes");
+    for (const char* told : {"settings: cannot read", "records: cannot read", "records: cannot read the best run",
+                             "controls: cannot read"}) {
+        EXPECT_NE(log.find(told), std::string::npos) << told;
+    }
+    EXPECT_NE(log.find("named pipe"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(a.save() / "settings.txt")) << "saved in the pipe's place";
 }
 
 }  // namespace

@@ -35,12 +35,20 @@ TEST(InputScript, ParsesEveryActionAndRejectsMistakes) {
           bad_case{"5 fly press\n", "unknown action"}, bad_case{"5 key nope press\n", "unknown key"},
           bad_case{"9 back\n5 back\n", "line 2: ticks must not go back"}, bad_case{"5 host\n", "host needs a method"},
           bad_case{"5 host SetUnLockRole player2 again\n", "unexpected 'again'"},
-          bad_case{"1 back\n18446744073709551616 back\n", "line 2: tick 18446744073709551616 is past the last"},
-          bad_case{"99999999999999999999999 back\n", "line 1: tick 99999999999999999999999 is past the last"}}) {
+          bad_case{"1 back\n18446744073709551616 back\n", "line 2: tick '18446744073709551616' is past the last"},
+          bad_case{"99999999999999999999999 back\n", "line 1: tick '99999999999999999999999' is past the last"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(app::parse_script(c.text, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+    // The script's own text comes back escaped and cut short: a terminal's escape codes and a
+    // line of megabytes reach the message as a few printable bytes.
+    EXPECT_FALSE(app::parse_script("5 key \x1b[2Jred press\n", error));
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+    EXPECT_NE(error.find("unknown key '\\x1b[2Jred'"), std::string::npos) << error;
+    EXPECT_FALSE(app::parse_script("5 fly" + std::string(5u << 20, 'y') + "\n", error));
+    EXPECT_LT(error.size(), 200u);
+    EXPECT_NE(error.find("(5242883 bytes)"), std::string::npos) << error.substr(0, 200);
 }
 
 TEST(InputScript, HostLinesCarryAMethodAndAtMostOneWord) {
@@ -121,8 +129,8 @@ TEST(InputScript, BadPointerLinesNameTheirLineAndMistake) {
              bad_case{"5 pointer 0 press 12px 0\n", "x must be a number, not '12px'"},
              bad_case{"5 pointer 0 press 1\n", "y must be a number, not ''"},
              bad_case{"5 tap\n", "x must be a number"},
-             bad_case{"5 pointer 0 press 10000.5 0\n", "x 10000.5 is outside -10000..10000"},
-             bad_case{"5 tap 0 -10001\n", "y -10001 is outside"},
+             bad_case{"5 pointer 0 press 10000.5 0\n", "x '10000.5' is outside -10000..10000"},
+             bad_case{"5 tap 0 -10001\n", "y '-10001' is outside"},
              bad_case{"5 pointer mouse press 1 2\n", "pointer needs an id"},
              bad_case{"5 pointer -2 press 1 2\n", "pointer needs an id"},
              bad_case{"5 pointer 1.5 press 1 2\n", "pointer needs an id"},

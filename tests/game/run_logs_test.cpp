@@ -1,7 +1,12 @@
 // The log lines long tests read: the saved progress as it changes, live objects and heap.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +14,7 @@
 #include "app/options.hpp"
 #include "app/run.hpp"
 #include "engine/core/log.hpp"
+#include "engine/store/settings_store.hpp"
 #include "match_fixture.hpp"
 
 namespace {
@@ -21,8 +27,8 @@ std::vector<std::string> lines_starting(const std::string& text, const std::stri
     return out;
 }
 
-// A progress line without its time.
-std::string values_of(const std::string& line) { return line.substr(0, line.find(" wall_ms")); }
+// A progress line's values, without its mark and time.
+std::string values_of(const std::string& line) { return line.substr(0, line.find(" mark=")); }
 
 TEST(RunLogs, ProgressLinesShowWhatWasReadBackThenEachChangeAndStatsComeOnTheirSeconds) {
     testing_game::temp_dir dir;
@@ -46,23 +52,37 @@ TEST(RunLogs, ProgressLinesShowWhatWasReadBackThenEachChangeAndStatsComeOnTheirS
     EXPECT_EQ(values_of(progress[0]), "progress: money=10 score_max=-1 player0=1 player1=-1 player2=-1 player3=-1")
         << "a fresh folder reads back as the defaults";
     int gold = 0;
-    unsigned long long wall = 0;
+    unsigned long long wall = 0, last_mark = 0;
     for (std::size_t i = 0; i < progress.size(); ++i) {
         SCOPED_TRACE(progress[i]);
         int best = 0, p0 = 0, p1 = 0, p2 = 0, p3 = 0, end = 0;
-        unsigned long long ms = 0;
+        unsigned long long ms = 0, mark = 0;
         ASSERT_EQ(std::sscanf(progress[i].c_str(),
                               "progress: money=%d score_max=%d player0=%d player1=%d player2=%d player3=%d "
-                              "wall_ms=%llu%n",
-                              &gold, &best, &p0, &p1, &p2, &p3, &ms, &end),
-                  7);
+                              "mark=%llu wall_ms=%llu%n",
+                              &gold, &best, &p0, &p1, &p2, &p3, &mark, &ms, &end),
+                  8);
         EXPECT_EQ(std::size_t(end), progress[i].size());
         if (i > 0) {
             EXPECT_NE(values_of(progress[i]), values_of(progress[i - 1])) << "a line for each change only";
+            EXPECT_GT(mark, last_mark);
         }
         EXPECT_GE(ms, wall);
         wall = ms;
+        last_mark = mark;
     }
+    // The writer's snapshots, in order, reach the last change (the exit saves it).
+    const auto saves = lines_starting(log, "progress saved: ");
+    ASSERT_FALSE(saves.empty());
+    unsigned long long saved_mark = 0, saved_ms = 0;
+    for (const auto& line : saves) {
+        unsigned long long mark = 0, ms = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "progress saved: mark=%llu wall_ms=%llu", &mark, &ms), 2) << line;
+        EXPECT_GT(mark, saved_mark) << line;
+        saved_mark = mark;
+        saved_ms = ms;
+    }
+    EXPECT_GT(saved_ms, 0u);
     const std::string saved = testing_game::slurp(dir.path / "save" / "settings.txt");
     EXPECT_NE(saved.find("\nmoney=" + std::to_string(gold) + " "), std::string::npos)
         << "the last line is what was saved";
@@ -75,6 +95,68 @@ TEST(RunLogs, ProgressLinesShowWhatWasReadBackThenEachChangeAndStatsComeOnTheirS
         EXPECT_GT(objects, 0u) << s;
         EXPECT_GT(heap, 0u) << s;
     }
+}
+
+// The logs of the data folder are the game's that holds it: a second game refused on the folder
+// rotates nothing and writes none of them (here four refused starts, which once moved the first
+// game's log away and then deleted it while it was written).
+TEST(RunLogs, ASecondGameRefusedOnTheFolderTouchesNoneOfTheFirstsLogs) {
+    testing_game::temp_dir dir;
+    namespace fs = std::filesystem;
+    const fs::path save = dir.path / "save", logs = save / "logs";
+    app::options o;
+    o.headless = true;
+    o.ticks = 5;
+    o.save_dir = save.string();
+    engine::log::to_stderr(false);
+    ASSERT_EQ(app::run(o), 0);
+    std::ofstream(logs / "chromafall.log", std::ios::app) << "the first game is still writing this\n";
+    auto listing = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(logs)) files[e.path().filename().string()] = testing_game::slurp(e.path());
+        return files;
+    };
+    const auto before = listing();
+    engine::settings().open((dir.path / "elsewhere").string());  // this process lets go of it
+    // The first game, in a process of its own, holds the folder until told to let go.
+    int ready[2], hold[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        engine::settings_store s;
+        s.open(save.string());
+        char c = 'r';
+        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+        if (::read(hold[0], &c, 1) < 0) ::_exit(1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(app::run(o), 0);
+    ASSERT_EQ(::write(hold[1], &c, 1), 1);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    for (int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
+    engine::log::to_stderr(true);
+    EXPECT_EQ(listing(), before);
+}
+
+// A log file takes at most its limit, saying so at its end: four of them bound the folder's logs.
+TEST(RunLogs, ALogFileStopsAtItsLimitAndSaysSo) {
+    testing_game::temp_dir dir;
+    const auto path = dir.path / "big.log";
+    ASSERT_TRUE(engine::log::to_file(path.string(), true, {"an earlier line"}));
+    engine::log::to_stderr(false);
+    const std::string line(1000, 'x');
+    for (std::size_t i = 0; i < engine::log::file_limit / 1000 + 10; ++i) engine::log::line(line);
+    engine::log::to_stderr(true);
+    engine::log::close_file();
+    const std::string text = testing_game::slurp(path);
+    EXPECT_LE(text.size(), engine::log::file_limit);
+    EXPECT_EQ(text.rfind("an earlier line\n", 0), 0u);
+    EXPECT_NE(text.find("log: this file is full"), std::string::npos);
 }
 
 }  // namespace
