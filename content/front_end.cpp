@@ -179,19 +179,21 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c) {
     auto& view_rect = view_obj.add_component<engine::ui_rect>();
     view_rect.anchor_min = {0, 0};
     view_rect.anchor_max = {1, 1};
-    view_rect.size_delta = {-120, -170};
-    view_rect.anchored_position = {-20, -40};
+    // Nine whole lines between the title and the RECORDS button, and the scrollbar's track
+    // beside exactly them.
+    constexpr float line_h = 40, shown_lines = 9, view_y = -10;
+    view_rect.size_delta = {-120, -(600 - shown_lines * line_h)};
+    view_rect.anchored_position = {-20, view_y};
     view_obj.add_component<engine::ui_mask>();
     auto& view = view_obj.add_component<engine::scroll_view>();
     auto& content_obj = view_obj.add_child("content");
     auto& content_rect = content_obj.add_component<engine::ui_rect>();
-    constexpr float line_h = 40;
-    const float height = float(std::size(info_lines)) * line_h + 20;
+    const float height = float(std::size(info_lines)) * line_h;
     content_rect.anchor_min = {0, 1};
     content_rect.anchor_max = {1, 1};
     content_rect.pivot = {0.5f, 1};
     content_rect.size_delta = {0, height};
-    float y = -10;
+    float y = 0;
     int n = 0;
     for (const char* line : info_lines) {
         const bool heading = line[0] == '#';
@@ -204,7 +206,7 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c) {
 
     engine::ui_rect* track = nullptr;
     auto& bar = vertical_scrollbar(w, "Scrollbar Vertical", track);
-    track->place({1, 0.5f}, {-50, -20}, {28, 400});
+    track->place({1, 0.5f}, {-50, view_y}, {28, shown_lines * line_h});
     view.set_scrollbar(bar);
 
     auto self = c.self_as<button_controller>();

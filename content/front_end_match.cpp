@@ -81,7 +81,7 @@ void build_gameover(engine::scene_object& canvas, button_controller& c, game::da
 
     // The revive offer: a bar that fills in five seconds, and what the button does now.
     auto& bar_obj = w.add_child("offer");
-    bar_obj.add_component<engine::ui_rect>().place({0.5f, 0}, {0, 230}, {560, 40});
+    bar_obj.add_component<engine::ui_rect>().place({0.5f, 0}, {0, 240}, {560, 40});
     bar_obj.add_component<engine::ui_image>("bar_back").raycast_target = false;
     auto& bar = bar_obj.add_component<engine::slider>();
     bar.interactable = false;
@@ -95,7 +95,7 @@ void build_gameover(engine::scene_object& canvas, button_controller& c, game::da
     fill_obj.add_component<engine::ui_image>("bar_offer").raycast_target = false;
     bar.set_fill(fill);
     c.m_Slider = handle_of(&bar);
-    auto& caption = label(w, "caption", "", 28, {0.5f, 0}, {0, 186}, {620, 40}, colours::text);
+    auto& caption = label(w, "caption", "", 28, {0.5f, 0}, {0, 196}, {620, 40}, colours::text);
     auto& cap = over.add_component<offer_caption>();
     cap.front = c.self_as<button_controller>();
     cap.text = handle_of(&caption);

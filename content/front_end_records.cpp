@@ -235,6 +235,8 @@ void build_records(engine::scene_object& canvas, engine::scene_object& hud, butt
 
     // The records screen, and its button in the information panel.
     auto& s = screen(canvas, "records", true);
+    // A screen of its own: nothing of the start screen shows through its table.
+    s.get_component<engine::ui_image>()->colour = engine::color{0.03f, 0.02f, 0.08f, 1};
     s.add_component<engine::state_graph>(window_behaviour());
     auto& w = s.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {1140, 680});
@@ -250,7 +252,8 @@ void build_records(engine::scene_object& canvas, engine::scene_object& hud, butt
     c._records = s.self();
 
     auto& info_window = *c._state->find_child("window");
-    push_button(info_window, "records", "ui_button", "RECORDS", {0, 1}, {150, -60}, {220, 72},
+    // Under the text, clear of the title.
+    push_button(info_window, "records", "ui_button", "RECORDS", {0.5f, 0}, {0, 24}, {240, 64},
                 calls(c, &button_controller::start_records), 28);
 }
 
