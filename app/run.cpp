@@ -47,7 +47,7 @@
 #include "engine/ui/frame_step.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "player/control_scheme.hpp"
-#include "shell/dev_mode.hpp"
+#include "engine/input/dev_keys.hpp"
 
 namespace app {
 
@@ -469,7 +469,7 @@ int run(const options& opt) {
         return 2;
     }
     engine::seed_random(st.seed);
-    game::set_dev_mode(opt.dev);
+    engine::set_dev_mode(opt.dev);
     engine::input() = engine::input_state{};
 
     engine::set_host_inbox(&st.scene.host());

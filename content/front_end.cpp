@@ -314,7 +314,13 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     auto& owner = s.create("game_controller");
     auto& fades = owner.add_component<game::UI_controller>();
     auto& c = owner.add_component<button_controller>();
-    api.m_button = handle_of(&c);
+    auto front = c.self_as<button_controller>();
+    api.unlock_role = [front](const std::string& key) {
+        if (auto* b = front.get()) b->SetRole(key);
+    };
+    api.revive_role = [front] {
+        if (auto* b = front.get()) b->Revive_role_start();
+    };
     c._audio_button_down = "button_down";
     c._audio_button = "button";
     c._audio_button_error = "button_error";

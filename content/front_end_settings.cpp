@@ -63,7 +63,10 @@ engine::state_graph& build_settings(engine::scene_object& canvas, game::button_c
     label(w, "title", "SOUND", 48, {0.5f, 1}, {0, -44}, {600, 64}, colours::title);
 
     auto& popup = panel.add_component<game::SettingsPopup>();
-    popup._button_controller = c.self_as<game::button_controller>();
+    popup.volume_copy = [front = c.self_as<game::button_controller>()] {
+        const game::button_controller* b = front.get();
+        return b ? b->volume_copy : 0.f;
+    };
     auto self = popup.self_as<game::SettingsPopup>();
     auto& mute = push_button(w, "mute", "ui_button", "SOUND: ON", {0.5f, 0.5f}, {0, 70}, {380, 84}, [self] {
         if (auto* p = self.get()) p->On_sound_toggle();

@@ -14,7 +14,7 @@
 #include "progress/data_controller.hpp"
 #include "records/records.hpp"
 #include "shell/advert.hpp"
-#include "shell/dev_mode.hpp"
+#include "engine/input/dev_keys.hpp"
 
 namespace game {
 
@@ -223,7 +223,7 @@ void button_controller::update() {
             const float next = bar->value() + float(frame_time() / offer_seconds);
             bar->set_value(next >= 1 - 1e-5f ? 1.f : next);
         }
-    if (dev_key_down(engine::key::i)) {
+    if (engine::dev_key_down(engine::key::i)) {
         engine::scene& s = owner_scene();
         s.set_time_scale(s.clock().time_scale == 1 ? 0 : 1);
     }

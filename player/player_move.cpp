@@ -18,8 +18,8 @@
 #include "progress/popups.hpp"
 #include "progress/data_controller.hpp"
 #include "progress/object_pool.hpp"
-#include "shell/dev_mode.hpp"
-#include "shell/managers.hpp"
+#include "engine/input/dev_keys.hpp"
+#include "engine/audio/sound_service.hpp"
 
 namespace game {
 
@@ -33,7 +33,7 @@ void player_move::set_data_controller(data_controller* d) { _data_controller = e
 void player_move::set_object_pool(object_pool* p) { _object_pool = engine::handle_of(p); }
 
 void player_move::play(const std::string& clip) {
-    if (AudioManager* a = Managers::_Audio.get()) a->Play_sound(clip);
+    if (engine::sound_service* a = engine::sound()) a->Play_sound(clip);
 }
 
 engine::rigid_body* player_move::body() {
@@ -92,9 +92,9 @@ engine::sequence player_move::start_bug() {
 }
 
 void player_move::update() {
-    if (dev_key_down(engine::key::y)) engine::log::print("移动速度:", move_speed, "攻击力", arms_power);
-    if (dev_key_down(engine::key::n)) send_AddBlood();
-    if (dev_key_down(engine::key::m)) send_RemoveBlood();
+    if (engine::dev_key_down(engine::key::y)) engine::log::print("移动速度:", move_speed, "攻击力", arms_power);
+    if (engine::dev_key_down(engine::key::n)) send_AddBlood();
+    if (engine::dev_key_down(engine::key::m)) send_RemoveBlood();
     const float dt = float(frame_time());
     if (attack_time) {
         attack_speed -= dt;

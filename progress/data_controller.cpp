@@ -8,7 +8,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/store/settings_store.hpp"
 #include "progress/number_format.hpp"
-#include "shell/dev_mode.hpp"
+#include "engine/input/dev_keys.hpp"
 
 namespace game {
 
@@ -206,7 +206,7 @@ engine::sequence data_controller::Game_over_score_show2(float target) {
 }
 
 void data_controller::update() {
-    if (!dev_key_down(engine::key::q)) return;
+    if (!engine::dev_key_down(engine::key::q)) return;
     if (auto* t = _over_score_max.get())
         if (auto* graph = t->object().get_component<engine::state_graph>()) graph->send("start_show");
 }

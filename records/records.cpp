@@ -6,7 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/safe_file.hpp"
-#include "shell/dev_mode.hpp"
+#include "engine/input/dev_keys.hpp"
 
 namespace game {
 namespace {
@@ -92,14 +92,14 @@ void records_keeper::match_started(int role, std::uint64_t tick, int best_before
         }
         replay_ = replay_state::playing;
         next_check_ = 0;
-        set_dev_mode(replayed_.dev);
+        engine::set_dev_mode(replayed_.dev);
         engine::log::print("replay: the best run, hero ", replayed_.role, ", score ", replayed_.score);
         return;
     }
     best_before_ = best_before;
     current_ = run_recording{};
     current_.role = role;
-    current_.dev = dev_mode();
+    current_.dev = engine::dev_mode();
     current_.rules_random = engine::game_random().state();
     current_.effects_random = engine::effect_random().state();
     tally_ = match_entry{};
@@ -183,7 +183,7 @@ bool records_keeper::begin_replay(std::string& error) {
     }
     replayed_ = *best_;
     replay_ = replay_state::waiting;
-    dev_before_ = dev_mode();
+    dev_before_ = engine::dev_mode();
     in_match_ = false;
     return true;
 }
@@ -191,7 +191,7 @@ bool records_keeper::begin_replay(std::string& error) {
 void records_keeper::end_replay() {
     if (!replaying()) return;
     if (tape_) tape_->stop();
-    set_dev_mode(dev_before_);
+    engine::set_dev_mode(dev_before_);
     replay_ = replay_state::none;
     in_match_ = false;
     interrupted_ = false;
