@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/store/settings_store.hpp"
+#include "progress/saved_keys.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own count of live allocations (g++ ships the library, not its header).
@@ -22,7 +23,7 @@ namespace app {
 namespace {
 
 // The keys the progress is saved under.
-constexpr const char* progress_keys[] = {"money", "score_max", "player0", "player1", "player2", "player3"};
+constexpr const auto& progress_keys = game::saved_keys::all;
 
 std::size_t heap_in_use() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -40,13 +41,13 @@ std::size_t heap_in_use() {
 void progress_lines::check() {
     static_assert(std::size(progress_keys) == key_count);
     std::array<int, key_count> now{};
-    for (int i = 0; i < key_count; ++i) now[std::size_t(i)] = engine::settings().get_int(progress_keys[i], -1);
+    for (int i = 0; i < key_count; ++i) now[std::size_t(i)] = engine::settings().get_int(progress_keys[std::size_t(i)].name, -1);
     if (!first_ && now == last_) return;
     first_ = false;
     last_ = now;
     std::string text = "progress:";
     for (int i = 0; i < key_count; ++i)
-        text += std::string(" ") + progress_keys[i] + "=" + std::to_string(now[std::size_t(i)]);
+        text.append(" ").append(progress_keys[std::size_t(i)].name).append("=").append(std::to_string(now[std::size_t(i)]));
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     engine::log::line(text + " wall_ms=" + std::to_string(ms.count()));

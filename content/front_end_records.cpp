@@ -15,6 +15,7 @@
 #include "engine/ui/ui_mask.hpp"
 #include "frontend/button_controller.hpp"
 #include "records/records.hpp"
+#include "player/roster.hpp"
 
 namespace content::front_end_parts {
 
@@ -24,7 +25,6 @@ using game::button_controller;
 
 namespace {
 
-const char* const hero_names[] = {"KNIGHT", "NINJA", "MONK", "MAGE"};
 constexpr float row_h = 38;
 constexpr float table_h = 266;
 constexpr int chart_bars = int(game::match_history::kept);
@@ -85,7 +85,7 @@ public:
             row->set_active(i < n);
             if (i >= n) continue;
             const game::match_entry& e = all[n - 1 - i];
-            const std::string texts[] = {date_text(e.date),        hero_names[std::clamp(e.role, 1, 4) - 1],
+            const std::string texts[] = {date_text(e.date),        std::string(game::hero_of(e.role).name),
                                          std::to_string(e.score),  time_text(e.seconds),
                                          std::to_string(e.chains), std::to_string(e.biggest_chain),
                                          std::to_string(e.gold)};

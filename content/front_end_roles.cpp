@@ -8,6 +8,7 @@
 #include "engine/graph/state_graph.hpp"
 #include "engine/ui/group_opacity.hpp"
 #include "frontend/button_controller.hpp"
+#include "player/roster.hpp"
 
 namespace content::front_end_parts {
 
@@ -17,10 +18,9 @@ using game::button_controller;
 
 namespace {
 
-const char* const role_names[] = {"KNIGHT", "NINJA", "MONK", "MAGE"};
-
 void build_card(engine::scene_object& screen_obj, button_controller& c, int role) {
     const auto i = std::size_t(role - 1);
+    const game::hero& hero = game::hero_of(role);
     const float x = -420 + 280 * float(i);
     auto& slot = screen_obj.add_child("slot" + std::to_string(role));
     slot.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {x, 30}, {240, 340});
@@ -53,9 +53,10 @@ void build_card(engine::scene_object& screen_obj, button_controller& c, int role
     *graphs[i] = handle_of(&graph);
 
     auto& portrait =
-        picture(card, "portrait", "portrait_player" + std::to_string(role), {0.5f, 1}, {0, -34}, {168, 168});
+        picture(card, "portrait", "portrait_" + std::string(hero.looks), {0.5f, 1}, {0, -34}, {168, 168});
     portrait.preserve_aspect = true;
-    label(card, "name", role_names[i], 32, {0.5f, 1}, {0, -214}, {220, 44}, colours::text);
+    label(card, "name", std::string(hero.name), 32, {0.5f, 1}, {0, -200}, {220, 40}, colours::text);
+    label(card, "line", std::string(hero.line), 17, {0.5f, 1}, {0, -232}, {228, 24}, colours::dim_text);
 
     auto& locked = card.add_child("locked");
     locked.add_component<engine::ui_rect>().stretch();

@@ -38,7 +38,7 @@ void button_controller::Select_role_start() {
     fade(_selectrole, 0, 1);
     fade(_money, 0, 1);
     // Before the match is made: its recording begins where the random streams stand now.
-    records().match_started(player_selective, owner_scene().clock().tick, engine::settings().get_int("score_max", 0));
+    records().match_started(player_selective, owner_scene().clock().tick, read_saved(saved_keys::best_score));
     create_match();
 }
 

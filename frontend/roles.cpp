@@ -6,28 +6,21 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/store/settings_store.hpp"
 #include "frontend/button_controller.hpp"
+#include "player/roster.hpp"
 #include "progress/data_controller.hpp"
+#include "progress/saved_keys.hpp"
 #include "shell/advert.hpp"
 
 namespace game {
 
-std::string role_key(int role) { return "player" + std::to_string(role - 1); }
+std::string role_key(int role) { return std::string(hero_of(role).key.name); }
 
 int role_of_key(const std::string& key) {
-    for (int role = 1; role <= data_controller::player_number; ++role)
-        if (key == role_key(role)) return role;
-    return 0;
+    const hero* h = hero_by_key(key);
+    return h ? h->role : 0;
 }
 
 namespace {
-int price_of(const data_controller& d, int role) {
-    switch (role) {
-        case 1: return d.player1_price;
-        case 2: return d.player2_price;
-        case 3: return d.player3_price;
-        default: return d.player4_price;
-    }
-}
 bool unlocked(const data_controller& d, int role) {
     const auto i = std::size_t(role - 1);
     return i < d.players.size() && d.players[i] != 0;
@@ -43,7 +36,7 @@ void button_controller::Select_role_flush() {
     d->players_flush();
     for (int role = 1; role <= 4; ++role) {
         const auto i = std::size_t(role - 1);
-        if (auto* t = _player_price_display[i].get()) t->set_text(std::to_string(price_of(*d, role)));
+        if (auto* t = _player_price_display[i].get()) t->set_text(std::to_string(d->price_of(role)));
         const bool open = unlocked(*d, role);
         show(_select_role_goumai[i], !open);
         show(_select_role_goumaiwanbi[i], open);
@@ -72,7 +65,7 @@ void button_controller::select_role(int role) {
         return;
     }
     if (role != 4) play(_audio_button_error);
-    if (d->money >= price_of(*d, role)) {
+    if (d->money >= d->price_of(role)) {
         if (role == 2) wnat_buy_player_2(role);
         else if (role == 3) wnat_buy_player_3(role);
         else wnat_buy_player_4(role);
@@ -141,7 +134,7 @@ void button_controller::buy_player_4() {
     } else {
         play(_audio_button);
         d->add_money(-d->player4_price, false);
-        engine::settings().set_int("player3", 1);
+        write_saved(hero_of(4).key, 1);
         Select_role_flush();
     }
     show(_prompt_box, false);

@@ -19,6 +19,7 @@
 #include "progress/data_controller.hpp"
 #include "progress/object_pool.hpp"
 #include "engine/input/dev_keys.hpp"
+#include "player/roster.hpp"
 #include "engine/audio/sound_service.hpp"
 
 namespace game {
@@ -68,18 +69,10 @@ void player_move::start() {
         if (auto* a = pad.get_component_in_children<attack_botton>(true)) a->set_player_move(this);
         if (auto* s = pad.get_component_in_children<skill_button>(true)) s->set_player_move(this);
     }
-    switch (Player_ID) {
-        case player_ID::player4: arms_power *= 1.4f; break;
-        case player_ID::player3:
-            arms_power *= 1.4f;
-            move_speed *= 1.4f;
-            break;
-        case player_ID::player2:
-            move_speed *= 1.6f;
-            leap_size *= 1.1f;
-            break;
-        case player_ID::player1: break;
-    }
+    const hero& me = hero_of(int(Player_ID) + 1);
+    move_speed *= me.move_factor;
+    leap_size *= me.leap_factor;
+    arms_power *= me.power_factor;
     start_sequence(start_bug(), "start_bug");
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "front_end_fixture.hpp"
+#include "player/roster.hpp"
 
 namespace {
 
@@ -321,6 +322,24 @@ TEST_F(Menus, FocusLossInAMatchOpensThePauseWindow) {
     ticks(120);
     EXPECT_EQ(screen(), "paused");
     EXPECT_EQ(s.clock().time_scale, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The hero screen shows each roster row: its name, its line, its price.
+TEST_F(Menus, TheHeroScreenShowsTheRoster) {
+    open();
+    to_roles();
+    for (const game::hero& h : game::roster) {
+        SCOPED_TRACE(std::string(h.name));
+        const std::string card = "selectrole/slot" + std::to_string(h.role) + "/Mask" + std::to_string(h.role);
+        EXPECT_EQ(widget(card + "/name")->get_component<engine::ui_text>()->text, h.name);
+        EXPECT_EQ(widget(card + "/line")->get_component<engine::ui_text>()->text, h.line);
+        EXPECT_EQ(widget(card + "/locked/price")->get_component<engine::ui_text>()->text, std::to_string(h.price));
+        EXPECT_EQ(front().player_selective == h.role, h.role == 1);
+    }
 }
 
 }  // namespace
