@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "content/front_end_behaviours.hpp"
+#include "frontend/screen_graphs.hpp"
 #include "content/templates.hpp"
-#include "content/ui_kit.hpp"
+#include "frontend/ui_kit.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/store/settings_store.hpp"
@@ -22,7 +22,12 @@
 
 namespace content {
 
-using namespace ui_kit;
+using namespace game::ui_kit;
+using game::window_behaviour;
+using game::start_screen_behaviour;
+using game::press_behaviour;
+using game::gameover_behaviour;
+using game::record_flash_behaviour;
 using front_end_parts::calls;
 using game::button_controller;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "content/front_end.hpp"
-#include "content/front_end_behaviours.hpp"
-#include "content/ui_kit.hpp"
+#include "frontend/screen_graphs.hpp"
+#include "frontend/ui_kit.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/ui/focus.hpp"
@@ -18,7 +18,12 @@
 
 namespace content::front_end_parts {
 
-using namespace ui_kit;
+using namespace game::ui_kit;
+using game::window_behaviour;
+using game::start_screen_behaviour;
+using game::press_behaviour;
+using game::gameover_behaviour;
+using game::record_flash_behaviour;
 using engine::handle_of;
 using game::action;
 using game::touch_part;

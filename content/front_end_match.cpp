@@ -4,8 +4,8 @@
 
 #include "content/behaviours.hpp"
 #include "content/front_end.hpp"
-#include "content/front_end_behaviours.hpp"
-#include "content/ui_kit.hpp"
+#include "frontend/screen_graphs.hpp"
+#include "frontend/ui_kit.hpp"
 #include "engine/core/component.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/ui/group_opacity.hpp"
@@ -15,7 +15,12 @@
 
 namespace content::front_end_parts {
 
-using namespace ui_kit;
+using namespace game::ui_kit;
+using game::window_behaviour;
+using game::start_screen_behaviour;
+using game::press_behaviour;
+using game::gameover_behaviour;
+using game::record_flash_behaviour;
 using engine::handle_of;
 using game::button_controller;
 

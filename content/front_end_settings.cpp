@@ -1,7 +1,7 @@
 // The sound settings panel, opened from the start screen and from the pause window.
 #include "content/front_end.hpp"
-#include "content/front_end_behaviours.hpp"
-#include "content/ui_kit.hpp"
+#include "frontend/screen_graphs.hpp"
+#include "frontend/ui_kit.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/ui/slider.hpp"
 #include "frontend/button_controller.hpp"
@@ -10,7 +10,12 @@
 
 namespace content::front_end_parts {
 
-using namespace ui_kit;
+using namespace game::ui_kit;
+using game::window_behaviour;
+using game::start_screen_behaviour;
+using game::press_behaviour;
+using game::gameover_behaviour;
+using game::record_flash_behaviour;
 using engine::handle_of;
 
 namespace {
