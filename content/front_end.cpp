@@ -28,7 +28,7 @@ using game::start_screen_behaviour;
 using game::press_behaviour;
 using game::gameover_behaviour;
 using game::record_flash_behaviour;
-using front_end_parts::calls;
+using game::calls;
 using game::button_controller;
 
 namespace {
@@ -268,11 +268,6 @@ void build_quit_hint(engine::scene_object& canvas, engine::scene_object& hud) {
 
 namespace front_end_parts {
 
-std::function<void()> calls(button_controller& c, void (button_controller::*fn)()) {
-    return [self = c.self_as<button_controller>(), fn] {
-        if (auto* b = self.get()) (b->*fn)();
-    };
-}
 
 void build_menus(engine::scene_object& canvas, button_controller& c) {
     build_start(canvas, c);
@@ -345,7 +340,7 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     c._game = hud.self();
     // Drawn bottom to top: the start screen and the gold panel under the windows over them.
     front_end_parts::build_menus(canvas, c);
-    front_end_parts::build_roles(canvas, c);
+    c.heroes.build(canvas);
     build_money(canvas, c, progress);  // over the shop and the role screen
     front_end_parts::build_match_screens(canvas, hud, c, progress);
     front_end_parts::build_windows(canvas, c);  // over everything else

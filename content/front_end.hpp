@@ -18,8 +18,6 @@ namespace content {
 game::button_controller& build_front_end(engine::scene& s, game::data_controller& progress, engine::scene_object& hud);
 
 namespace front_end_parts {
-/// A click action that calls `fn` on the controller, if it still exists.
-std::function<void()> calls(game::button_controller& c, void (game::button_controller::*fn)());
 // Each fills in its share of the controller's fields.
 void build_menus(engine::scene_object& canvas, game::button_controller& c);
 void build_windows(engine::scene_object& canvas, game::button_controller& c);
@@ -27,7 +25,6 @@ void build_windows(engine::scene_object& canvas, game::button_controller& c);
 engine::state_graph& build_settings(engine::scene_object& canvas, game::button_controller& c);
 /// The controls screen (closed), over the settings window, and its button in that window.
 void build_controls(engine::scene_object& canvas, engine::scene_object& settings_window);
-void build_roles(engine::scene_object& canvas, game::button_controller& c);
 void build_match_screens(engine::scene_object& canvas, engine::scene_object& hud, game::button_controller& c,
                          game::data_controller& progress);
 /// The records: the start screen's watch button, the HUD's replay mark, the records screen.

@@ -216,7 +216,7 @@ void quick_play(engine::scene& s, int role, const game::board_layout* board) {
     if (!front) return;
     // As if the start screen had been left for the role screen a moment ago.
     if (auto* start = front->_start.get()) start->set_active(false);
-    if (auto* roles = front->_selectrole.get()) roles->set_active(true);
+    if (auto* roles = front->heroes._selectrole.get()) roles->set_active(true);
     front->player_selective = role;
     front->Select_role_start();
     if (game::game_controller* director = front->__game.get(); director && board) director->opening_board = *board;

@@ -4,6 +4,7 @@
 // shop), roles.cpp (role selection and purchase), match_lifecycle.cpp (match start, pause, game
 // over, revive, restart) and sound_switches.cpp.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "frontend/heroes_screen.hpp"
 
 namespace game {
 
@@ -38,10 +40,9 @@ public:
     engine::handle<UI_controller> _UI_controller;
     engine::handle<data_controller> _data_controller;
     object_ref _canvas;  // message pop-ups go under it
-    object_ref _start, _shop, _selectrole, _money, _game, _gameover, _state, _video, _window_Quit;
+    object_ref _start, _shop, _money, _game, _gameover, _state, _video, _window_Quit;
     object_ref _window_return;  // the pause window
     graph_ref _buy_1, _buy_2, _buy_3;  // press animations of the gold packs
-    graph_ref _1, _2, _3, _4;  // press animations of the role buttons
     const engine::prefab* _not_have_pop_up = nullptr;
     const engine::prefab* _not_have = nullptr;
     const engine::prefab* _Game = nullptr;
@@ -49,16 +50,8 @@ public:
     engine::handle<Advert> _advert;
     engine::handle<MyAPI> m_MyAPI;
 
-    object_ref _Gaoliang_transform;  // the selection highlight
-    std::array<object_ref, 4> _Select_role_transform;  // the four role slots
-    std::array<engine::handle<engine::ui_text>, 4> _player_price_display;
-    std::array<object_ref, 4> _select_role_goumai;  // shown while a role is locked
-    std::array<object_ref, 4> _select_role_goumaiwanbi;  // shown once it is unlocked
-    object_ref _prompt_box;
-    engine::handle<engine::ui_text> _buy_player_prompt;
-    engine::handle<engine::ui_image> Queren_Image;
-    engine::handle<engine::button> _pop_yes;
-    std::string JiXu_Sprite, JiXu_Sprite1;  // confirm looks: advert, gold
+    // --- the screens, each with its widgets, its building and its presses ---
+    heroes_screen heroes{*this};
 
     engine::handle<engine::ui_image> JiXu_Image;  // the continue button's look
     std::string JiXu_Sprite2;  // its look once the offer has run out
@@ -78,6 +71,13 @@ public:
     int ADTimer = 5;
     int totalTime = 5;
     float volume_copy = 0;
+
+    // --- what the screens share ---
+    /// Plays a click or any clip of the front end (nothing for an empty name).
+    void play(const std::string& clip) const;
+    /// A panel fade runs: a screen change now is refused.
+    bool fading() const;
+    void fade(const object_ref& panel, int direction, float time);
 
     void awake() override;
     void start() override;
@@ -161,11 +161,6 @@ public:
     bool match_lost() const { return match_lost_; }
 
 private:
-    void play(const std::string& clip) const;
-    bool fading() const;
-    void fade(const object_ref& panel, int direction, float time);
-    void select_role(int role);
-    void open_prompt(int role, const std::string& question, const std::string& look);
     void create_match();
     void switch_music(const std::string& clip) const;
     void stop_director();
@@ -185,7 +180,7 @@ private:
 
 /// The role's saved-settings key: "player0" .. "player3" for roles 1..4.
 std::string role_key(int role);
-/// The role (1..4) a saved-settings key names, or 0 when it names none.
-int role_of_key(const std::string& key);
+/// A click action that calls `fn` on the controller, if it still exists.
+std::function<void()> calls(button_controller& c, void (button_controller::*fn)());
 
 }  // namespace game

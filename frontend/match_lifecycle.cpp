@@ -35,7 +35,7 @@ void button_controller::Select_role_start() {
     play(_audio_button_down);
     switch_music(_audio_game_background);
     fade(_game, 1, 1);
-    fade(_selectrole, 0, 1);
+    fade(heroes._selectrole, 0, 1);
     fade(_money, 0, 1);
     // Before the match is made: its recording begins where the random streams stand now.
     records().match_started(player_selective, owner_scene().clock().tick, read_saved(saved_keys::best_score));
@@ -184,7 +184,7 @@ engine::sequence button_controller::Button_restart() {
     if (auto* hud = _game.get()) hud->set_active(false);
     close_gameover();
     co_await engine::seconds(0.5);
-    fade(_selectrole, 1, 1);
+    fade(heroes._selectrole, 1, 1);
     fade(_money, 1, 1);
     button_restart_bool = false;
     select_role_finish = false;
@@ -236,7 +236,7 @@ std::string button_controller::screen() const {
     if (match_lost_) return "dying";
     if (select_role_finish)
         return owner_scene().clock().time_scale == 0 && active(_window_return) ? "paused" : "playing";
-    if (active(_selectrole)) return "roles";
+    if (active(heroes._selectrole)) return "roles";
     if (active(_shop)) return "shop";
     return "start";
 }

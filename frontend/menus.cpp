@@ -39,29 +39,15 @@ void button_controller::start() {
     }
 }
 
-void button_controller::play(const std::string& clip) const {
-    if (clip.empty()) return;
-    if (AudioManager* audio = Managers::_Audio.get()) audio->Play_sound(clip);
-}
-
 void button_controller::switch_music(const std::string& clip) const {
     if (AudioManager* audio = Managers::_Audio.get()) audio->Switch_background_sound(clip);
-}
-
-bool button_controller::fading() const {
-    const UI_controller* ui = _UI_controller.get();
-    return ui && ui->is_play_animator != 0;
-}
-
-void button_controller::fade(const object_ref& panel, int direction, float time) {
-    if (auto* ui = _UI_controller.get()) ui->color_a(panel.get(), direction, time);
 }
 
 void button_controller::start_start() {
     play(_audio_button_down);
     if (fading()) return;
     fade(_start, 0, 1);
-    fade(_selectrole, 1, 1);
+    fade(heroes._selectrole, 1, 1);
     fade(_money, 1, 1);
     Select_role_flush();
     select_role_finish = false;
@@ -90,7 +76,7 @@ void button_controller::Select_close() {
     play(_audio_button_down);
     if (fading()) return;
     fade(_start, 1, 0.5f);
-    fade(_selectrole, 0, 0.5f);
+    fade(heroes._selectrole, 0, 0.5f);
     fade(_money, 0, 0.5f);
 }
 

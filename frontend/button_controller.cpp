@@ -1,0 +1,50 @@
+// The controller's entry points that the screens answer, and what the screens share.
+#include "frontend/button_controller.hpp"
+
+#include "frontend/ui_controller.hpp"
+#include "player/roster.hpp"
+#include "shell/managers.hpp"
+
+namespace game {
+
+std::string role_key(int role) { return std::string(hero_of(role).key.name); }
+
+std::function<void()> calls(button_controller& c, void (button_controller::*fn)()) {
+    return [self = c.self_as<button_controller>(), fn] {
+        if (auto* b = self.get()) (b->*fn)();
+    };
+}
+
+void button_controller::play(const std::string& clip) const {
+    if (clip.empty()) return;
+    if (AudioManager* audio = Managers::_Audio.get()) audio->Play_sound(clip);
+}
+
+bool button_controller::fading() const {
+    const UI_controller* ui = _UI_controller.get();
+    return ui && ui->is_play_animator != 0;
+}
+
+void button_controller::fade(const object_ref& panel, int direction, float time) {
+    if (auto* ui = _UI_controller.get()) ui->color_a(panel.get(), direction, time);
+}
+
+// The hero screen.
+void button_controller::Select_role_flush() { heroes.refresh(); }
+void button_controller::Select_role_1() { heroes.choose(1); }
+void button_controller::Select_role_2() { heroes.choose(2); }
+void button_controller::Select_role_3() { heroes.choose(3); }
+void button_controller::Select_role_4() { heroes.choose(4); }
+void button_controller::button_player_down(int role) { heroes.press(role, true); }
+void button_controller::button_player_up(int role) { heroes.press(role, false); }
+void button_controller::wnat_buy_player_2(int playerID) { heroes.offer(playerID); }
+void button_controller::wnat_buy_player_3(int playerID) { heroes.offer(playerID); }
+void button_controller::wnat_buy_player_4(int playerID) { heroes.offer(playerID); }
+void button_controller::buy_promptBox(int playerID) { heroes.bind_confirm(playerID); }
+void button_controller::close_popbox() { heroes.close_prompt(); }
+void button_controller::buy_player_2() { heroes.confirm_video(2); }
+void button_controller::buy_player_3() { heroes.confirm_video(3); }
+void button_controller::buy_player_4() { heroes.confirm_gold(); }
+void button_controller::SetRole(const std::string& playerID) { heroes.unlock(playerID); }
+
+}  // namespace game
