@@ -252,7 +252,7 @@ void open_settings_from(button_controller& c, engine::state_graph& settings) {
         if (auto* gr = g.get()) gr->send("open");
     };
     icon_button(*c._start->find_child("buttons"), "settings", "icon_music_on", {0, 1}, {164, -64}, 88, open);
-    icon_button(*c._window_return->find_child("window"), "settings", "icon_music_on", {1, 1}, {-20, -20}, 84, open);
+    icon_button(*c.match._window_return->find_child("window"), "settings", "icon_music_on", {1, 1}, {-20, -20}, 84, open);
 }
 
 void build_quit_hint(engine::scene_object& canvas, engine::scene_object& hud) {
@@ -337,12 +337,13 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     for (int role = 1; role <= 4; ++role) c._players.push_back(&templates::character(role));
     c.volume_copy = 1;
 
-    c._game = hud.self();
+    c.match._game = hud.self();
     // Drawn bottom to top: the start screen and the gold panel under the windows over them.
     front_end_parts::build_menus(canvas, c);
     c.heroes.build(canvas);
     build_money(canvas, c, progress);  // over the shop and the role screen
-    front_end_parts::build_match_screens(canvas, hud, c, progress);
+    c.match.build(canvas, hud);
+    c.over.build(canvas, progress);
     front_end_parts::build_windows(canvas, c);  // over everything else
     front_end_parts::build_records(canvas, hud, c);
     auto& settings = front_end_parts::build_settings(canvas, c);

@@ -25,8 +25,6 @@ void build_windows(engine::scene_object& canvas, game::button_controller& c);
 engine::state_graph& build_settings(engine::scene_object& canvas, game::button_controller& c);
 /// The controls screen (closed), over the settings window, and its button in that window.
 void build_controls(engine::scene_object& canvas, engine::scene_object& settings_window);
-void build_match_screens(engine::scene_object& canvas, engine::scene_object& hud, game::button_controller& c,
-                         game::data_controller& progress);
 /// The records: the start screen's watch button, the HUD's replay mark, the records screen.
 void build_records(engine::scene_object& canvas, engine::scene_object& hud, game::button_controller& c);
 /// The two templates of the message pop-up: its box and its text.

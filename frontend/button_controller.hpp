@@ -16,7 +16,9 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "frontend/game_over_screen.hpp"
 #include "frontend/heroes_screen.hpp"
+#include "frontend/match_screen.hpp"
 
 namespace game {
 
@@ -40,8 +42,7 @@ public:
     engine::handle<UI_controller> _UI_controller;
     engine::handle<data_controller> _data_controller;
     object_ref _canvas;  // message pop-ups go under it
-    object_ref _start, _shop, _money, _game, _gameover, _state, _video, _window_Quit;
-    object_ref _window_return;  // the pause window
+    object_ref _start, _shop, _money, _state, _video, _window_Quit;
     graph_ref _buy_1, _buy_2, _buy_3;  // press animations of the gold packs
     const engine::prefab* _not_have_pop_up = nullptr;
     const engine::prefab* _not_have = nullptr;
@@ -52,14 +53,11 @@ public:
 
     // --- the screens, each with its widgets, its building and its presses ---
     heroes_screen heroes{*this};
+    match_screen match{*this};
+    game_over_screen over{*this};
 
-    engine::handle<engine::ui_image> JiXu_Image;  // the continue button's look
-    std::string JiXu_Sprite2;  // its look once the offer has run out
-    engine::handle<engine::slider> m_Slider;  // the revive-offer bar
-
-    engine::handle<engine::ui_image> _button_audioSwitch, _button_game_audioSwitch;
+    engine::handle<engine::ui_image> _button_audioSwitch;
     std::string _button_audioSwitch_sprite_start, _button_audioSwitch_sprite_close;
-    std::string _button_game_sprite_start, _button_game_sprite_close;
 
     // --- state ---
     graph_ref _gameover_fsm;
@@ -138,6 +136,9 @@ public:
     /// The game lost the player's attention (the window its focus, the page hidden, a phone
     /// held upright): a match being played opens its pause window.
     void focus_lost();
+    /// Back to the heroes after a match (once: a restart already running is left alone); the
+    /// score is dropped at once.
+    void restart();
 
     // Sound switches.
     void start_video();
@@ -168,8 +169,6 @@ private:
     void buy_pack(int gold);
     void flip_master_volume(engine::ui_image* look, const std::string& on, const std::string& off);
     engine::sequence r_game_over();
-    engine::sequence CountDown();
-    engine::sequence gameover_active_false();
     engine::sequence Button_restart();
     void replay_update();
     engine::sequence replay_ending();

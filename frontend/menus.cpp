@@ -30,7 +30,7 @@ void button_controller::awake() {
 
 void button_controller::start() {
     if (auto* a = _advert.get()) a->ShowBannerAD();
-    if (auto* o = _gameover.get()) _gameover_fsm = engine::handle_of(o->get_component<engine::state_graph>());
+    if (auto* o = over._gameover.get()) _gameover_fsm = engine::handle_of(o->get_component<engine::state_graph>());
     send_to(_start, "play");
     // A match made before the first tick (the quick-play shortcut) keeps its flags.
     if (!__game) {
@@ -52,7 +52,7 @@ void button_controller::start_start() {
     Select_role_flush();
     select_role_finish = false;
     button_restart_bool = false;
-    if (auto* hud = _game.get())
+    if (auto* hud = match._game.get())
         if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
 }
 

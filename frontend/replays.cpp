@@ -26,8 +26,8 @@ void button_controller::watch_best_run() {
     switch_music(_audio_game_background);
     fade(_start, 0, 1);
     fade(_money, 0, 1);
-    fade(_game, 1, 1);
-    if (auto* hud = _game.get())
+    fade(match._game, 1, 1);
+    if (auto* hud = match._game.get())
         if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
     chosen_before_replay_ = player_selective;
     player_selective = role;
@@ -47,10 +47,10 @@ void button_controller::leave_replay() {
     select_role_finish = false;
     button_restart_bool = false;
     isStart = false;
-    if (auto* panel = _gameover.get()) panel->set_active(false);
-    if (auto* w = _window_return.get()) w->set_active(false);
+    if (auto* panel = over._gameover.get()) panel->set_active(false);
+    if (auto* w = match._window_return.get()) w->set_active(false);
     owner_scene().set_time_scale(1);
-    if (auto* hud = _game.get()) hud->set_active(false);
+    if (auto* hud = match._game.get()) hud->set_active(false);
     if (auto* mark = _replay_mark.get()) mark->set_active(false);
     // The start screen comes back as it left, faded in, its buttons shown and taking presses;
     // the hero chosen is the player's again.

@@ -23,7 +23,7 @@ void button_controller::start_video() {
 }
 
 void button_controller::button_game_voice() {
-    flip_master_volume(_button_game_audioSwitch.get(), _button_game_sprite_start, _button_game_sprite_close);
+    flip_master_volume(match._button_game_audioSwitch.get(), match._button_game_sprite_start, match._button_game_sprite_close);
 }
 
 }  // namespace game

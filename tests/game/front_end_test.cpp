@@ -250,9 +250,9 @@ TEST_F(GameOver, PanelAtTwoSecondsOfferCountsDownFromThreeToSeven) {
         EXPECT_TRUE(log.contains(std::to_string(left))) << "ADTimer " << left;
     }
     EXPECT_EQ(screen(), "game over");
-    EXPECT_EQ(front().JiXu_Image->sprite_name(), "continue_restart");
+    EXPECT_EQ(front().over.JiXu_Image->sprite_name(), "continue_restart");
     EXPECT_EQ(progress()->_over_score_main->text, "1234");
-    EXPECT_GE(front().m_Slider->value(), 1);
+    EXPECT_GE(front().over.m_Slider->value(), 1);
 }
 
 TEST_F(GameOver, ContinueAsksForARevivePastSixPointNineAndRestartsAtSevenPointOne) {
