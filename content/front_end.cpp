@@ -348,7 +348,7 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     front_end_parts::build_records(canvas, hud, c);
     auto& settings = front_end_parts::build_settings(canvas, c);
     open_settings_from(c, settings);
-    front_end_parts::build_controls(canvas, *settings.object().find_child("window"));  // over the settings
+    c.bindings.build(canvas, *settings.object().find_child("window"));  // over the settings
     build_quit_hint(canvas, hud);
     return c;
 }

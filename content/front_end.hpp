@@ -23,8 +23,6 @@ void build_menus(engine::scene_object& canvas, game::button_controller& c);
 void build_windows(engine::scene_object& canvas, game::button_controller& c);
 /// The sound settings window (closed); its graph opens it on "open".
 engine::state_graph& build_settings(engine::scene_object& canvas, game::button_controller& c);
-/// The controls screen (closed), over the settings window, and its button in that window.
-void build_controls(engine::scene_object& canvas, engine::scene_object& settings_window);
 /// The records: the start screen's watch button, the HUD's replay mark, the records screen.
 void build_records(engine::scene_object& canvas, engine::scene_object& hud, game::button_controller& c);
 /// The two templates of the message pop-up: its box and its text.

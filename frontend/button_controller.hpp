@@ -16,6 +16,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "frontend/controls_screen.hpp"
 #include "frontend/game_over_screen.hpp"
 #include "frontend/heroes_screen.hpp"
 #include "frontend/match_screen.hpp"
@@ -55,6 +56,7 @@ public:
     heroes_screen heroes{*this};
     match_screen match{*this};
     game_over_screen over{*this};
+    controls_screen bindings;
 
     engine::handle<engine::ui_image> _button_audioSwitch;
     std::string _button_audioSwitch_sprite_start, _button_audioSwitch_sprite_close;
