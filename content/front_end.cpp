@@ -244,17 +244,6 @@ public:
     }
 };
 
-// The start screen's and the pause window's buttons that open the sound settings.
-void open_settings_from(button_controller& c, engine::state_graph& settings) {
-    auto g = handle_of(&settings);
-    auto open = [g] {
-        if (game::AudioManager* audio = game::Managers::_Audio.get()) audio->Play_sound("button_down");
-        if (auto* gr = g.get()) gr->send("open");
-    };
-    icon_button(*c._start->find_child("buttons"), "settings", "icon_music_on", {0, 1}, {164, -64}, 88, open);
-    icon_button(*c.match._window_return->find_child("window"), "settings", "icon_music_on", {1, 1}, {-20, -20}, 84, open);
-}
-
 void build_quit_hint(engine::scene_object& canvas, engine::scene_object& hud) {
     auto& text = label(canvas, "quit_hint", "", 34, {0.5f, 0}, {0, 40}, {1000, 56}, engine::color{1, 1, 1, 0.95f});
     auto& quit = text.object().add_component<game::Quit>();
@@ -346,9 +335,9 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     c.over.build(canvas, progress);
     front_end_parts::build_windows(canvas, c);  // over everything else
     front_end_parts::build_records(canvas, hud, c);
-    auto& settings = front_end_parts::build_settings(canvas, c);
-    open_settings_from(c, settings);
-    c.bindings.build(canvas, *settings.object().find_child("window"));  // over the settings
+    c.sound.build(canvas);
+    c.sound.add_openers(*c._start->find_child("buttons"), *c.match._window_return->find_child("window"));
+    c.bindings.build(canvas, *c.sound._settings->object().find_child("window"));  // over the settings
     build_quit_hint(canvas, hud);
     return c;
 }

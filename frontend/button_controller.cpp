@@ -29,6 +29,16 @@ void button_controller::fade(const object_ref& panel, int direction, float time)
     if (auto* ui = _UI_controller.get()) ui->color_a(panel.get(), direction, time);
 }
 
+// The sound switches.
+void button_controller::start_video() {
+    sound.flip_master_volume(_button_audioSwitch.get(), _button_audioSwitch_sprite_start,
+                             _button_audioSwitch_sprite_close);
+}
+void button_controller::button_game_voice() {
+    sound.flip_master_volume(match._button_game_audioSwitch.get(), match._button_game_sprite_start,
+                             match._button_game_sprite_close);
+}
+
 // The hero screen.
 void button_controller::Select_role_flush() { heroes.refresh(); }
 void button_controller::Select_role_1() { heroes.choose(1); }

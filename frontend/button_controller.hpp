@@ -20,6 +20,7 @@
 #include "frontend/game_over_screen.hpp"
 #include "frontend/heroes_screen.hpp"
 #include "frontend/match_screen.hpp"
+#include "frontend/sound_screen.hpp"
 
 namespace game {
 
@@ -57,6 +58,7 @@ public:
     match_screen match{*this};
     game_over_screen over{*this};
     controls_screen bindings;
+    sound_screen sound{*this};
 
     engine::handle<engine::ui_image> _button_audioSwitch;
     std::string _button_audioSwitch_sprite_start, _button_audioSwitch_sprite_close;
@@ -169,7 +171,6 @@ private:
     void stop_director();
     void back_key();
     void buy_pack(int gold);
-    void flip_master_volume(engine::ui_image* look, const std::string& on, const std::string& off);
     engine::sequence r_game_over();
     engine::sequence Button_restart();
     void replay_update();
