@@ -147,80 +147,6 @@ void build_quit_window(engine::scene_object& canvas, button_controller& c) {
     c._window_Quit = q.self();
 }
 
-// The lines of the information panel, top to bottom: a heading is marked by a leading '#'.
-const char* const info_lines[] = {
-    "# Survive the falling blocks",
-    "Blocks drop onto the twelve columns and stack up.",
-    "Jump from block to block: you can only jump from blocks,",
-    "and the floor, iron blocks, shells and explosions are deadly.",
-    "A block landing on you, or a new one that finds you in its",
-    "way, costs health. At zero health the run is over.",
-    "# Break chains",
-    "Hit a block to break it with its chain: the neighbours of",
-    "the same colour. Gold, bombs and iron join any chain.",
-    "A chain of n blocks scores n x 100 x n / 10.",
-    "Chains of 5 to 8 drop a power-up; 9 or more heal you.",
-    "Gold blocks burst into coins worth 2 gold each.",
-    "# Controls",
-    "Run: A / D, the arrow keys, a stick or the joystick.",
-    "Jump: Space, W, the up arrow, A on a pad, or the arrow button.",
-    "Attack: J, X on a pad, or the sword button.",
-    "Blink (the mage): K, Y on a pad, or the lightning button.",
-    "Pause: Escape, Start on a pad, or the pause button.",
-    "Menus: arrows or the d-pad to choose, Enter or A to press.",
-    "# Heroes",
-    "The knight is always ready. The mage is bought with gold;",
-    "the ninja and the monk are unlocked by watching a video",
-    "once you have saved up their price.",
-    "# Credits",
-    "Design, code, art, sound and music: the Chromafall team.",
-    "Made with SDL2 and Box2D.",
-};
-
-void build_info_panel(engine::scene_object& canvas, button_controller& c) {
-    auto& st = graph_window(canvas, "state", {960, 600}, "HOW TO PLAY");
-    auto& w = *st.find_child("window");
-    auto& view_obj = w.add_child("view");
-    auto& view_rect = view_obj.add_component<engine::ui_rect>();
-    view_rect.anchor_min = {0, 0};
-    view_rect.anchor_max = {1, 1};
-    // Nine whole lines between the title and the RECORDS button, and the scrollbar's track
-    // beside exactly them.
-    constexpr float line_h = 40, shown_lines = 9, view_y = -10;
-    view_rect.size_delta = {-120, -(600 - shown_lines * line_h)};
-    view_rect.anchored_position = {-20, view_y};
-    view_obj.add_component<engine::ui_mask>();
-    auto& view = view_obj.add_component<engine::scroll_view>();
-    auto& content_obj = view_obj.add_child("content");
-    auto& content_rect = content_obj.add_component<engine::ui_rect>();
-    const float height = float(std::size(info_lines)) * line_h;
-    content_rect.anchor_min = {0, 1};
-    content_rect.anchor_max = {1, 1};
-    content_rect.pivot = {0.5f, 1};
-    content_rect.size_delta = {0, height};
-    float y = 0;
-    int n = 0;
-    for (const char* line : info_lines) {
-        const bool heading = line[0] == '#';
-        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 24, {0, 1},
-                        {0, y - line_h / 2}, {820, line_h}, heading ? colours::title : colours::text, -1);
-        t.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
-        y -= line_h;
-    }
-    view.set_content(content_rect);
-
-    engine::ui_rect* track = nullptr;
-    auto& bar = vertical_scrollbar(w, "Scrollbar Vertical", track);
-    track->place({1, 0.5f}, {-50, view_y}, {28, shown_lines * line_h});
-    view.set_scrollbar(bar);
-
-    auto self = c.self_as<button_controller>();
-    auto& close =
-        icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::state_close));
-    focus_screen(st, 20, &close, calls(c, &button_controller::state_close));
-    c._state = st.self();
-}
-
 void build_video_panel(engine::scene_object& canvas, button_controller& c) {
     auto& v = graph_window(canvas, "video", {640, 340}, "BONUS VIDEO");
     auto& w = *v.find_child("window");
@@ -265,7 +191,6 @@ void build_menus(engine::scene_object& canvas, button_controller& c) {
 
 void build_windows(engine::scene_object& canvas, button_controller& c) {
     build_quit_window(canvas, c);
-    build_info_panel(canvas, c);
     build_video_panel(canvas, c);
 }
 
@@ -334,7 +259,7 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     c.match.build(canvas, hud);
     c.over.build(canvas, progress);
     front_end_parts::build_windows(canvas, c);  // over everything else
-    front_end_parts::build_records(canvas, hud, c);
+    c.how_to.build(canvas, hud);
     c.sound.build(canvas);
     c.sound.add_openers(*c._start->find_child("buttons"), *c.match._window_return->find_child("window"));
     c.bindings.build(canvas, *c.sound._settings->object().find_child("window"));  // over the settings

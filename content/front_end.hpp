@@ -21,8 +21,6 @@ namespace front_end_parts {
 // Each fills in its share of the controller's fields.
 void build_menus(engine::scene_object& canvas, game::button_controller& c);
 void build_windows(engine::scene_object& canvas, game::button_controller& c);
-/// The records: the start screen's watch button, the HUD's replay mark, the records screen.
-void build_records(engine::scene_object& canvas, engine::scene_object& hud, game::button_controller& c);
 /// The two templates of the message pop-up: its box and its text.
 const engine::prefab& popup_box();
 const engine::prefab& popup_text();

@@ -19,6 +19,7 @@
 #include "frontend/controls_screen.hpp"
 #include "frontend/game_over_screen.hpp"
 #include "frontend/heroes_screen.hpp"
+#include "frontend/how_to_screen.hpp"
 #include "frontend/match_screen.hpp"
 #include "frontend/sound_screen.hpp"
 
@@ -44,7 +45,7 @@ public:
     engine::handle<UI_controller> _UI_controller;
     engine::handle<data_controller> _data_controller;
     object_ref _canvas;  // message pop-ups go under it
-    object_ref _start, _shop, _money, _state, _video, _window_Quit;
+    object_ref _start, _shop, _money, _video, _window_Quit;
     graph_ref _buy_1, _buy_2, _buy_3;  // press animations of the gold packs
     const engine::prefab* _not_have_pop_up = nullptr;
     const engine::prefab* _not_have = nullptr;
@@ -59,6 +60,7 @@ public:
     game_over_screen over{*this};
     controls_screen bindings;
     sound_screen sound{*this};
+    how_to_screen how_to{*this};
 
     engine::handle<engine::ui_image> _button_audioSwitch;
     std::string _button_audioSwitch_sprite_start, _button_audioSwitch_sprite_close;
@@ -149,9 +151,6 @@ public:
     void button_game_voice();
 
     // Records: the best run watched again, and the records screen (replays.cpp).
-    object_ref _watch_best;  // the start screen's button, shown once a best run exists
-    object_ref _replay_mark;  // on the HUD while a replay plays
-    object_ref _records;  // the records screen
     /// Plays the best run back in a match of its own: nothing it does is saved.
     void watch_best_run();
     /// Ends a replay, finished or not, and goes back to the start screen.

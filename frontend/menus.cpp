@@ -90,17 +90,9 @@ void button_controller::Quit_no() {
     send_to(_window_Quit, "close");
 }
 
-void button_controller::start_state() {
-    play(_audio_button_down);
-    send_to(_state, "open");
-}
+void button_controller::start_state() { how_to.open(); }
 
-void button_controller::state_close() {
-    play(_audio_button_down);
-    send_to(_state, "close");
-    if (auto* bar_obj = owner_scene().find("Scrollbar Vertical"))
-        if (auto* bar = bar_obj->get_component<engine::scrollbar>()) bar->set_value(1);
-}
+void button_controller::state_close() { how_to.close(); }
 
 void button_controller::video_close() {
     play(_audio_button_down);

@@ -51,18 +51,18 @@ void button_controller::leave_replay() {
     if (auto* w = match._window_return.get()) w->set_active(false);
     owner_scene().set_time_scale(1);
     if (auto* hud = match._game.get()) hud->set_active(false);
-    if (auto* mark = _replay_mark.get()) mark->set_active(false);
+    if (auto* mark = how_to._replay_mark.get()) mark->set_active(false);
     // The start screen comes back as it left, faded in, its buttons shown and taking presses;
     // the hero chosen is the player's again.
     player_selective = chosen_before_replay_;
     fade(_start, 1, 0.5f);
     switch_music(_audio_game_background1);
-    if (auto* o = _watch_best.get()) o->set_active(records().best_run().has_value());
+    if (auto* o = how_to._watch_best.get()) o->set_active(records().best_run().has_value());
 }
 
 void button_controller::replay_update() {
     const bool replaying = records().replaying();
-    if (auto* mark = _replay_mark.get()) {
+    if (auto* mark = how_to._replay_mark.get()) {
         if (mark->active_self() != replaying) mark->set_active(replaying);
         // What is shown is the recorded run, until it goes out of step.
         if (auto* text = mark->find_child("text"); replaying && text)
@@ -74,7 +74,7 @@ void button_controller::replay_update() {
                 if (t->text != want) t->set_text(want);
             }
     }
-    if (auto* o = _watch_best.get()) {
+    if (auto* o = how_to._watch_best.get()) {
         const bool offer = records().best_run().has_value() && !replaying;
         if (o->active_self() != offer) o->set_active(offer);
     }
@@ -87,21 +87,8 @@ engine::sequence button_controller::replay_ending() {
     leave_replay();
 }
 
-// The records screen takes the information panel's place, and gives it back.
-void button_controller::start_records() {
-    play(_audio_button_down);
-    if (auto* o = _state.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send("close");
-    if (auto* o = _records.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send("open");
-}
+void button_controller::start_records() { how_to.open_records(); }
 
-void button_controller::records_close() {
-    play(_audio_button_down);
-    if (auto* o = _records.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send("close");
-    if (auto* o = _state.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send("open");
-}
+void button_controller::records_close() { how_to.close_records(); }
 
 }  // namespace game
