@@ -94,48 +94,6 @@ void build_money(engine::scene_object& canvas, button_controller& c, game::data_
     c._money = money.self();
 }
 
-void build_shop(engine::scene_object& canvas, button_controller& c) {
-    auto& shop = screen(canvas, "shop", true);
-    auto& w = window_panel(shop, {1040, 540}, "GOLD SHOP");
-    w.get_component<engine::ui_rect>()->anchored_position = {0, -30};  // clear of the gold panel
-    auto self = c.self_as<button_controller>();
-    struct pack {
-        const char* name;
-        const char* sprite;
-        const char* amount;
-        float x;
-        void (button_controller::*down)();
-        void (button_controller::*up)();
-        void (button_controller::*buy)();
-        button_controller::graph_ref button_controller::*graph;
-    };
-    const pack packs[] = {
-        {"pack1", "pack_500", "500", -330, &button_controller::buy_1_down, &button_controller::buy_1_top,
-         &button_controller::buy_1, &button_controller::_buy_1},
-        {"pack2", "pack_1000", "1000", 0, &button_controller::buy_2_down, &button_controller::buy_2_top,
-         &button_controller::buy_2, &button_controller::_buy_2},
-        {"pack3", "pack_3000", "3000", 330, &button_controller::buy_3_down, &button_controller::buy_3_top,
-         &button_controller::buy_3, &button_controller::_buy_3},
-    };
-    for (const pack& p : packs) {
-        auto& card = w.add_child(p.name);
-        card.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {p.x, -26}, {290, 380});
-        frame(card, "role_slot").raycast_target = false;
-        auto& graph = card.add_component<engine::state_graph>(press_behaviour());
-        c.*(p.graph) = handle_of(&graph);
-        auto& pic = picture(card, "picture", p.sprite, {0.5f, 1}, {0, -34}, {176, 176});
-        pic.preserve_aspect = true;
-        label(card, "amount", std::string(p.amount) + " gold", 36, {0.5f, 1}, {0, -222}, {260, 50}, colours::gold);
-        auto& get = push_button(card, "get", "ui_button", "GET", {0.5f, 0}, {0, 28}, {200, 80}, calls(c, p.buy));
-        get.on_press.add_persistent_listener(calls(c, p.down));
-        get.on_release.add_persistent_listener(calls(c, p.up));
-    }
-    icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::shop_close));
-    focus_screen(shop, 0, nullptr, calls(c, &button_controller::shop_close));
-    shop.set_active(false);
-    c._shop = shop.self();
-}
-
 void build_quit_window(engine::scene_object& canvas, button_controller& c) {
     auto& q = graph_window(canvas, "window_Quit", {620, 330}, "LEAVE THE GAME?");
     auto& w = *q.find_child("window");
@@ -186,7 +144,7 @@ namespace front_end_parts {
 
 void build_menus(engine::scene_object& canvas, button_controller& c) {
     build_start(canvas, c);
-    build_shop(canvas, c);
+    c.shop.build(canvas);
 }
 
 void build_windows(engine::scene_object& canvas, button_controller& c) {

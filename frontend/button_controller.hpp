@@ -21,6 +21,7 @@
 #include "frontend/heroes_screen.hpp"
 #include "frontend/how_to_screen.hpp"
 #include "frontend/match_screen.hpp"
+#include "frontend/shop_screen.hpp"
 #include "frontend/sound_screen.hpp"
 
 namespace game {
@@ -45,8 +46,7 @@ public:
     engine::handle<UI_controller> _UI_controller;
     engine::handle<data_controller> _data_controller;
     object_ref _canvas;  // message pop-ups go under it
-    object_ref _start, _shop, _money, _video, _window_Quit;
-    graph_ref _buy_1, _buy_2, _buy_3;  // press animations of the gold packs
+    object_ref _start, _money, _video, _window_Quit;
     const engine::prefab* _not_have_pop_up = nullptr;
     const engine::prefab* _not_have = nullptr;
     const engine::prefab* _Game = nullptr;
@@ -61,6 +61,7 @@ public:
     controls_screen bindings;
     sound_screen sound{*this};
     how_to_screen how_to{*this};
+    shop_screen shop{*this};
 
     engine::handle<engine::ui_image> _button_audioSwitch;
     std::string _button_audioSwitch_sprite_start, _button_audioSwitch_sprite_close;
@@ -169,7 +170,6 @@ private:
     void switch_music(const std::string& clip) const;
     void stop_director();
     void back_key();
-    void buy_pack(int gold);
     engine::sequence r_game_over();
     engine::sequence Button_restart();
     void replay_update();

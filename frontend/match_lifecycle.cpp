@@ -180,7 +180,7 @@ std::string button_controller::screen() const {
     if (select_role_finish)
         return owner_scene().clock().time_scale == 0 && active(match._window_return) ? "paused" : "playing";
     if (active(heroes._selectrole)) return "roles";
-    if (active(_shop)) return "shop";
+    if (active(shop._shop)) return "shop";
     return "start";
 }
 

@@ -61,14 +61,14 @@ void button_controller::start_shop() {
     if (fading()) return;
     if (auto* money = _money.get(); money && !money->active_in_scene()) fade(_money, 1, 0.8f);
     fade(_start, 0, 0.8f);
-    fade(_shop, 1, 0.8f);
+    fade(shop._shop, 1, 0.8f);
 }
 
 void button_controller::shop_close() {
     play(_audio_button_down);
     if (fading()) return;
     fade(_money, 0, 0.5f);
-    fade(_shop, 0, 0.5f);
+    fade(shop._shop, 0, 0.5f);
     fade(_start, 1, 0.5f);
 }
 
@@ -101,26 +101,15 @@ void button_controller::video_close() {
 
 void button_controller::Quit_yes() { engine::request_quit(); }
 
-void button_controller::buy_1_down() { play(_audio_button), send(_buy_1, "down"); }
-void button_controller::buy_1_top() { play(_audio_button), send(_buy_1, "up"); }
-void button_controller::buy_2_down() { play(_audio_button), send(_buy_2, "down"); }
-void button_controller::buy_2_top() { play(_audio_button), send(_buy_2, "up"); }
-void button_controller::buy_3_down() { play(_audio_button), send(_buy_3, "down"); }
-void button_controller::buy_3_top() { play(_audio_button), send(_buy_3, "up"); }
-
-// Every pack is saved at the moment of the press (the count-up itself does not save), so that
-// leaving the game during or soon after the count loses none of it.
-void button_controller::buy_pack(int gold) {
-    pop_up("get " + std::to_string(gold) + " gold");
-    if (auto* d = _data_controller.get()) {
-        d->add_money(gold, true);
-        d->save_counted_money();
-    }
-}
-
-void button_controller::buy_1() { buy_pack(500); }
-void button_controller::buy_2() { buy_pack(1000); }
-void button_controller::buy_3() { buy_pack(3000); }
+void button_controller::buy_1_down() { shop.press(1, true); }
+void button_controller::buy_1_top() { shop.press(1, false); }
+void button_controller::buy_2_down() { shop.press(2, true); }
+void button_controller::buy_2_top() { shop.press(2, false); }
+void button_controller::buy_3_down() { shop.press(3, true); }
+void button_controller::buy_3_top() { shop.press(3, false); }
+void button_controller::buy_1() { shop.buy(1); }
+void button_controller::buy_2() { shop.buy(2); }
+void button_controller::buy_3() { shop.buy(3); }
 
 void button_controller::pop_up(const std::string& text) {
     if (!_not_have_pop_up || !_not_have) return;
