@@ -1,11 +1,8 @@
 #pragma once
-// The screens around the match: start screen, gold panel, shop, role selection, the windows, the
-// HUD's buttons, the pause window and the game-over panel, with the controller that runs them
-// on the object "game_controller".
-#include <functional>
-
+// The front end as the scene holds it: the host bridge's object, the canvas, and the object
+// "game_controller" with the controller, given its clips, templates and services; the
+// controller's screens build themselves under the canvas.
 #include "engine/core/scene.hpp"
-#include "engine/graph/state_graph.hpp"
 
 namespace game {
 class button_controller;
@@ -18,9 +15,6 @@ namespace content {
 game::button_controller& build_front_end(engine::scene& s, game::data_controller& progress, engine::scene_object& hud);
 
 namespace front_end_parts {
-// Each fills in its share of the controller's fields.
-void build_menus(engine::scene_object& canvas, game::button_controller& c);
-void build_windows(engine::scene_object& canvas, game::button_controller& c);
 /// The two templates of the message pop-up: its box and its text.
 const engine::prefab& popup_box();
 const engine::prefab& popup_text();

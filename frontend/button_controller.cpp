@@ -29,10 +29,31 @@ void button_controller::fade(const object_ref& panel, int direction, float time)
     if (auto* ui = _UI_controller.get()) ui->color_a(panel.get(), direction, time);
 }
 
+void button_controller::build(engine::scene_object& canvas, engine::scene_object& hud, data_controller& progress) {
+    match._game = hud.self();
+    home.build_start(canvas);
+    shop.build(canvas);
+    heroes.build(canvas);
+    home.build_money(canvas, progress);  // over the shop and the hero screen
+    match.build(canvas, hud);
+    over.build(canvas, progress);
+    home.build_windows(canvas);  // over everything else
+    how_to.build(canvas, hud);
+    sound.build(canvas);
+    sound.add_openers(*home._start->find_child("buttons"), *match._window_return->find_child("window"));
+    bindings.build(canvas, *sound._settings->object().find_child("window"));  // over the settings
+    home.build_quit_hint(canvas, hud);
+}
+
+// The start screen's windows.
+void button_controller::start_Quit() { home.open_quit(); }
+void button_controller::Quit_no() { home.close_quit(); }
+void button_controller::video_close() { home.close_video(); }
+
 // The sound switches.
 void button_controller::start_video() {
-    sound.flip_master_volume(_button_audioSwitch.get(), _button_audioSwitch_sprite_start,
-                             _button_audioSwitch_sprite_close);
+    sound.flip_master_volume(home._button_audioSwitch.get(), home._button_audioSwitch_sprite_start,
+                             home._button_audioSwitch_sprite_close);
 }
 void button_controller::button_game_voice() {
     sound.flip_master_volume(match._button_game_audioSwitch.get(), match._button_game_sprite_start,

@@ -23,6 +23,7 @@
 #include "frontend/match_screen.hpp"
 #include "frontend/shop_screen.hpp"
 #include "frontend/sound_screen.hpp"
+#include "frontend/start_screen.hpp"
 
 namespace game {
 
@@ -46,7 +47,6 @@ public:
     engine::handle<UI_controller> _UI_controller;
     engine::handle<data_controller> _data_controller;
     object_ref _canvas;  // message pop-ups go under it
-    object_ref _start, _money, _video, _window_Quit;
     const engine::prefab* _not_have_pop_up = nullptr;
     const engine::prefab* _not_have = nullptr;
     const engine::prefab* _Game = nullptr;
@@ -55,6 +55,7 @@ public:
     engine::handle<MyAPI> m_MyAPI;
 
     // --- the screens, each with its widgets, its building and its presses ---
+    start_screen home{*this};
     heroes_screen heroes{*this};
     match_screen match{*this};
     game_over_screen over{*this};
@@ -63,8 +64,6 @@ public:
     how_to_screen how_to{*this};
     shop_screen shop{*this};
 
-    engine::handle<engine::ui_image> _button_audioSwitch;
-    std::string _button_audioSwitch_sprite_start, _button_audioSwitch_sprite_close;
 
     // --- state ---
     graph_ref _gameover_fsm;
@@ -83,6 +82,9 @@ public:
     /// A panel fade runs: a screen change now is refused.
     bool fading() const;
     void fade(const object_ref& panel, int direction, float time);
+
+    /// Builds every screen under `canvas`, bottom to top, and the HUD's buttons on `hud`.
+    void build(engine::scene_object& canvas, engine::scene_object& hud, data_controller& progress);
 
     void awake() override;
     void start() override;

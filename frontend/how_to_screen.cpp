@@ -306,7 +306,7 @@ void how_to_screen::build(engine::scene_object& canvas, engine::scene_object& hu
     button_controller& c = c_;
     build_info_panel(canvas, c, *this);
     // The start screen's button, shown once there is a best run to watch.
-    auto& start_buttons = *c._start->find_child("buttons");
+    auto& start_buttons = *c.home._start->find_child("buttons");
     auto& watch = push_button(start_buttons, "watch", "ui_button", "WATCH BEST RUN", {1, 1}, {-40, -60}, {300, 76},
                               calls(c, &button_controller::watch_best_run), 26);
     watch.object().set_active(false);

@@ -32,7 +32,7 @@ void button_controller::Select_role_start() {
     switch_music(_audio_game_background);
     fade(match._game, 1, 1);
     fade(heroes._selectrole, 0, 1);
-    fade(_money, 0, 1);
+    fade(home._money, 0, 1);
     // Before the match is made: its recording begins where the random streams stand now.
     records().match_started(player_selective, owner_scene().clock().tick, read_saved(saved_keys::best_score));
     create_match();
@@ -134,7 +134,7 @@ engine::sequence button_controller::Button_restart() {
     close_gameover();
     co_await engine::seconds(0.5);
     fade(heroes._selectrole, 1, 1);
-    fade(_money, 1, 1);
+    fade(home._money, 1, 1);
     button_restart_bool = false;
     select_role_finish = false;
     switch_music(_audio_game_background1);

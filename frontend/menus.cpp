@@ -31,7 +31,7 @@ void button_controller::awake() {
 void button_controller::start() {
     if (auto* a = _advert.get()) a->ShowBannerAD();
     if (auto* o = over._gameover.get()) _gameover_fsm = engine::handle_of(o->get_component<engine::state_graph>());
-    send_to(_start, "play");
+    send_to(home._start, "play");
     // A match made before the first tick (the quick-play shortcut) keeps its flags.
     if (!__game) {
         select_role_finish = false;
@@ -46,9 +46,9 @@ void button_controller::switch_music(const std::string& clip) const {
 void button_controller::start_start() {
     play(_audio_button_down);
     if (fading()) return;
-    fade(_start, 0, 1);
+    fade(home._start, 0, 1);
     fade(heroes._selectrole, 1, 1);
-    fade(_money, 1, 1);
+    fade(home._money, 1, 1);
     Select_role_flush();
     select_role_finish = false;
     button_restart_bool = false;
@@ -59,45 +59,33 @@ void button_controller::start_start() {
 void button_controller::start_shop() {
     play(_audio_button_down);
     if (fading()) return;
-    if (auto* money = _money.get(); money && !money->active_in_scene()) fade(_money, 1, 0.8f);
-    fade(_start, 0, 0.8f);
+    if (auto* money = home._money.get(); money && !money->active_in_scene()) fade(home._money, 1, 0.8f);
+    fade(home._start, 0, 0.8f);
     fade(shop._shop, 1, 0.8f);
 }
 
 void button_controller::shop_close() {
     play(_audio_button_down);
     if (fading()) return;
-    fade(_money, 0, 0.5f);
+    fade(home._money, 0, 0.5f);
     fade(shop._shop, 0, 0.5f);
-    fade(_start, 1, 0.5f);
+    fade(home._start, 1, 0.5f);
 }
 
 void button_controller::Select_close() {
     play(_audio_button_down);
     if (fading()) return;
-    fade(_start, 1, 0.5f);
+    fade(home._start, 1, 0.5f);
     fade(heroes._selectrole, 0, 0.5f);
-    fade(_money, 0, 0.5f);
+    fade(home._money, 0, 0.5f);
 }
 
-void button_controller::start_Quit() {
-    play(_audio_button_down);
-    send_to(_window_Quit, "open");
-}
 
-void button_controller::Quit_no() {
-    play(_audio_button_down);
-    send_to(_window_Quit, "close");
-}
 
 void button_controller::start_state() { how_to.open(); }
 
 void button_controller::state_close() { how_to.close(); }
 
-void button_controller::video_close() {
-    play(_audio_button_down);
-    send_to(_video, "close");
-}
 
 void button_controller::Quit_yes() { engine::request_quit(); }
 

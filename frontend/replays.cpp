@@ -24,8 +24,8 @@ void button_controller::watch_best_run() {
     play(_audio_button_down);
     engine::settings().begin_scratch();
     switch_music(_audio_game_background);
-    fade(_start, 0, 1);
-    fade(_money, 0, 1);
+    fade(home._start, 0, 1);
+    fade(home._money, 0, 1);
     fade(match._game, 1, 1);
     if (auto* hud = match._game.get())
         if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
@@ -55,7 +55,7 @@ void button_controller::leave_replay() {
     // The start screen comes back as it left, faded in, its buttons shown and taking presses;
     // the hero chosen is the player's again.
     player_selective = chosen_before_replay_;
-    fade(_start, 1, 0.5f);
+    fade(home._start, 1, 0.5f);
     switch_music(_audio_game_background1);
     if (auto* o = how_to._watch_best.get()) o->set_active(records().best_run().has_value());
 }
