@@ -22,7 +22,16 @@ void advert_standin::call(std::string_view method, std::vector<engine::host_valu
     else if (method == "reviveRole" && args.empty()) a = answer{answer_ticks, "SetReviveRole", std::nullopt};
     if (!a) return;  // an interstitial: shown, nothing to answer
     if (mode_ == mode::deny) engine::log::line("advert stand-in: the video was closed before its reward");
-    if (mode_ == mode::grant) pending_.push_back(std::move(*a));
+    if (mode_ != mode::grant) return;
+    if (scene_) {
+        const std::string reward = a->method == "SetReviveRole" ? "Back into the match"
+            : a->argument == "player1"                          ? "The ninja joins you"
+            : a->argument == "player2"                          ? "The monk joins you"
+                                                                : "A reward";
+        card_.show(*scene_, reward);
+        card_.set_progress(0);
+    }
+    pending_.push_back(std::move(*a));
 }
 
 void advert_standin::advance() {
@@ -34,6 +43,12 @@ void advert_standin::advance() {
         if (!engine::post_to_host_inbox({game::host_callback_object, it->method, it->argument}))
             engine::log::warning("advert stand-in: no game to answer " + it->method);
         it = pending_.erase(it);
+    }
+    if (!scene_) return;
+    if (pending_.empty()) {
+        card_.hide();
+    } else {
+        card_.set_progress(1.f - float(pending_.back().ticks_left) / float(answer_ticks));
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A desktop stand-in for the host activity's rewarded adverts: it takes the game's calls as
+// A stand-in for the host activity's rewarded adverts where there is none (a desktop, a web page): it takes the game's calls as
 // Android's activity would and, when it grants them, answers through the host inbox a little
 // later, so that unlocks by advert and revives can be played and tested without a phone.
 #include <cstdint>
@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/advert_card.hpp"
 #include "engine/host/bridge.hpp"
+
+namespace engine {
+class scene;
+}
 
 namespace app {
 
@@ -22,6 +27,9 @@ public:
     void call(std::string_view method, std::vector<engine::host_value> args) override;
     /// One tick has passed: answers that are due go to the host inbox.
     void advance();
+    /// Shows a card in `s` in place of each video that will be answered (a windowed run: the
+    /// player sees the video's time pass); null: none (headless).
+    void show_cards(engine::scene* s) { scene_ = s; }
 
     /// Ticks from a call to its answer: the length of a short video.
     static constexpr int answer_ticks = 90;
@@ -34,6 +42,8 @@ private:
     };
     mode mode_;
     std::vector<answer> pending_;
+    engine::scene* scene_ = nullptr;
+    advert_card card_;
 };
 
 }  // namespace app

@@ -127,7 +127,7 @@ void build_banners_and_scenery(page& p) {
 
     p.heading("Background and floor", left, y);
     y -= heading_h;
-    constexpr int scale = 2;
+    constexpr int scale = 1;  // the backdrop reaches well beyond the view: two fit side by side at 1:1
     const engine::vec2 bg = art_size("background") * float(scale);
     const float bg_cx = left + bg.x * 0.5f, bg_cy = y - bg.y * 0.5f;
     p.art({"background"}, {bg_cx, bg_cy}, scale, 20);

@@ -84,8 +84,8 @@ void build_texts(page& p) {
 
     p.heading("Sound clips (\xe2\x99\xaa music loops)", left, 218);
     const auto& clips = content::sound::clip_names();
-    constexpr int per_column = 6;
-    constexpr float column_w = 248, line_h = 24;
+    constexpr int per_column = 7;
+    constexpr float column_w = 200, line_h = 21;
     for (std::size_t i = 0; i < clips.size(); ++i) {
         const engine::vec2 at{left + float(int(i) / per_column) * column_w, 176 - float(int(i) % per_column) * line_h};
         const bool music = content::sound::is_music(clips[i]);

@@ -128,7 +128,8 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
     cli.add_option("--adverts", o.adverts,
                    "(desktop) a stand-in for the phone's rewarded videos, which answers unlocks and revives "
                    "as the host would: grant (watched to the end), deny (closed early), never (no answer); "
-                   "without it adverts only log")
+                   "without it a window shows a short card in place of each video and grants it, and a "
+                   "headless run only logs")
         ->check(CLI::IsMember({"grant", "deny", "never"}))
         ->type_name("MODE");
     cli.add_option("--window", window_size, "(windowed) the window's size, e.g. 1024x768 (default 1280x720)")

@@ -228,6 +228,7 @@ struct windowed_loop {
         st.ui.set_target_size(r.width(), r.height());
         st.ui.set_pointer_space(r.width(), r.height());
         if (engine::pump_events(win.get(), live).quit) return false;
+        if (live) live->set_turned_away(engine::page_upright() && !first);  // the scene loads first
         const double now = engine::wall_seconds();
         int due = pacer.ticks_due(now - last);
         last = now;
@@ -457,6 +458,9 @@ int run(const options& opt) {
     engine::log::set_time_prefix(opt.log_time);
     engine::set_page_state([s = &st] { return dump_state_json(s->scene); });
     game::declare_saved_ranges(engine::settings());
+    // A page saves in its frames, a sixtieth of a second apart: still in its storage by 0.1 s.
+    if (!engine::page_save_dir().empty())
+        engine::settings().set_write_delay({std::chrono::milliseconds(20), std::chrono::milliseconds(75)});
     engine::settings().open(opt.save_dir);
     game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
     game::records().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
@@ -474,8 +478,13 @@ int run(const options& opt) {
 
     engine::set_host_inbox(&st.scene.host());
     engine::clear_quit_request();
-    if (const auto m = advert_standin::parse(opt.adverts)) {
+    // Where no host shows videos, a windowed run plays a card in place of each one and grants
+    // it; a headless run answers as --adverts says (by default not at all).
+    auto advert_mode = advert_standin::parse(opt.adverts);
+    if (!advert_mode && !opt.headless) advert_mode = advert_standin::mode::grant;
+    if (const auto m = advert_mode) {
         auto standin = std::make_unique<advert_standin>(*m);
+        if (!opt.headless) standin->show_cards(&st.scene);
         st.adverts = standin.get();
         engine::set_host(std::move(standin));
     }

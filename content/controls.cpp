@@ -36,12 +36,17 @@ engine::scene_object& round_button(engine::scene_object& parent, const char* nam
     return o;
 }
 
-/// Puts a part where the player's layout has it: centred there, scaled by its size.
+/// Puts a part where the player's layout has it: centred there, scaled by its size. The layout
+/// is laid out on the 1280 × 720 area; on a wider screen a part keeps its distance from the
+/// nearer side edge, so the thumbs find it at the screen's edge and the bars beside the playfield
+/// take touches.
 void place_part(engine::scene_object& o, const game::touch_layout& l, game::touch_part p) {
     auto* r = o.get_component<engine::ui_rect>();
-    r->anchor_min = r->anchor_max = {0, 0};
+    const engine::vec2 c = l.shown_centre(p);
+    const bool right = c.x > engine::canvas::reference_w * 0.5f;
+    r->anchor_min = r->anchor_max = {right ? 1.f : 0.f, 0};
     r->pivot = {0.5f, 0.5f};
-    r->anchored_position = l.shown_centre(p);
+    r->anchored_position = {right ? c.x - engine::canvas::reference_w : c.x, c.y};
     const float s = l[p].size;
     o.set_local_scale({s, s, 1});
 }
@@ -66,12 +71,34 @@ public:
     engine::handle<engine::button> jump, attack, blink;
     engine::handle<engine::virtual_joystick> stick;
 
-    void start() override { bind(); }
+    void start() override {
+        bind();
+        show_key_names();
+    }
     void update() override {
         if (game::controls().revision() != bound_) bind();
+        if (!keys_used()) {
+            const auto& in = engine::input();
+            for (std::size_t i = 1; i < engine::key_count && !keys_used(); ++i)
+                if (in.key_down(engine::key(i))) keys_used() = true;
+            for (std::size_t i = 0; i < engine::pad_button_count && !keys_used(); ++i)
+                if (in.pad_down(engine::pad_button(i))) keys_used() = true;
+            if (keys_used()) show_key_names();
+        }
     }
 
 private:
+    // The buttons speak by their icons; the names of their keys show once a key or a
+    // controller's button was used (a phone never shows "SPACE").
+    static bool& keys_used() {
+        static bool used = false;
+        return used;
+    }
+    void show_key_names() {
+        for (auto* b : {jump.get(), attack.get(), blink.get()})
+            if (auto* hint = b ? b->object().find_child("key_hint") : nullptr) hint->set_active(keys_used());
+    }
+
     void bind() {
         const game::control_scheme& c = game::controls();
         bound_ = c.revision();
@@ -132,7 +159,9 @@ private:
 const engine::prefab& controls_layout() {
     static const engine::prefab p{
         "FingerpadControlsCanvas", [](engine::scene_object& root) {
-            root.add_component<engine::canvas>().sort_order = 20;
+            auto& canvas = root.add_component<engine::canvas>();
+            canvas.sort_order = 20;
+            canvas.fill_screen = true;  // the side bars take the thumbs too
             auto& fade = root.add_component<engine::group_opacity>();
             fade.blocks_input = true;
             root.add_component<controls_fade>();

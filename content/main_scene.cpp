@@ -56,6 +56,7 @@ void register_assets() {
         if (sound::is_music(name)) engine::audio::announce_clip(name, sound::length(name));
         else engine::audio::add_clip(name, sound::clip(name));
     }
+    for (const auto& name : sound::foreground_clips()) engine::audio::set_foreground(name);
     deliver_music();
 }
 
@@ -108,7 +109,9 @@ void build_camera(engine::scene& s) {
 void build_playfield(engine::scene& s) {
     auto& bg = s.create("background");
     bg.set_position({0, 0, 20});
-    bg.add_component<engine::sprite_renderer>("background").order = -100;
+    auto& backdrop = bg.add_component<engine::sprite_renderer>("background");
+    backdrop.order = -100;
+    backdrop.beyond_view = true;  // the bars beside or above the playfield show the night too
     bg.add_component<game::game_bg_auto>();
 
     auto& floor = s.create("floor");

@@ -7,6 +7,7 @@
 #include "blocks/effects.hpp"
 #include "content/behaviours.hpp"
 #include "content/controls.hpp"
+#include "content/feel/hero_feedback.hpp"
 #include "blocks/ground.hpp"
 #include "blocks/gold.hpp"
 #include "blocks/prop.hpp"
@@ -416,6 +417,7 @@ const engine::prefab& character(int role) {
                         p._player1_arms = &arms(1);
                         p._player2_arms = &arms(2);
                         p._player4_arms = &arms(4);
+                        o.add_component<feel::hero_feedback>();
                     }};
     }
     return cache[i];

@@ -1,9 +1,12 @@
 #include "director/screen_fit.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/assets.hpp"
+#include "engine/render/sprite_renderer.hpp"
 
 namespace game {
 namespace {
@@ -31,18 +34,39 @@ void camera_auto::on_enable() {
 void game_bg_auto::on_enable() {
     if (done_) return;
     done_ = true;
+    authored_scale_ = object().local_scale();
+    now_width = float(screen_w);
+    now_height = float(screen_h);
+    auto_fit();
+}
+
+void game_bg_auto::update() {
+    if (float(screen_w) == now_width && float(screen_h) == now_height) return;
     now_width = float(screen_w);
     now_height = float(screen_h);
     auto_fit();
 }
 
 void game_bg_auto::auto_fit() {
-    if (main_height == now_height || main_width == now_width) return;
-    float factor;
-    const bool by_width = std::abs(main_width - now_width) > std::abs(main_height - now_height);
-    factor = by_width ? now_width / main_width : now_height / main_height;
-    object().set_local_scale(object().local_scale() * factor);
-    engine::log::print(by_width ? "以宽为准" : "以高为准", factor);
+    if (now_width <= 0 || now_height <= 0 || main_width <= 0 || main_height <= 0) return;
+    // What the screen shows: the camera's view, widened or heightened to the screen's shape.
+    constexpr float view_h = 7.2f, view_w = 7.2f * 1.77f;
+    const float aspect = now_width / now_height;
+    const float shown_w = aspect > view_w / view_h ? view_h * aspect : view_w;
+    const float shown_h = aspect > view_w / view_h ? view_h : view_w / aspect;
+    // What the picture covers at its authored scale, in world units.
+    float pic_w = shown_w, pic_h = shown_h;
+    if (const auto* sr = object().get_component<engine::sprite_renderer>(); sr && sr->sprite()) {
+        const auto* a = sr->sprite();
+        pic_w = float(a->pixels.width) / a->pixels_per_unit * std::abs(authored_scale_.x);
+        pic_h = float(a->pixels.height) / a->pixels_per_unit * std::abs(authored_scale_.y);
+    }
+    const float by_w = shown_w / pic_w, by_h = shown_h / pic_h;
+    const float factor = std::max({1.f, by_w, by_h});
+    if (factor == factor_) return;
+    factor_ = factor;
+    object().set_local_scale(authored_scale_ * factor);
+    engine::log::print(by_w > by_h ? "以宽为准" : "以高为准", factor);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The controller's entry points that the screens answer, and what the screens share.
 #include "frontend/button_controller.hpp"
 
+#include "engine/core/platform.hpp"
 #include "frontend/ui_controller.hpp"
 #include "player/roster.hpp"
 #include "shell/managers.hpp"
@@ -42,7 +43,7 @@ void button_controller::build(engine::scene_object& canvas, engine::scene_object
     sound.build(canvas);
     sound.add_openers(*home._start->find_child("buttons"), *match._window_return->find_child("window"));
     bindings.build(canvas, *sound._settings->object().find_child("window"));  // over the settings
-    home.build_quit_hint(canvas, hud);
+    if constexpr (!engine::is_web_page) home.build_quit_hint(canvas, hud);  // a page is left by its browser
 }
 
 // The start screen's windows.

@@ -1,7 +1,9 @@
 #include "frontend/match_factory.hpp"
 
 #include "director/game_controller.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/world.hpp"
 #include "player/life_time.hpp"
 #include "player/player_move.hpp"
 #include "player/roster.hpp"
@@ -12,6 +14,8 @@ namespace game {
 
 match_parts create_match(engine::scene& s, const engine::prefab& match, const engine::prefab& character,
                          data_controller* progress, engine::scene_object* hud) {
+    // A match plays the same whatever was played before it in this run (its recording replays).
+    s.physics().restart();
     match_parts m;
     m.game = &s.instantiate(match, {0, 0, 0}, engine::quat::identity());
     m.game->set_name("Game");

@@ -15,9 +15,6 @@
 namespace game {
 
 namespace {
-void send(const button_controller::graph_ref& g, const char* event) {
-    if (auto* graph = g.get()) graph->send(event);
-}
 void send_to(const button_controller::object_ref& obj, const char* event) {
     if (auto* o = obj.get())
         if (auto* graph = o->get_component<engine::state_graph>()) graph->send(event);

@@ -32,8 +32,9 @@ void button_controller::watch_best_run() {
     chosen_before_replay_ = player_selective;
     player_selective = role;
     if (auto* d = _data_controller.get()) d->score = 0;
-    create_match();
+    // As a match from the role screen: the random streams are set before the match is made.
     records().match_started(role, owner_scene().clock().tick, 0);
+    create_match();
 }
 
 void button_controller::leave_replay() {
@@ -78,7 +79,14 @@ void button_controller::replay_update() {
         const bool offer = records().best_run().has_value() && !replaying;
         if (o->active_self() != offer) o->set_active(offer);
     }
-    if (replaying && records().take_interrupt()) leave_replay();
+    if (replaying && records().take_interrupt()) {
+        leave_replay();
+        return;
+    }
+    // Out of step, a replay has nothing more to show: it ends as one at its end does.
+    records().replay_tick(owner_scene().clock().tick);
+    if (records().replay() == records_keeper::replay_state::differs && !is_sequence_running("replay_ending"))
+        start_sequence(replay_ending(), "replay_ending");
 }
 
 // After the replayed match's game over has shown its score.

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/core/app_exit.hpp"
+#include "engine/core/platform.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/group_opacity.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/screen_graphs.hpp"
 #include "frontend/ui_kit.hpp"
+#include "frontend/web_page_menus.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/quit.hpp"
 
@@ -67,12 +69,13 @@ void start_screen::build_start(engine::scene_object& canvas) {
     buttons.add_component<engine::group_opacity>();
     auto& play = push_button(buttons, "play", "ui_button", "PLAY", {0.5f, 0.5f}, {0, -40}, {380, 120},
                              calls(c, &button_controller::start_start), 52);
-    push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 84},
-                calls(c, &button_controller::start_shop));
-    push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 84},
-                calls(c, &button_controller::start_state));
-    push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 84},
-                calls(c, &button_controller::start_Quit));
+    auto& shop = push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 84},
+                             calls(c, &button_controller::start_shop));
+    auto& info = push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 84},
+                             calls(c, &button_controller::start_state));
+    auto& quit = push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 84},
+                             calls(c, &button_controller::start_Quit));
+    if constexpr (engine::is_web_page) web_page_start_row(shop, info, quit);
     auto& sound = icon_button(buttons, "sound", _button_audioSwitch_sprite_start, {0, 1}, {64, -64}, 88,
                               calls(c, &button_controller::start_video));
     _button_audioSwitch = handle_of(sound.object().find_child("icon")->get_component<engine::ui_image>());

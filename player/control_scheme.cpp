@@ -86,9 +86,11 @@ engine::vec2 touch_layout::base_size(touch_part p) {
 touch_layout touch_layout::defaults() {
     touch_layout l;
     l[touch_part::joystick] = {{280, 210}, 1, 0.5f};
-    l[touch_part::jump] = {{955, 115}, 1, 0.6f};
-    l[touch_part::attack] = {{1135, 145}, 1, 0.6f};
-    l[touch_part::blink] = {{1140, 310}, 1, 0.6f};
+    // The buttons stand at the right edge, where the thumb rests, jump lowest: on a phone wider
+    // than the playfield they sit in the bar beside it, clear of the bottom row of blocks.
+    l[touch_part::jump] = {{1200, 110}, 1, 0.6f};
+    l[touch_part::attack] = {{1190, 275}, 1, 0.6f};
+    l[touch_part::blink] = {{1195, 440}, 1, 0.6f};
     return l;
 }
 

@@ -166,14 +166,25 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
     history_.add(tally_);
     write(match_history::file_name, history_.serialize());
 
-    if (score <= best_before_ || score <= 0) return;
-    best_before_ = score;  // a revive goes on to beat it
+    const bool new_best = score > best_before_ && score > 0;
+    if (!new_best && !observer_) return;
     current_.score = score;
     current_.ticks = length;
     if (tape_) current_.inputs = tape_->recorded();
+    if (observer_) observer_(current_);
+    if (!new_best) return;
+    best_before_ = score;  // a revive goes on to beat it
     best_ = current_;
     write(run_recording::file_name, best_->serialize());
     engine::log::print("records: a new best run, ", score, ", kept to be watched");
+}
+
+void records_keeper::replay_tick(std::uint64_t tick) {
+    if (replay_ != replay_state::playing || tick < origin_) return;
+    if (tick - origin_ <= replayed_.ticks) return;
+    engine::log::warn("replay: the best run no longer plays the same: its recording ended at tick ", replayed_.ticks,
+                      " without its game over");
+    replay_ = replay_state::differs;
 }
 
 bool records_keeper::begin_replay(std::string& error) {

@@ -9,6 +9,7 @@
 //   records().match_over(tick, score);   // its game over: the history, and the best run if it is
 //   records().begin_replay(error);       // the next match plays the best run back
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,6 +63,13 @@ public:
     /// A best run that this version of the game plays: the one the start screen offers.
     const std::optional<run_recording>& best_run() const { return best_; }
 
+    /// Told of every match lost with its recording, a new best or not (a test replays each).
+    void set_observer(std::function<void(const run_recording&)> fn) { observer_ = std::move(fn); }
+
+    /// Every tick while a replay is on: a replay whose recording has ended without its game
+    /// over (it went out of step) is told apart, so no replay outlasts its recording.
+    void replay_tick(std::uint64_t tick);
+
     /// Loads the best run to be played by the next match; false (with `error`) if there is none
     /// this version plays.
     bool begin_replay(std::string& error);
@@ -98,6 +106,8 @@ private:
     int best_before_ = 0;  // the best score when it began
     run_recording current_;
     match_entry tally_;
+
+    std::function<void(const run_recording&)> observer_;
 
     replay_state replay_ = replay_state::none;
     run_recording replayed_;

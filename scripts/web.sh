@@ -33,8 +33,15 @@ cmake --build --preset web -j"${WEB_JOBS:-$(nproc)}" --target chromafall
 mkdir -p "$out"
 cp build/web/app/chromafall.html "$out/index.html"
 cp build/web/app/chromafall.js build/web/app/chromafall.wasm "$out/"
+# The service worker, the manifest and the icon that make the page installable and playable
+# offline; the worker's cache is named after this build, the page knows the game's size.
+web_dir=engine/platform/web
+cp "$web_dir/manifest.webmanifest" "$web_dir/icon.svg" "$out/"
+build_id=$(cat "$out/index.html" "$out/chromafall.js" "$out/chromafall.wasm" | sha256sum | cut -c1-16)
+sed "s/__BUILD__/$build_id/" "$web_dir/sw.js" >"$out/sw.js"
+sed -i "s/__WASM_BYTES__/$(stat -c %s "$out/chromafall.wasm")/" "$out/index.html"
 total=0
-for f in index.html chromafall.js chromafall.wasm; do
+for f in index.html chromafall.js chromafall.wasm sw.js manifest.webmanifest icon.svg; do
   packed=$(gzip -9c "$out/$f" | wc -c)
   total=$((total + packed))
   printf 'web: %-16s %9d bytes, %9d compressed\n' "$f" "$(stat -c %s "$out/$f")" "$packed"

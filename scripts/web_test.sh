@@ -27,6 +27,11 @@ save="$(mktemp -d)"
 trap 'rm -rf "$save"; [ -n "${server:-}" ] && kill "$server" 2>/dev/null || true' EXIT
 ./build/release/app/chromafall --headless --seed 7 --quick-play 1 --board tests/web/match_board.txt \
   --match-script tests/web/match_script.txt --ticks 1400 --save-dir "$save" --dump-state "$out/native.json"
+# A best run recorded natively (a short one: the random player soon falls), for the page to play.
+mkdir "$save/best"
+./build/release/app/chromafall --headless --seed 1 --quick-play 1 --bot random --ticks 2400 --save-dir "$save/best" \
+  --log "$out/native-best.log"
+cp "$save/best/best_run.txt" "$page/best_run.txt"
 
 # puppeteer-core as its lock file pins it: npm ci checks every package against its hash.
 modules="$WEB_CACHE/browser-test"
@@ -44,5 +49,5 @@ server=$!
 for _ in $(seq 100); do grep -q '^serving ' "$out/server.log" && break; sleep 0.1; done
 url=$(sed -n 's/^serving //p' "$out/server.log")
 [ -n "$url" ] || { echo "web test: the page's server did not start"; exit 1; }
-node "$out/browser_test.mjs" "$url" "$out/native.json" "$out/shots"
+CHROMAFALL_WEB_SERVER_PID=$server node "$out/browser_test.mjs" "$url" "$out/native.json" "$out/shots"
 echo "web test: screenshots in $out/shots"

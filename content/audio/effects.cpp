@@ -330,6 +330,85 @@ engine::pcm_clip mode_start() {
     return make(tones, 1.0f);
 }
 
+// --- Feedback ---
+
+engine::pcm_clip new_best() {
+    // A fanfare: C major climbing to a held high C over a bright chord, a cymbal shimmer on top.
+    const adsr pickup{.attack = 0.004, .decay = 0.06, .sustain = 0.7, .release = 0.03};
+    const adsr held{.attack = 0.01, .decay = 0.5, .sustain = 0.6, .release = 0.12};
+    std::vector<tone> tones;
+    const double run[] = {523.25, 659.26, 783.99};
+    for (int i = 0; i < 3; ++i)
+        tones.push_back({.shape = wave::pulse, .start = 0.09 * i, .gate = 0.07, .from_hz = run[i], .duty = 0.25,
+                         .env = pickup, .gain = 0.5, .cutoff = 4000});
+    const double chord[] = {523.25, 659.26, 783.99, 1046.5};
+    for (double hz : chord)
+        tones.push_back({.shape = wave::saw, .start = 0.27, .gate = 0.55, .from_hz = hz, .env = held, .gain = 0.28,
+                         .vibrato_hz = 5.5, .vibrato = 0.15, .cutoff = 3200});
+    tones.push_back({.shape = wave::pulse, .start = 0.27, .gate = 0.55, .from_hz = 1046.5, .to_hz = 1046.5,
+                     .duty = 0.125, .env = held, .gain = 0.3, .vibrato_hz = 5.5, .vibrato = 0.2});
+    tones.push_back({.shape = wave::triangle, .start = 0.27, .gate = 0.55, .from_hz = 130.81, .env = held,
+                     .gain = 0.6});
+    tones.push_back(burst(0.27, 0.25, 0.25, mode::high, 6000, 0.0, 0.0, 80));
+    const double sparkle[] = {2093.0, 2637.0, 3136.0, 4186.0};
+    for (int i = 0; i < 4; ++i) tones.push_back(ping(wave::triangle, 0.35 + 0.07 * i, sparkle[i], 0.06, 0.2));
+    return make(tones, 1.3f);
+}
+
+engine::pcm_clip unlock() {
+    // A hero joins: a rising G major arpeggio and a ringing octave bell.
+    const double notes[] = {392.0, 493.88, 587.33, 783.99, 987.77, 1174.66};
+    std::vector<tone> tones;
+    for (int i = 0; i < 6; ++i)
+        tones.push_back({.shape = wave::pulse, .start = 0.06 * i, .gate = 0.05, .from_hz = notes[i], .duty = 0.25,
+                         .env = {.attack = 0.002, .decay = 0.08, .sustain = 0.4, .release = 0.05}, .gain = 0.4});
+    const double ratio[] = {1.0, 2.0, 3.0, 4.2};
+    const double gain[] = {0.45, 0.3, 0.15, 0.1};
+    for (int i = 0; i < 4; ++i) tones.push_back(ping(wave::sine, 0.36, 1567.98 * ratio[i], 0.2 - 0.03 * i, gain[i]));
+    tones.push_back(burst(0.36, 0.12, 0.2, mode::high, 5000, 0.0, 0.0, 81));
+    return make(tones, 1.2f);
+}
+
+engine::pcm_clip focus() {
+    // A soft, short tick: focus moving from one button to the next.
+    return make({
+        {.shape = wave::triangle, .gate = 0.006, .from_hz = 1400, .to_hz = 1250, .glide = 0.01,
+         .env = {.attack = 0.0005, .decay = 0.012, .sustain = 0.0, .release = 0.008}, .gain = 0.45},
+        burst(0.0, 0.002, 0.12, mode::high, 4000),
+    });
+}
+
+engine::pcm_clip pause_on() {
+    // Two notes falling a fourth, muffled: the match holds its breath.
+    const adsr env{.attack = 0.002, .decay = 0.07, .sustain = 0.3, .release = 0.03};
+    return make({
+        {.shape = wave::pulse, .gate = 0.05, .from_hz = 880.0, .duty = 0.25, .env = env, .gain = 0.4, .cutoff = 2500},
+        {.shape = wave::pulse, .start = 0.07, .gate = 0.08, .from_hz = 659.26, .duty = 0.25, .env = env, .gain = 0.4,
+         .cutoff = 2000},
+        {.shape = wave::triangle, .start = 0.07, .gate = 0.08, .from_hz = 329.63, .env = env, .gain = 0.3},
+    });
+}
+
+engine::pcm_clip pause_off() {
+    // The same two notes, rising: play goes on.
+    const adsr env{.attack = 0.002, .decay = 0.07, .sustain = 0.3, .release = 0.03};
+    return make({
+        {.shape = wave::pulse, .gate = 0.05, .from_hz = 659.26, .duty = 0.25, .env = env, .gain = 0.4, .cutoff = 2500},
+        {.shape = wave::pulse, .start = 0.07, .gate = 0.08, .from_hz = 880.0, .duty = 0.25, .env = env, .gain = 0.4,
+         .cutoff = 3000},
+        {.shape = wave::triangle, .start = 0.07, .gate = 0.08, .from_hz = 440.0, .env = env, .gain = 0.3},
+    });
+}
+
+engine::pcm_clip tip() {
+    // A light two-note chime as a tip appears, quiet enough to sit under the match.
+    return make({
+        ping(wave::sine, 0.0, 1174.66, 0.06, 0.35),
+        ping(wave::sine, 0.07, 1567.98, 0.09, 0.35),
+        ping(wave::triangle, 0.07, 3135.96, 0.04, 0.1),
+    });
+}
+
 engine::pcm_clip count_tick() {
     const adsr env{.attack = 0.001, .decay = 1.0, .sustain = 1.0, .release = 0.012};
     return make({
@@ -380,6 +459,12 @@ const std::vector<effect_recipe>& effect_recipes() {
         {"mode_start", mode_start},
         {"count_tick", count_tick},
         {"count_go", count_go},
+        {"new_best", new_best},
+        {"unlock", unlock},
+        {"focus", focus},
+        {"pause_on", pause_on},
+        {"pause_off", pause_off},
+        {"tip", tip},
     };
     return recipes;
 }

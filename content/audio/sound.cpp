@@ -136,6 +136,11 @@ bool is_music(std::string_view name) {
     return std::any_of(m.begin(), m.end(), [&](const music_recipe& r) { return r.name == name; });
 }
 
+const std::vector<std::string>& foreground_clips() {
+    static const std::vector<std::string> names{"player_hurt", "player_die", "new_best"};
+    return names;
+}
+
 loop_timing music_timing(std::string_view name) {
     for (const auto& r : music_recipes())
         if (r.name == name) return r.timing;

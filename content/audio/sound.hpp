@@ -27,6 +27,8 @@ bool has_clip(std::string_view name);
 /// All clip names: the effects, then the music loops, always in the same order.
 const std::vector<std::string>& clip_names();
 bool is_music(std::string_view name);
+/// The effects the music makes way for while they play: being hurt, dying, a new best score.
+const std::vector<std::string>& foreground_clips();
 
 /// The tempo and length of a music loop, for anything that wants to move to the beat.
 struct loop_timing {

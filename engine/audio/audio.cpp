@@ -7,8 +7,10 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "engine/audio/audio_device.hpp"
+#include "engine/audio/limiter.hpp"
 #include "engine/audio/voices.hpp"
 #include "engine/core/log.hpp"
 
@@ -40,6 +42,7 @@ struct state {
     std::array<voice, channel_count> voices{};
     std::uint64_t next_serial = 1;
     std::map<std::string, clip_info, std::less<>> clips;
+    std::set<std::string, std::less<>> foreground;
     float master = 1;
     bool paused_game = false;
     bool paused_suspended = false;
@@ -60,8 +63,25 @@ voice* find(voice_id v) {
     return slot.serial == v.serial ? &slot : nullptr;
 }
 
+// Copies of one effect started on the same tick play in step: the k-th comes in at its share of
+// a crowd, so that a whole floor breaking at once sounds big without stacking up n times.
+float crowd_share(int channel, const voice& v) {
+    if (v.loop) return 1;
+    int copies = 1;
+    const auto& voices = st().voices;
+    for (int ch = 0; ch < channel_count; ++ch) {
+        const voice& o = voices[std::size_t(ch)];
+        if (ch != channel && o.serial != 0 && o.serial < v.serial && o.in_mixer && !o.loop && o.position == 0 &&
+            o.clip == v.clip)
+            ++copies;
+    }
+    return crowd_weight(copies);
+}
+
 void hand_to_mixer(int channel, voice& v) {
-    device().play(channel, v.clip, v.loop, v.volume);
+    device().play(channel, v.clip, v.loop, v.volume, crowd_share(channel, v));
+    // The music's way back in starts a moment after the sound has ended.
+    if (!v.loop && st().foreground.contains(v.clip)) device().duck_loops(v.length - v.position + 0.1);
     v.in_mixer = true;
     v.mixer_loops = v.loop;
 }
@@ -206,6 +226,14 @@ double clip_length(std::string_view name) {
     auto it = st().clips.find(name);
     return it == st().clips.end() ? 0.0 : it->second.length;
 }
+
+void set_foreground(std::string_view clip, bool on) {
+    auto& fg = st().foreground;
+    if (on) fg.emplace(clip);
+    else if (auto it = fg.find(clip); it != fg.end()) fg.erase(it);
+}
+
+bool foreground(std::string_view clip) { return st().foreground.contains(clip); }
 
 // --- master volume and pause ------------------------------------------------------------------
 

@@ -53,6 +53,13 @@ bool has_clip(std::string_view name);
 /// Seconds; 0 for an unknown clip.
 double clip_length(std::string_view name);
 
+/// Marks a clip as one the music makes way for: while a one-shot of it plays, every looping voice
+/// is lowered smoothly in the mixer (only what is heard changes: volumes read the same). Kept
+/// across `add_clip` of the same name, forgotten by `close`.
+void set_foreground(std::string_view clip, bool on = true);
+/// Marked by `set_foreground`.
+bool foreground(std::string_view clip);
+
 /// 0..1 (clamped), applied to every channel at once.
 void set_master_volume(float v);
 /// The master volume as last set (1 after `close`).

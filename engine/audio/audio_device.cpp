@@ -4,12 +4,14 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
+#include "engine/audio/limiter.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -34,47 +36,55 @@ void probe_postmix(void*, Uint8* stream, int len) {
     probe_frames.fetch_add(std::uint64_t(count / mix_channels));
 }
 
-// Headroom: each channel goes into the sum at a quarter of its level, so that even several
-// loud sounds at once (five coins picked up together over a chain, a bomb and the music) add up
-// without saturating; the limiter below gives the level back and holds the busiest moments
-// under full scale.
-constexpr int headroom_shift = 2;  // a quarter
+// Headroom: each channel goes into the sum at an eighth of its level, so that the busiest
+// moment (every block breaking at once, a bomb, coins, the music) adds up without saturating the
+// mixer's 16-bit sum; the limiter below gives the level back and shapes that moment under full
+// scale. Copies of one clip started together add up as a crowd does (the voice table gives
+// each its share), not as a stack, which keeps the sum inside that room.
+constexpr int headroom_shift = audio::mix_headroom_shift;  // an eighth
 constexpr int makeup_gain = 1 << headroom_shift;
 
 int to_mix_volume(float v) {
     return int(std::lround(std::clamp(v, 0.f, 1.f) * float(MIX_MAX_VOLUME >> headroom_shift)));
 }
 
-// The limiter on the summed mix: the level restored, then any frame that would pass the ceiling
-// brought down at once, the gain recovering over about 80 ms. Below the ceiling the mix passes
-// exactly. Runs on SDL's audio thread.
-constexpr int ceiling = 29000;  // about -1 dBFS
-struct limiter_state {
-    float gain = 1;
-};
-limiter_state limiter;
+// The limiter on the summed mix, on SDL's audio thread: the level restored, then a look-ahead
+// gain that eases down before a loud moment and back up after it. Below its ceiling the mix
+// passes unchanged, a few milliseconds late.
+audio::limiter mix_limiter;
+
+// Frames left of the sound that the music makes way for; counted down after each mix.
+std::atomic<int> duck_frames{0};
 
 void limit(int, void* stream, int len, void*) {
     auto* s = static_cast<Sint16*>(stream);
     const int frames = len / int(sizeof(Sint16)) / mix_channels;
-    const float recover = 1.f - std::exp(-1.f / (0.08f * float(mix_rate)));
-    float g = limiter.gain;
+    for (int f = 0; f < frames; ++f)
+        mix_limiter.process(s[2 * f] * makeup_gain, s[2 * f + 1] * makeup_gain, s[2 * f], s[2 * f + 1]);
+    int left = duck_frames.load(std::memory_order_relaxed);
+    while (left > 0 && !duck_frames.compare_exchange_weak(left, std::max(0, left - frames))) {}
+}
+
+// A looping channel (the music) eases down to about -9 dB while a foreground sound plays (a hurt,
+// a death, a new best), over 30 ms, and back over 250 ms once it has ended.
+constexpr float duck_level = 0.35f;
+std::array<float, audio::channel_count> duck_gain{};
+
+void duck(int channel, void* stream, int len, void*) {
+    auto* s = static_cast<Sint16*>(stream);
+    const int frames = len / int(sizeof(Sint16)) / mix_channels;
+    const bool ducked = duck_frames.load(std::memory_order_relaxed) > 0;
+    const float target = ducked ? duck_level : 1.f;
+    const float rate = ducked ? 1.f - std::exp(-1.f / (0.03f * float(mix_rate)))
+                              : 1.f - std::exp(-1.f / (0.25f * float(mix_rate)));
+    float& g = duck_gain[std::size_t(channel)];
+    if (g == 1.f && !ducked) return;
     for (int f = 0; f < frames; ++f) {
-        const int l = s[2 * f] * makeup_gain, r = s[2 * f + 1] * makeup_gain;
-        const int peak = std::max(std::abs(l), std::abs(r));
-        if (float(peak) * g > float(ceiling)) g = float(ceiling) / float(peak);
-        const float use = g;
-        g += (1.f - g) * recover;
-        if (g > 0.999f) g = 1;  // recovered: the mix passes exactly again
-        if (use >= 1.f) {
-            s[2 * f] = Sint16(l);
-            s[2 * f + 1] = Sint16(r);
-        } else {
-            s[2 * f] = Sint16(std::lround(float(l) * use));
-            s[2 * f + 1] = Sint16(std::lround(float(r) * use));
-        }
+        g += (target - g) * rate;
+        if (!ducked && g > 0.9995f) g = 1.f;
+        s[2 * f] = Sint16(std::lround(float(s[2 * f]) * g));
+        s[2 * f + 1] = Sint16(std::lround(float(s[2 * f + 1]) * g));
     }
-    limiter.gain = g;
 }
 
 bool valid_channel(int ch) { return ch >= 0 && ch < audio::channel_count; }
@@ -141,7 +151,9 @@ bool audio_device::open(const audio::open_options& options) {
         return false;
     }
     Mix_AllocateChannels(audio::channel_count);
-    limiter = {};
+    mix_limiter.reset();
+    duck_frames.store(0);
+    duck_gain.fill(1.f);
     Mix_RegisterEffect(MIX_CHANNEL_POST, limit, nullptr, nullptr);
     const char* name = SDL_GetCurrentAudioDriver();
     driver_ = name ? name : "";
@@ -195,13 +207,27 @@ void audio_device::unload(std::string_view name) {
     cache_->chunks.erase(it);
 }
 
-void audio_device::play(int channel, std::string_view clip, bool loop, float volume) {
+void audio_device::play(int channel, std::string_view clip, bool loop, float volume, float crowd) {
     if (!open_ || !valid_channel(channel)) return;
     auto it = cache_->chunks.find(clip);
     if (it == cache_->chunks.end()) return;
-    Mix_Volume(channel, to_mix_volume(volume));
-    if (Mix_PlayChannel(channel, it->second.chunk, loop ? -1 : 0) < 0)
+    // A loop (the music) makes way for the foreground sounds; nothing else on the channel does.
+    Mix_UnregisterAllEffects(channel);  // under the mixer's lock: nothing reads its gain after this
+    if (loop) duck_gain[std::size_t(channel)] = duck_frames.load() > 0 ? duck_level : 1.f;
+    crowd_[std::size_t(channel)] = std::clamp(crowd, 0.f, 1.f);
+    Mix_Volume(channel, to_mix_volume(volume * crowd_[std::size_t(channel)]));
+    if (Mix_PlayChannel(channel, it->second.chunk, loop ? -1 : 0) < 0) {
         log::warn("audio: cannot play '", clip, "' (", Mix_GetError(), ")");
+        return;
+    }
+    if (loop) Mix_RegisterEffect(channel, duck, nullptr, nullptr);
+}
+
+void audio_device::duck_loops(double seconds) {
+    if (!open_ || seconds <= 0) return;
+    const int frames = int(std::lround(seconds * mix_rate));
+    int left = duck_frames.load();
+    while (left < frames && !duck_frames.compare_exchange_weak(left, frames)) {}
 }
 
 void audio_device::halt(int channel) {
@@ -213,7 +239,7 @@ bool audio_device::busy(int channel) const { return open_ && valid_channel(chann
 int audio_device::busy_count() const { return open_ ? Mix_Playing(-1) : 0; }
 
 void audio_device::set_volume(int channel, float volume) {
-    if (open_ && valid_channel(channel)) Mix_Volume(channel, to_mix_volume(volume));
+    if (open_ && valid_channel(channel)) Mix_Volume(channel, to_mix_volume(volume * crowd_[std::size_t(channel)]));
 }
 
 void audio_device::set_master_volume(float volume) {

@@ -1,6 +1,7 @@
 #pragma once
 // Engine-internal: SDL_mixer behind the audio API. Only channels and cached clips live here; the
 // voice table (audio.cpp) decides what plays where. Every call is harmless while closed.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,8 +36,13 @@ public:
     /// Frees a cached clip; channels playing it stop.
     void unload(std::string_view name);
 
-    /// Plays a cached clip on `channel` from its start, replacing what was there.
-    void play(int channel, std::string_view clip, bool loop, float volume);
+    /// Plays a cached clip on `channel` from its start, replacing what was there. `crowd` scales
+    /// what is heard (and stays with the channel through volume changes): the share of one copy
+    /// among copies of a clip started together.
+    void play(int channel, std::string_view clip, bool loop, float volume, float crowd = 1);
+    /// Lowers every looping channel (the music) smoothly for `seconds` from now, so that a sound
+    /// that matters is heard over it; a longer duck already running is kept.
+    void duck_loops(double seconds);
     /// Stops `channel` at once.
     void halt(int channel);
     /// The mixer is playing (or holding paused) something on `channel`.
@@ -67,6 +73,7 @@ private:
     bool open_ = false;
     bool hint_set_ = false;
     bool probe_on_ = false;
+    std::array<float, audio::channel_count> crowd_{};  // each channel's share as a copy in a crowd
 };
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include "engine/core/log.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -32,8 +36,13 @@ void log::detail::write(std::string_view text, bool is_warning) {
     out.append(text);
     for (log_capture* c = s.capture; c; c = c->outer_) c->lines_.push_back(out);
     if (s.to_stderr && (is_warning || !s.stderr_warnings_only)) {
+#ifdef __EMSCRIPTEN__
+        // A page's console tells lines and warnings apart by their level.
+        emscripten_log(is_warning ? EM_LOG_WARN : EM_LOG_CONSOLE, "%s", out.c_str());
+#else
         std::fwrite(out.data(), 1, out.size(), stderr);
         std::fputc('\n', stderr);
+#endif
     }
     if (s.file) {
         *s.file << out << '\n';

@@ -11,4 +11,11 @@ inline constexpr bool has_threads = false;
 inline constexpr bool has_threads = true;
 #endif
 
+/// Whether the game is a web page: a page is never "left" from inside it (no QUIT, no exit hint).
+#ifdef __EMSCRIPTEN__
+inline constexpr bool is_web_page = true;
+#else
+inline constexpr bool is_web_page = false;
+#endif
+
 }  // namespace engine

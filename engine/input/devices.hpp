@@ -50,6 +50,10 @@ public:
     /// lifts that reason only, so a pause the game made itself stays.
     bool suspended() const { return suspend_reasons_ != 0; }
 
+    /// A web page held upright on a phone (it asks to be turned sideways): suspended, as when
+    /// hidden, until it is turned back.
+    void set_turned_away(bool on) { set_suspended(turned_away, on); }
+
     /// Controllers connected (or heard from) and not removed.
     int controller_count() const { return int(controllers_.size()); }
 
@@ -60,7 +64,7 @@ private:
         std::array<bool, pad_button_count> held{};
         float stick = 0;  // after the dead zone
     };
-    enum suspend_reason : std::uint8_t { minimised = 1, background = 2, unfocused = 4 };
+    enum suspend_reason : std::uint8_t { minimised = 1, background = 2, unfocused = 4, turned_away = 8 };
 
     bool on_key(std::int32_t keycode, int scancode, bool down, bool repeat);
     bool on_controller_added(int device_index);

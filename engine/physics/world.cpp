@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_set>
 
 #include "engine/core/log.hpp"
@@ -90,7 +91,69 @@ struct physics_world::impl : b2ContactFilter {
         std::sort(touching_next.begin(), touching_next.end());
         touching.swap(touching_next);
     }
+
+    void restart();
 };
+
+void physics_world::impl::restart() {
+    struct body_state {
+        rigid_body* rb;
+        b2Vec2 velocity;
+        float spin;
+        bool awake;
+    };
+    // Bodies in the order they were made (Box2D lists the newest first), colliders by serial.
+    std::vector<body_state> bodies;
+    std::vector<collider*> cols;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (auto* rb = reinterpret_cast<rigid_body*>(b->GetUserData().pointer))
+            bodies.push_back({rb, b->GetLinearVelocity(), b->GetAngularVelocity(), b->IsAwake()});
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (collider* c = collider_of(f)) cols.push_back(c);
+    }
+    std::reverse(bodies.begin(), bodies.end());
+    std::sort(cols.begin(), cols.end(), [](const collider* a, const collider* b) { return a->serial() < b->serial(); });
+    // The pairs touching now, by collider, to be told by their new serials.
+    std::vector<std::pair<collider*, collider*>> pairs;
+    for (const pair_key& k : touching) {
+        auto find = [&](std::uint64_t serial) {
+            auto it = std::lower_bound(cols.begin(), cols.end(), serial,
+                                       [](const collider* c, std::uint64_t v) { return c->serial() < v; });
+            return it != cols.end() && (*it)->serial() == serial ? *it : nullptr;
+        };
+        collider* a = find(k.a);
+        collider* b = find(k.b);
+        if (a && b) pairs.emplace_back(a, b);
+    }
+
+    const b2Vec2 g = world.GetGravity();
+    for (body_state& s : bodies) s.rb->body_ = nullptr;
+    for (collider* c : cols) {
+        c->fixture_ = nullptr;
+        c->static_body_ = nullptr;
+        c->owner_body_.reset();
+    }
+    std::destroy_at(&world);
+    std::construct_at(&world, g);
+    world.SetContactFilter(this);
+    world.SetAutoClearForces(true);
+
+    for (body_state& s : bodies) {
+        s.rb->pending_velocity_ = from_b2(s.velocity);
+        s.rb->make_body();
+    }
+    for (collider* c : cols) c->rebuild();
+    for (body_state& s : bodies) {
+        b2Body* b = static_cast<b2Body*>(s.rb->native());
+        s.rb->apply_mass();
+        b->SetLinearVelocity(s.velocity);
+        b->SetAngularVelocity(s.spin);
+        b->SetAwake(s.awake);
+    }
+    touching.clear();
+    for (auto [a, b] : pairs) touching.push_back({std::min(a->serial(), b->serial()), std::max(a->serial(), b->serial())});
+    std::sort(touching.begin(), touching.end());
+}
 
 physics_world::physics_world(scene& s) : impl_(std::make_unique<impl>(s)) {}
 physics_world::~physics_world() = default;
@@ -300,6 +363,8 @@ bool physics_world::any_in_box(vec2 lo, vec2 hi, layer_mask mask) const {
     return q.any;
 }
 
+void physics_world::restart() { impl_->restart(); }
+
 void* physics_world::native_world() const { return &impl_->world; }
 
 int physics_world::body_count() const { return impl_->world.GetBodyCount(); }
@@ -353,6 +418,12 @@ rigid_body::~rigid_body() {
 
 void rigid_body::on_enable() {
     if (body_) return;
+    make_body();
+    rebuild_colliders_under(object());
+    apply_mass();
+}
+
+void rigid_body::make_body() {
     b2BodyDef def;
     def.type = to_b2(type_);
     const vec3 p = object().position();
@@ -366,8 +437,6 @@ void rigid_body::on_enable() {
     def.linearVelocity = to_b2(pending_velocity_);
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     body_ = world_of(*this).CreateBody(&def);
-    rebuild_colliders_under(object());
-    apply_mass();
 }
 
 void rigid_body::on_disable() {

@@ -79,6 +79,14 @@ public:
     /// before casting several short rays in one place, which can only hit inside their box.
     bool any_in_box(vec2 lo, vec2 hi, layer_mask mask = default_ray_mask) const;
 
+    /// Builds Box2D's world anew from the bodies and colliders there are now, in the order they
+    /// were made, keeping their poses, velocities, sleep and the pairs touching. Box2D's world
+    /// carries its past in its broad phase (proxy numbers, tree shape, contact order), which
+    /// steers how touching bodies resolve to the last bit; after this, what happens depends
+    /// only on what is in the world, not on what was there before. Not during a step or a
+    /// delivery of contacts.
+    void restart();
+
     /// Bodies and fixtures currently in the Box2D world (for tests and benchmarks).
     int body_count() const;
     int fixture_count() const;
@@ -137,6 +145,8 @@ public:
     void apply_mass();  // engine use: after fixture changes
 
 private:
+    friend struct physics_world::impl;
+    void make_body();
     void* body_ = nullptr;
     body_type type_ = body_type::dynamic;
     float gravity_scale_ = 1;

@@ -4,20 +4,27 @@
 #include <emscripten.h>
 
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/canvas.hpp"
 #endif
 
 namespace engine {
 namespace {
+bool upright = false;
+
 std::function<std::string()>& state_source() {
     static std::function<std::string()> source;
     return source;
 }
 }  // namespace
 
+bool page_upright() { return upright; }
+
 void set_page_state(std::function<std::string()> state) { state_source() = std::move(state); }
 
 #ifdef __EMSCRIPTEN__
 std::string page_save_dir() { return "/saved"; }
+
+bool page_storage_elsewhere() { return EM_ASM_INT({ return Module.savedFolderHeld ? 0 : 1; }) != 0; }
 
 void store_page_files() {
     EM_ASM({
@@ -33,6 +40,13 @@ void tell_page_ended(int code) {
         code);
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_set_upright(int on) { upright = on != 0; }
+
+// The screen's safe area (notches, rounded corners), in the canvas's pixels at each edge.
+extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_set_safe_insets(float left, float top, float right, float bottom) {
+    canvas::set_safe_insets({left, top, right, bottom});
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_flush() {
     if (settings().is_open()) settings().flush();
 }
@@ -44,6 +58,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* chromafall_state() {
 }
 #else
 std::string page_save_dir() { return {}; }
+bool page_storage_elsewhere() { return false; }
 void store_page_files() {}
 void tell_page_ended(int) {}
 #endif

@@ -9,13 +9,20 @@ namespace engine {
 /// The folder the page keeps in the browser's persistent storage (IndexedDB); "" outside a page.
 std::string page_save_dir();
 
+/// Another tab of the same site holds the browser's storage: this one must save nothing.
+bool page_storage_elsewhere();
+
 /// Copies the files written to `page_save_dir()` into the browser's storage, all in one
-/// transaction (a reload or a closed tab finds the old files or the new ones). Calls while a copy
+/// transaction (a reload or a closed tab finds the old files or the new ones), after putting each
+/// changed file into the page's synchronous storage. Calls while a copy
 /// is under way are folded into one more copy after it.
 void store_page_files();
 
 /// Tells the page the game has ended with `code` (it shows a notice in place of the game).
 void tell_page_ended(int code);
+
+/// The page is held upright on a phone (the page asks to turn it sideways); false elsewhere.
+bool page_upright();
 
 /// What the page's scripts get from `Module.chromafallState()` (the game's state as JSON, for
 /// the browser test).

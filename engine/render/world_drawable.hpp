@@ -15,6 +15,9 @@ public:
     int order = 0;
     /// False hides it without disabling the component.
     bool visible = true;
+    /// Drawn over the whole target, the bars beside or above the camera's letterboxed view
+    /// included (a backdrop); everything else is cut at the view's edges.
+    bool beyond_view = false;
     /// Increases with every drawable created (the last tie-breaker of the draw order).
     std::uint64_t creation_index() const { return creation_index_; }
 

@@ -79,8 +79,10 @@ bool sprite_item(const entry& e, const sprite_renderer& sr, const view_fit& fit,
     const vec2 px = fit.world_to_pixel(centre);
     const float w = sx * fit.scale, h = sy * fit.scale;
     const float reach = 0.5f * std::sqrt(w * w + h * h);
-    if (px.x + reach < fit.viewport_x || px.x - reach > fit.viewport_x + fit.viewport_w ||
-        px.y + reach < fit.viewport_y || px.y - reach > fit.viewport_y + fit.viewport_h)
+    // The view is centred in the target: a backdrop is culled against the whole target.
+    const float bx = sr.beyond_view ? fit.viewport_x : 0, by = sr.beyond_view ? fit.viewport_y : 0;
+    if (px.x + reach < fit.viewport_x - bx || px.x - reach > fit.viewport_x + fit.viewport_w + bx ||
+        px.y + reach < fit.viewport_y - by || px.y - reach > fit.viewport_y + fit.viewport_h + by)
         return false;
 
     it.what = draw_item::kind::sprite;
@@ -138,7 +140,7 @@ world_draw_counts collect_world_draws(const scene& s, const view_fit& fit, draw_
             n.texts += keep;
         }
         if (!keep) continue;
-        clip_to(it, fit);
+        if (!e.what->beyond_view) clip_to(it, fit);
         out.items.push_back(std::move(it));
     }
     return n;

@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/platform/page.hpp"
+
 namespace engine {
 namespace {
 
@@ -24,6 +26,11 @@ std::map<std::string, std::weak_ptr<folder_lock>>& registry() {
 }  // namespace
 
 std::shared_ptr<folder_lock> folder_lock::take(const std::string& dir, result& outcome, std::string& error) {
+    if (dir == page_save_dir() && page_storage_elsewhere()) {  // a web page: another tab has the storage
+        outcome = result::in_use;
+        error = "the game is open in another tab";
+        return nullptr;
+    }
     std::error_code ec;
     const std::string key = std::filesystem::weakly_canonical(dir, ec).string();
     std::lock_guard guard(registry_mutex);

@@ -50,6 +50,23 @@ void canvas::set_target_size(int w, int h) {
     viewport_ = canvas_viewport::fit(w, h);
 }
 
+namespace {
+canvas::insets safe_pixels;
+}
+
+void canvas::set_safe_insets(insets pixels) { safe_pixels = pixels; }
+canvas::insets canvas::safe_insets() { return safe_pixels; }
+
+canvas_rect canvas::layout_area() const {
+    if (!fill_screen || viewport_.scale <= 0) return area();
+    const vec2 top_left = to_canvas({safe_pixels.left, safe_pixels.top});
+    const vec2 bottom_right =
+        to_canvas({float(target_w_) - safe_pixels.right, float(target_h_) - safe_pixels.bottom});
+    canvas_rect r{{top_left.x, bottom_right.y}, {bottom_right.x, top_left.y}};
+    if (r.empty()) return area();
+    return r;
+}
+
 void canvas::collect(const scene& s, std::vector<canvas*>& out) {
     out.clear();
     for (canvas* c : registry())

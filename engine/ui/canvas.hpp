@@ -73,6 +73,21 @@ public:
     /// The reference area, (0, 0) to (1280, 720).
     static canvas_rect area() { return {{0, 0}, {reference_w, reference_h}}; }
 
+    /// Laid out over the whole target (the bars beside or above the reference area included,
+    /// less the screen's safe insets) rather than over the reference area: its children anchored
+    /// to an edge follow the screen's edge. Units and scale stay those of the reference area.
+    bool fill_screen = false;
+    /// The rectangle this canvas lays its children out in, canvas units: `area()`, or with
+    /// `fill_screen` the target's whole safe part.
+    canvas_rect layout_area() const;
+    /// Target pixels at each edge that the screen's notches and rounded corners may hide (a
+    /// phone's safe area); every canvas that fills the screen keeps clear of them.
+    struct insets {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    static void set_safe_insets(insets pixels);
+    static insets safe_insets();
+
     /// Active, enabled canvases of `s` in draw order (bottom first). Clears `out` first.
     static void collect(const scene& s, std::vector<canvas*>& out);
 

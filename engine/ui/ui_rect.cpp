@@ -52,7 +52,11 @@ canvas_rect ui_rect::rect() const { return frame().world(); }
 ui_frame ui_rect::frame() const { return ui_frame_of(object()); }
 
 ui_frame ui_frame_of(const scene_object& obj) {
-    if (obj.get_component<canvas>()) return {};
+    if (const auto* c = obj.get_component<canvas>()) {
+        ui_frame f;
+        f.local = c->layout_area();
+        return f;
+    }
     const ui_frame parent = obj.parent() ? ui_frame_of(*obj.parent()) : ui_frame{};
     if (auto* r = obj.get_component<ui_rect>()) return ui_rect::layout(parent, *r, obj.local_scale().xy());
     return parent;

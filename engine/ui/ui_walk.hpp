@@ -30,6 +30,7 @@ void walk(scene_object& obj, context ctx, bool root, purpose why, Visit& visit) 
     if (!obj.active_self()) return;
     if (root) {
         ctx.frame = {};
+        if (auto* c = obj.get_component<canvas>()) ctx.frame.local = c->layout_area();
     } else {
         if (obj.get_component<canvas>()) return;
         if (auto* r = obj.get_component<ui_rect>()) ctx.frame = ui_rect::layout(ctx.frame, *r, obj.local_scale().xy());

@@ -53,7 +53,7 @@ std::vector<size_range> expected_sprites() {
     for (int i = 0; i < 4; ++i) add("shell_impact_" + std::to_string(i), 20, 28, 12, 20);
     for (int i = 0; i < 4; ++i) add("spark_" + std::to_string(i), 6, 10, 6, 10);
     exact("glow_soft", 16, 16);
-    exact("background", 208, 116);
+    exact("background", 288, 160);
     exact("floor_tile", 16, 8);
     for (std::string m : {"Normal", "Destroy", "Make", "tierce", "Big_Bang", "crazy", "sure", "row"})
         add("banner_" + m, 88, 104, 28, 36);

@@ -19,7 +19,8 @@ const std::vector<std::string> effect_names{
     "player4_skill", "player_hurt",    "player_attacked", "player_die",     "cube_down",
     "cube_rip",      "cube_over",      "gold_die",        "coin",           "bomb",
     "bomb_little",   "prop_add",       "prop_mode",       "button_down",    "button",
-    "button_error",  "mode_start",     "count_tick",      "count_go",
+    "button_error",  "mode_start",     "count_tick",      "count_go",       "new_best",
+    "unlock",        "focus",          "pause_on",        "pause_off",      "tip",
 };
 const std::vector<std::string> music_names{"music_menu", "music_match", "music_special"};
 
@@ -98,8 +99,10 @@ TEST_P(EveryClip, HasTheFormatLengthAndLoudnessOfItsKind) {
         EXPECT_GE(c.duration(), 16.0);
         EXPECT_LE(c.duration(), 32.0);
     } else {
+        // The two celebrations (a new best, a hero unlocked) ring on; every other effect is short.
+        const bool fanfare = name == "new_best" || name == "unlock";
         EXPECT_GE(c.duration(), 0.05);
-        EXPECT_LE(c.duration(), 0.8);
+        EXPECT_LE(c.duration(), fanfare ? 1.6 : 0.8);
     }
     const double peak = dbfs(peak_of(c));
     const double target = music ? -6.0 : -3.0;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/audio/audio.hpp"
+#include "engine/audio/limiter.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -95,10 +96,13 @@ TEST_F(AudioMixing, OneShotsOverlapOnChannelsOfTheirOwn) {
     ASSERT_TRUE(effects.play_one_shot("blip"));
     EXPECT_EQ(effects.one_shots_playing(), 2);
     EXPECT_EQ(audio::mixer_channels_playing(), 2);
-    EXPECT_EQ(mix_for().peak, 8000);  // 4000 + 4000: both in the mix at once
+    // Both in the mix at once; the second, started on the same frame, at its share of a crowd
+    // (two in step sound as loud as two out of step: sqrt(2) times one).
+    const double two = 4000 * (1 + audio::crowd_weight(2));
+    EXPECT_NEAR(mix_for().peak, two, 150);
 
     effects.set_volume(0.5f);
-    EXPECT_EQ(mix_for().peak, 4000);
+    EXPECT_NEAR(mix_for().peak, two / 2, 150);
 }
 
 TEST_F(AudioMixing, OneShotsNeverTakeTheMusicChannel) {

@@ -285,3 +285,40 @@ TEST(Physics, DestroyedDuringDeliveryHearsThisStepThenNothing) {
     run(s, 1);
     EXPECT_EQ(heard, 2);
 }
+
+// Box2D's world remembers the bodies that came and went (its broad phase numbers and tree):
+// a pile dropped after other bodies were made and removed lands differently, to the last bit,
+// from one dropped into a fresh world. After a restart the pile lands the same either way,
+// and a body resting through the restart goes on resting, its contact kept (no new begin).
+TEST(Physics, ARestartedWorldPlaysAsAFreshOneWhateverCameBefore) {
+    auto pile = [](bool history, bool restart) {
+        scene s;
+        make_box(s, "floor", {0, -0.5f}, body_type::fixed, false, {20, 1});
+        auto& resting = make_box(s, "resting", {-8, 0.5f}, body_type::dynamic);
+        run(s, 120);
+        if (history) {
+            std::vector<scene_object*> gone;
+            for (int i = 0; i < 40; ++i)
+                gone.push_back(&make_box(s, "old" + std::to_string(i), {float(i % 9) - 4, 1.5f + float(i / 9)},
+                                         body_type::dynamic, i % 3 == 0, {0.6f, 0.6f}));
+            run(s, 30);
+            for (std::size_t i = 0; i < gone.size(); i += 2) gone[i]->destroy();
+            run(s, 10);
+            for (std::size_t i = 1; i < gone.size(); i += 2) gone[i]->destroy();
+            run(s, 1);
+        }
+        if (restart) s.physics().restart();
+        std::vector<scene_object*> boxes;
+        for (int i = 0; i < 12; ++i)
+            boxes.push_back(&make_box(s, "p" + std::to_string(i), {float(i % 4) * 0.7f - 1, 1 + float(i / 4) * 1.1f},
+                                      body_type::dynamic));
+        run(s, 180);
+        std::vector<float> where;
+        for (auto* b : boxes) where.insert(where.end(), {b->position().x, b->position().y, b->rotation().z});
+        EXPECT_EQ(resting.get_component<contact_log>()->count("solid_enter:floor"), 1);
+        EXPECT_NEAR(resting.position().y, 0.5f, 0.03f);
+        return where;
+    };
+    EXPECT_NE(pile(true, false), pile(false, false)) << "the fault this guards against is there to see";
+    EXPECT_EQ(pile(true, true), pile(false, true));
+}

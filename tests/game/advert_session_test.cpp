@@ -6,9 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/advert_standin.hpp"
 #include "app/options.hpp"
 #include "app/run.hpp"
 #include "engine/core/log.hpp"
+#include "engine/host/host_inbox.hpp"
+#include "engine/host/host_queue.hpp"
 #include "match_fixture.hpp"
 
 namespace {
@@ -84,3 +87,27 @@ TEST(AdvertStandIn, UnlocksRoleThreeAndRevivesTwiceKeepingTheScore) {
 }
 
 }  // namespace
+
+// In a window the stand-in shows a card in place of each video it will answer: up at the call,
+// its bar filling, gone when the answer goes to the game. A refused video shows none.
+TEST(AdvertStandIn, WindowedRunsShowACardWhileTheVideoPlays) {
+    engine::scene s;
+    engine::set_host_inbox(&s.host());
+    for (auto m : {app::advert_standin::mode::grant, app::advert_standin::mode::deny}) {
+        app::advert_standin standin(m);
+        standin.show_cards(&s);
+        standin.call("reviveRole", {});
+        s.tick();
+        const bool granted = m == app::advert_standin::mode::grant;
+        EXPECT_EQ(s.find("advert_card") != nullptr, granted);
+        for (int t = 1; t < app::advert_standin::answer_ticks; ++t) standin.advance();
+        s.tick();
+        EXPECT_EQ(s.find("advert_card") != nullptr, granted) << "still playing";
+        EXPECT_EQ(s.host().pending(), 0u);
+        standin.advance();
+        EXPECT_EQ(s.host().pending(), granted ? 1u : 0u);
+        s.tick();
+        EXPECT_EQ(s.find("advert_card"), nullptr);
+    }
+    engine::set_host_inbox(nullptr);
+}

@@ -205,14 +205,15 @@ TEST_F(ControlsScreen, DraggedAndMirroredLayoutIsTheMatchs) {
     ticks(1);
     engine::input().pointer_up(3, from + engine::vec2{-200, 0});
     ticks(1);
-    EXPECT_EQ(game::controls().layout()[game::touch_part::jump].centre.x, 755);
+    const float dragged_x = game::touch_layout::defaults()[game::touch_part::jump].centre.x - 200;
+    EXPECT_EQ(game::controls().layout()[game::touch_part::jump].centre.x, dragged_x);
     ASSERT_TRUE(tap("controls/layout/toolbar/left_handed"));
     ASSERT_TRUE(tap("controls/layout/toolbar/done"));
 
     s.clear();
     start_match(1);
     ticks(2);
-    EXPECT_NEAR(centre_x(touch("leap")), 1280 - 755, 0.5f);
+    EXPECT_NEAR(centre_x(touch("leap")), 1280 - dragged_x, 0.5f);
     EXPECT_LT(centre_x(touch("attack")), 640);
     EXPECT_LT(centre_x(touch("skill")), 640);
     EXPECT_GT(centre_x(touch("joystick_zone")), 640);

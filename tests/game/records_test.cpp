@@ -2,12 +2,14 @@
 // through the real application, from the command line and from the start screen's button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/options.hpp"
 #include "app/run.hpp"
@@ -103,13 +105,14 @@ struct app_run {
         return all;
     }
     // A match by the smart bot that ends in a new best score, kept as the best run.
-    game::run_recording best_match(int role = 1) {
+    // The seed is one whose match with that hero is lost within the 140 s.
+    game::run_recording best_match(int role = 1, std::uint64_t seed = 5) {
         app::options o;
         o.quick_play = role;
         o.bot = "smart";
-        o.seed = 5;
+        o.seed = seed;
         o.seed_given = true;
-        o.seconds = 140;  // the match is lost after 131 s
+        o.seconds = 140;
         EXPECT_EQ(run(o, "match"), 0);
         EXPECT_NE(log("match").find("a new best run"), std::string::npos);
         std::string error;
@@ -141,6 +144,24 @@ TEST(BestRun, ReplayedFromTheCommandLineItEndsWithItsScoreAndSavesNothing) {
     std::ofstream(a.save() / "best_run.txt", std::ios::binary) << older.serialize();
     EXPECT_EQ(a.run(o, "older"), 1);
     EXPECT_NE(a.log("older").find("no longer plays the same"), std::string::npos);
+
+    // A replay ends with its recording, whether the game over comes later than recorded or
+    // earlier (with no revive to follow): it never outlasts it. A limit far past it keeps a
+    // fault from hanging the test.
+    for (const double part : {0.5, 2.0}) {
+        SCOPED_TRACE(part);
+        older = best;
+        older.ticks = std::uint64_t(double(best.ticks) * part);
+        std::erase_if(older.checks, [&](const auto& check) { return check.first > older.ticks; });
+        std::ofstream(a.save() / "best_run.txt", std::ios::binary) << older.serialize();
+        app::options limited = o;
+        limited.seconds = double(best.ticks) * 4 / 60;
+        EXPECT_EQ(a.run(limited, "cut"), 1);
+        EXPECT_NE(a.log("cut").find("its recording ended at tick " + std::to_string(older.ticks) +
+                                    " without its game over"),
+                  std::string::npos);
+        EXPECT_LT(a.dump("cut")["tick"].get<std::uint64_t>(), older.ticks + 600);
+    }
 
     // One of another rules version is not offered at all.
     older = best;
@@ -191,7 +212,7 @@ TEST(BestRun, WatchedFromTheStartScreenAndLeftWithAKeyOrAtItsEnd) {
 // before watching, not the best run's.
 TEST(BestRun, AfterWatchingTheStartScreenWorksWithTheHeroChosenBefore) {
     app_run a;
-    const game::run_recording best = a.best_match(2);
+    const game::run_recording best = a.best_match(2, 4);
     ASSERT_EQ(best.role, 2);
     std::ofstream(a.dir.path / "watch.txt") << "60 tap 1090 98\n900 key x press\n902 key x release\n"
                                                "1000 tap 640 400\n1100 tap 640 630\n";
@@ -248,6 +269,58 @@ TEST(BestRun, ARevivedRunReplaysThroughItsRevive) {
     EXPECT_NE(log.find("复活角色1"), std::string::npos) << "revived";
     EXPECT_EQ(log.find("advert stand-in: reviveRole"), std::string::npos) << "no video asked for";
     EXPECT_EQ(a.saved(), before);
+}
+
+// Every match of a session, the first or a later one, with revives or without, replays from its
+// file to the score it reached: nothing a match plays by is left over from the matches before it.
+TEST(BestRun, EveryMatchOfALongSessionReplaysFromItsFile) {
+    struct session_case {
+        const char* name;
+        const char* adverts;
+        std::uint64_t seed;
+    };
+    const session_case cases[] = {{"no videos", "", 27}, {"revives and unlocks by the stand-in", "grant", 27}};
+    for (const session_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app_run a;
+        std::vector<game::run_recording> matches;
+        game::records().set_observer([&](const game::run_recording& r) { matches.push_back(r); });
+        app::options o;
+        o.bot = "smart";
+        o.adverts = c.adverts;
+        o.seed = c.seed;
+        o.seed_given = true;
+        o.seconds = 1500;
+        const int code = a.run(o, "session");
+        game::records().set_observer({});
+        ASSERT_EQ(code, 0);
+        ASSERT_GE(matches.size(), 2u) << "a session of several matches";
+        if (*c.adverts) {
+            const bool revived = std::any_of(matches.begin(), matches.end(), [](const game::run_recording& r) {
+                return r.inputs.find("host SetReviveRole") != std::string::npos;
+            });
+            EXPECT_TRUE(revived) << "the bot asks for revives and the stand-in grants them";
+        }
+        for (std::size_t i = 0; i < matches.size(); ++i) {
+            SCOPED_TRACE("match " + std::to_string(i + 1) + " of " + std::to_string(matches.size()));
+            const fs::path folder = a.dir.path / ("replay" + std::to_string(i));
+            fs::create_directories(folder);
+            std::ofstream(folder / "best_run.txt", std::ios::binary) << matches[i].serialize();
+            app::options r;
+            r.headless = true;
+            r.replay_best = true;
+            r.adverts = c.adverts;
+            r.save_dir = folder.string();
+            r.log_file = (folder / "replay.log").string();
+            engine::log::to_stderr(false);
+            const int replayed = app::run(r);
+            engine::log::to_stderr(true);
+            EXPECT_EQ(replayed, 0);
+            EXPECT_NE(slurp(folder / "replay.log")
+                          .find("ended with " + std::to_string(matches[i].score) + " as recorded"),
+                      std::string::npos);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "match_fixture.hpp"
 
 #include "director/screen_fit.hpp"
+#include "engine/render/assets.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "shell/managers.hpp"
 
 using namespace testing_game;
@@ -81,27 +83,42 @@ TEST_F(StartUp, MuteAndMasterVolume) {
     EXPECT_FLOAT_EQ(engine::audio::master_volume(), 0);
 }
 
-TEST(ScreenFit, BackgroundScaleByTheLargerDifference) {
+// The camera shows the same world at every pixel size: the backdrop (18 × 10 units here) keeps
+// its scale while it covers what the screen shows around the 12.744 × 7.2 view, grows just enough
+// beyond that, and follows a change of the screen's size.
+TEST(ScreenFit, BackdropCoversTheScreenAtItsOwnScale) {
+    engine::assets::add_sprite("test_backdrop", engine::image(288, 160), 16);
     struct fit_case {
         int w, h;
         float factor;
         const char* line;
     };
-    for (auto c : {fit_case{1920, 1080, 1.5f, "以宽为准1.5"}, fit_case{1440, 720, 1, nullptr},
-                   fit_case{1280, 800, 1, nullptr}, fit_case{1080, 2340, 3.25f, "以高为准3.25"}}) {
+    for (auto c : {fit_case{1280, 720, 1, nullptr}, fit_case{1920, 1080, 1, nullptr}, fit_case{960, 540, 1, nullptr},
+                   fit_case{2532, 1170, 1, nullptr}, fit_case{1024, 768, 1, nullptr},
+                   fit_case{3000, 1000, 7.2f * 3 / 18, "以宽为准1.2"},
+                   fit_case{1080, 2340, 12.744f * 2340 / 1080 / 10, "以高为准2.76"}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         engine::scene s;
         engine::log_capture log;
         game::set_screen_size(c.w, c.h);
         auto& bg = s.create("background");
+        bg.add_component<engine::sprite_renderer>("test_backdrop");
         bg.add_component<game::game_bg_auto>();
+        s.tick();
         EXPECT_FLOAT_EQ(bg.local_scale().x, c.factor);
         EXPECT_FLOAT_EQ(bg.local_scale().z, c.factor);
         if (c.line) {
-            EXPECT_TRUE(log.contains(c.line));
+            EXPECT_TRUE(log.contains(c.line)) << log.lines().size();
         } else {
             EXPECT_TRUE(log.lines().empty());
         }
+        // A phone turned upright: the backdrop follows, and back again.
+        game::set_screen_size(c.h, c.w);
+        s.tick();
+        EXPECT_GE(bg.local_scale().y, 1.f);
+        game::set_screen_size(c.w, c.h);
+        s.tick();
+        EXPECT_FLOAT_EQ(bg.local_scale().y, c.factor);
     }
     game::set_screen_size(1280, 720);
 }

@@ -128,16 +128,95 @@ await page.reload();
 const reloaded = await waitFor(page, 'the start screen after the reload', (s) => s.front_end.screen === 'start' && s.tick > 40);
 check(reloaded.money === expected.money, `the gold is still ${expected.money} after a reload`);
 await page.screenshot({ path: join(outDir, 'desktop-start.png') });
-await page.keyboard.press('Escape'); // the exit hint, in Chinese: the page's own cut of the font
+// A page is left by its browser: no QUIT on the start screen, and the back key ends nothing.
+await page.keyboard.press('Escape');
 await ticksPass(page, 10);
-await page.screenshot({ path: join(outDir, 'desktop-exit-hint.png') });
+check(!(await page.evaluate(() => getComputedStyle(document.getElementById('message')).display !== 'none')),
+      'the back key on the start screen leaves the page as it was');
+
+// 2b. A purchase and a reload at once: the page reloads itself from the first animation frame
+// that shows the new gold (well within 20 ms of the purchase, however slow the machine), and the
+// gold is there after the reload. Whether the game's own write had landed before the reload or
+// only the write made as the page was left saved it is told.
+async function openShop(p, viewport) {
+  await waitFor(p, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await tap(p, viewport, 420, 550); // SHOP
+  return waitFor(p, 'the shop', (s) => s.front_end.screen === 'shop' && menusSettled(s));
+}
+const buyFirstPack = (p, viewport) => tap(p, viewport, 310, 538); // GET under 500 gold
+{
+  const buyer = await openPage(await browser.createBrowserContext(), desktop);
+  await buyer.goto(url);
+  const shop = await openShop(buyer, desktop);
+  await ticksPass(buyer, 5);
+  await buyer.evaluate(() => {
+    const before = Module.chromafallState().money;
+    const copies = Module.mirroredCopies || 0;
+    const watch = () => {
+      const now = Module.chromafallState().money;
+      if (now === before) return requestAnimationFrame(watch);
+      sessionStorage.setItem('purchase', JSON.stringify({ before, after: now, written: (Module.mirroredCopies || 0) > copies }));
+      location.reload();
+    };
+    requestAnimationFrame(watch);
+  });
+  const reloading = buyer.waitForNavigation({ timeout: patience });
+  await buyFirstPack(buyer, desktop).catch(() => {}); // the page may be gone before the finger is lifted
+  await reloading;
+  const after = await waitFor(buyer, 'the start screen after the quick reload', (s) => s.front_end.screen === 'start');
+  const bought = JSON.parse(await buyer.evaluate(() => sessionStorage.getItem('purchase')));
+  // The gold counts up on the screen; the first step of it is the frame of the purchase.
+  check(bought.after > shop.money && after.money === shop.money + 500,
+        `a reload in the frame of the purchase keeps it (${shop.money} + 500 = ${after.money}; ` +
+        `saved ${bought.written ? 'by the game before the reload' : 'as the page was left'})`);
+  await buyer.close();
+}
+
+// 2c. Two tabs on one storage: the second says so on its screen and saves nothing; when the
+// first is closed it takes over, with the first one's gold.
+{
+  const shared = await browser.createBrowserContext();
+  const first = await openPage(shared, desktop);
+  await first.goto(url);
+  const firstShop = await openShop(first, desktop);
+  await buyFirstPack(first, desktop);
+  const firstGold = firstShop.money + 500; // counted up on the screen: waited for to the end
+  await waitFor(first, 'the first tab\'s purchase', (s) => s.money === firstGold);
+  await first.waitForFunction(() => Module.mirroredCopies > 0, { timeout: patience });
+  const second = await openPage(shared, desktop);
+  await second.goto(url);
+  await openShop(second, desktop);
+  const shown = (p) => p.evaluate(() => {
+    const e = document.getElementById('elsewhere');
+    return getComputedStyle(e).display !== 'none' ? e.textContent : '';
+  });
+  check((await shown(first)) === '' && /open in another tab/.test(await shown(second)),
+        `the second tab says "${await shown(second)}"`);
+  const savedGold = () => first.evaluate(() => localStorage.getItem('chromafall:saved:/saved/settings.txt'));
+  const savedBefore = await savedGold();
+  await buyFirstPack(second, desktop);
+  const secondGold = firstGold + 500;
+  await waitFor(second, 'the second tab\'s purchase', (s) => s.money === secondGold);
+  await ticksPass(second, 30);
+  check((await savedGold()) === savedBefore && !(await second.evaluate(() => Module.mirroredCopies)),
+        `the second tab's purchase (${secondGold} gold) saves nothing`);
+  await first.screenshot({ path: join(outDir, 'tab-first.png') });
+  await second.screenshot({ path: join(outDir, 'tab-second.png') });
+  const takingOver = second.waitForNavigation({ timeout: patience });
+  await first.close();
+  await takingOver;
+  const taken = await waitFor(second, 'the second tab taking over', (s) => s.front_end.screen === 'start');
+  check(taken.money === firstGold && (await shown(second)) === '' && (await second.evaluate(() => Module.savedFolderHeld)),
+        `when the first tab closes the second takes over with its ${firstGold} gold`);
+  await second.close();
+}
 
 // 3. Two fingers at once: one holds the joystick to the right while the other taps jump.
 await page.goto(url);
 const before = await startMatch(page, desktop);
 await waitFor(page, 'the character on its feet', (s) => s.tick > before.tick + 150);
 const stick = toPage(desktop, 280, 510);
-const jump = toPage(desktop, 955, 605);
+const jump = toPage(desktop, 1200, 610);
 const start = await state(page);
 const runner = await page.touchscreen.touchStart(stick.x, stick.y);
 await ticksPass(page, 2);
@@ -180,6 +259,29 @@ await ticksPass(page, 10);
 check((await state(page)).front_end.screen === 'playing', 'and goes on when it is shown again');
 await page.close();
 
+// 4b. A phone turned upright in a match stands still (it is asked to be turned sideways) and
+// goes on only once it is turned back.
+{
+  const sideways = { width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+  const phone = await openPage(await browser.createBrowserContext(), sideways);
+  await phone.goto(url);
+  await startMatch(phone, sideways);
+  await phone.setViewport({ ...sideways, width: 390, height: 844 });
+  await phone.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  const framesOn = (n) => phone.evaluate((count) => new Promise((done) => {
+    const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : done());
+    next(count);
+  }), n);
+  await framesOn(5);
+  const uprightAt = (await state(phone)).tick;
+  await framesOn(60);
+  check((await state(phone)).tick === uprightAt, `a phone held upright stands the match still (tick ${uprightAt})`);
+  await phone.setViewport(sideways);
+  await waitFor(phone, 'the match going on sideways', (s) => s.tick > uprightAt);
+  check(['playing', 'paused'].includes((await state(phone)).front_end.screen), 'and it is there again sideways');
+  await phone.close();
+}
+
 // 5. A phone, sideways and upright.
 const phones = [
   ['phone-landscape', { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
@@ -188,15 +290,125 @@ const phones = [
 for (const [name, viewport] of phones) {
   const phone = await openPage(await browser.createBrowserContext(), viewport);
   await phone.goto(url);
-  await waitFor(phone, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s));
+  // Upright, the game stands still behind the hint from its first tick on.
+  const upright = viewport.height > viewport.width;
+  await waitFor(phone, 'the start screen', (s) => s.front_end && s.front_end.screen === 'start' && (upright || menusSettled(s)));
   const hint = await phone.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
   check(hint === (viewport.height > viewport.width), `${name}: the hint to turn the phone ${hint ? 'shows' : 'stays hidden'}`);
-  if (viewport.width > viewport.height) await startMatch(phone, viewport);
+  if (viewport.width > viewport.height) {
+    const begun = await startMatch(phone, viewport);
+    await waitFor(phone, 'the character on its feet', (s) => s.tick > begun.tick + 150);
+    // A thumb in the bar left of the playfield runs the joystick.
+    const bar = (viewport.width - 1280 * Math.min(viewport.width / 1280, viewport.height / 720)) / 2;
+    check(bar > 30, `${name}: the playfield has bars of ${bar} px beside it`);
+    const from = await state(phone);
+    const thumb = await phone.touchscreen.touchStart(bar / 2, viewport.height * 0.8);
+    await ticksPass(phone, 2);
+    await thumb.move(bar / 2 + 50, viewport.height * 0.8);
+    await ticksPass(phone, 30);
+    await phone.screenshot({ path: join(outDir, `${name}-thumb.png`) });
+    await thumb.end();
+    const to = await state(phone);
+    check(to.player.x > from.player.x + 0.3, `${name}: a thumb in the side bar ran the knight (x ${from.player.x} to ${to.player.x})`);
+  }
   await phone.screenshot({ path: join(outDir, `${name}.png`) });
   await phone.close();
 }
 
-const report = { transferred_bytes: transferred, files: pageFiles, first_frame_ms: Math.round(firstFrameMs) };
+// 5b. The screen filled at a phone's, a tablet's and two desktops' sizes: the start screen and
+// a match of each are kept to be looked at.
+for (const [name, viewport] of [
+  ['size-phone', { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+  ['size-tablet', { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+  ['size-desktop-720p', { width: 1280, height: 720, hasTouch: false }],
+  ['size-desktop-1080p', { width: 1920, height: 1080, hasTouch: false }],
+]) {
+  const p = await openPage(await browser.createBrowserContext(), viewport);
+  await p.goto(url);
+  await waitFor(p, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await p.screenshot({ path: join(outDir, `${name}-start.png`) });
+  await p.goto(`${url}?quick-play=1`);
+  await waitFor(p, 'the match', (s) => s.front_end.screen === 'playing' && s.tick > 150);
+  if (viewport.hasTouch) await tap(p, viewport, 640, 100); // a touch shows the controls
+  await ticksPass(p, 30);
+  await p.screenshot({ path: join(outDir, `${name}-match.png`) });
+  await p.close();
+}
+
+// 6. Frames at three device pixels a pixel: the canvas is drawn at two and scaled up by the
+// browser. The rate is told (it is the machine's), the canvas's size is checked.
+let frameRate;
+{
+  const viewport = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const phone = await openPage(await browser.createBrowserContext(), viewport);
+  await phone.goto(`${url}?quick-play=1`);
+  await waitFor(phone, 'the match', (s) => s.front_end.screen === 'playing' && s.tick > 200);
+  frameRate = await phone.evaluate(() => new Promise((done) => {
+    const t0 = performance.now(), tick0 = Module.chromafallState().tick;
+    let n = 0;
+    const frame = () => {
+      if (++n < 180) return requestAnimationFrame(frame);
+      const s = (performance.now() - t0) / 1000;
+      done({ frames: Math.round(180 / s), ticks: Math.round((Module.chromafallState().tick - tick0) / s),
+             canvas: [Module.canvas.width, Module.canvas.height] });
+    };
+    requestAnimationFrame(frame);
+  }));
+  check(frameRate.canvas[0] === 844 * 2 && frameRate.canvas[1] === 390 * 2,
+        `at three device pixels a pixel the canvas is ${frameRate.canvas.join(' × ')}: ` +
+        `${frameRate.frames} frames and ${frameRate.ticks} ticks a second`);
+  await phone.close();
+}
+
+// 6b. A best run recorded by the desktop game plays the same in the page.
+{
+  const runText = await (await fetch(`${url}best_run.txt`)).text();
+  const recorded = Number(/^score (\d+)$/m.exec(runText)[1]);
+  const watcher = await openPage(await browser.createBrowserContext(), desktop);
+  const ended = new Promise((done) => watcher.on('console', (m) => {
+    const t = m.text();
+    const same = /replay: the best run ended with (\d+) as recorded/.exec(t);
+    if (same) done({ same: true, score: Number(same[1]), level: m.type() });
+    if (/the best run no longer plays the same/.test(t)) done({ same: false, text: t });
+  }));
+  await watcher.goto(`${url}?best-run=best_run.txt&replay-best&verbose`);
+  const outcome = await Promise.race([ended, new Promise((r) => setTimeout(() => r({ same: false, text: 'no end' }), patience))]);
+  check(outcome.same && outcome.score === recorded,
+        `the desktop's best run plays the same in the page (${recorded}${outcome.same ? '' : ': ' + outcome.text})`);
+  check(outcome.level === 'log', `a log line reaches the console at its own level (${outcome.level}), not as a warning`);
+  const exported = await watcher.evaluate(() => FS.readFile('/saved/best_run.txt', { encoding: 'utf8' }));
+  check(exported === runText, 'and the page keeps it byte for byte, as its export gives it');
+  await watcher.close();
+}
+
+// 7. Installed and offline: once loaded, the service worker serves the page with the server
+// stopped (this is the last step: the server is gone after it).
+{
+  const offline = await openPage(await browser.createBrowserContext(), desktop);
+  await offline.goto(url);
+  await waitFor(offline, 'the start screen', (s) => s.front_end.screen === 'start');
+  await offline.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: patience });
+  const manifest = await offline.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+  check(manifest.display === 'fullscreen' && manifest.icons.length > 0, 'the page has a web app manifest');
+  const server = Number(process.env.CHROMAFALL_WEB_SERVER_PID);
+  if (!server) fail('no server to stop (CHROMAFALL_WEB_SERVER_PID)');
+  process.kill(server);
+  // Until the server's port refuses a connection.
+  const until = Date.now() + patience;
+  while (await fetch(url).then(() => true, () => false)) {
+    if (Date.now() > until) fail('the server did not stop');
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  check(true, 'the server is stopped');
+  await offline.reload();
+  const back = await waitFor(offline, 'the start screen offline', (s) => s.front_end.screen === 'start' && s.tick > 40);
+  check(back.front_end.screen === 'start', 'the page starts again with the server stopped, from its service worker');
+  await offline.screenshot({ path: join(outDir, 'offline-start.png') });
+  await offline.close();
+}
+
+const report = { transferred_bytes: transferred, files: pageFiles, first_frame_ms: Math.round(firstFrameMs),
+                 frames_at_three_device_pixels: frameRate };
 writeFileSync(join(outDir, 'page-load.json'), JSON.stringify(report, null, 2) + '\n');
 console.log(`browser test: the page transferred ${transferred} bytes compressed; first frame after ${Math.round(firstFrameMs)} ms`);
 console.log('browser test: passed');
