@@ -68,8 +68,13 @@ public:
     // --- state ---
     graph_ref _gameover_fsm;
     engine::handle<game_controller> __game;
-    bool select_role_finish = false;
-    bool button_restart_bool = false;
+    /// Where the player is: the screen shown, or the stage of the match's life.
+    enum class screen_state { start, shop, heroes, playing, paused, dying, offer, restarting };
+    screen_state state() const { return state_; }
+    /// A match has been made and not yet left: a second start is refused.
+    bool select_role_finish() const { return state_ >= screen_state::playing; }
+    /// A restart runs: a second one is refused.
+    bool button_restart_bool() const { return state_ == screen_state::restarting; }
     int player_selective = 1;
     bool isStart = true;
     int ADTimer = 5;
@@ -162,10 +167,10 @@ public:
     void records_close();
 
     /// The screen a player sees now, for logs and state dumps: "start", "shop", "roles",
-    /// "playing", "paused", "dying", "offer", "game over", "restarting".
+    /// "playing", "paused", "dying", "offer", "game over" (the offer run out), "restarting".
     std::string screen() const;
     /// A match has been lost and neither revived nor left since.
-    bool match_lost() const { return match_lost_; }
+    bool match_lost() const { return state_ == screen_state::dying || state_ == screen_state::offer; }
 
 private:
     void create_match();
@@ -177,7 +182,7 @@ private:
     void replay_update();
     engine::sequence replay_ending();
 
-    bool match_lost_ = false;
+    screen_state state_ = screen_state::start;
     int chosen_before_replay_ = 1;  // the player's hero while a best run plays
 };
 

@@ -22,12 +22,12 @@ void button_controller::create_match() {
     const auto i = std::size_t(player_selective - 1);
     if (!_Game || i >= _players.size() || !_players[i]) return;
     match_parts m = game::create_match(owner_scene(), *_Game, *_players[i], _data_controller.get(), match._game.get());
-    select_role_finish = true;
+    state_ = screen_state::playing;
     __game = engine::handle_of(m.director);
 }
 
 void button_controller::Select_role_start() {
-    if (select_role_finish || fading()) return;
+    if (select_role_finish() || fading()) return;
     play(_audio_button_down);
     switch_music(_audio_game_background);
     fade(match._game, 1, 1);
@@ -42,7 +42,7 @@ void button_controller::Revive_role_start() {
     // Only a lost match whose game-over screen is shown can be revived: a callback that comes
     // after a restart or a second one for the same offer would make a match behind the menus.
     const auto* panel = over._gameover.get();
-    if (!match_lost_ || !panel || !panel->active_in_scene()) {
+    if (!match_lost() || !panel || !panel->active_in_scene()) {
         engine::log::warning("revive ignored: no lost match is waiting for one");
         return;
     }
@@ -50,19 +50,20 @@ void button_controller::Revive_role_start() {
     play(_audio_button_down);
     switch_music(_audio_game_background);
     close_gameover();
-    match_lost_ = false;
-    if (game_controller* director = __game.get()) {
-        select_role_finish = false;
-        button_restart_bool = false;
-        director->object().destroy();
-    }
+    if (game_controller* director = __game.get()) director->object().destroy();
     records().match_revived(owner_scene().clock().tick);
     create_match();
 }
 
-void button_controller::button_game_pause() { match.pause(); }
+void button_controller::button_game_pause() {
+    match.pause();
+    if (state_ == screen_state::playing) state_ = screen_state::paused;
+}
 
-void button_controller::return_yes() { match.resume(); }
+void button_controller::return_yes() {
+    match.resume();
+    if (state_ == screen_state::paused) state_ = screen_state::playing;
+}
 
 void button_controller::return_no() {
     play(_audio_button_down);
@@ -77,9 +78,9 @@ void button_controller::return_no() {
 
 void button_controller::button_restart_pause() {
     play(_audio_button_down);
-    engine::log::line(button_restart_bool ? "True" : "False");
-    if (button_restart_bool) return;
-    button_restart_bool = true;
+    engine::log::line(button_restart_bool() ? "True" : "False");
+    if (button_restart_bool()) return;
+    state_ = screen_state::restarting;
     if (auto* d = _data_controller.get()) d->drop_score();
     start_sequence(Button_restart(), "Button_restart");
 }
@@ -97,7 +98,7 @@ void button_controller::stop_director() {
 
 void button_controller::game_over() {
     stop_director();
-    match_lost_ = true;
+    state_ = screen_state::dying;
     if (auto* d = _data_controller.get()) records().match_over(owner_scene().clock().tick, d->score_target());
     start_sequence(r_game_over(), "r_game_over");
 }
@@ -111,21 +112,23 @@ engine::sequence button_controller::r_game_over() {
     if (records().replay_finished()) start_sequence(replay_ending(), "replay_ending");
 }
 
-void button_controller::open_gameover() { over.open(); }
+void button_controller::open_gameover() {
+    over.open();
+    if (state_ == screen_state::dying) state_ = screen_state::offer;
+}
 
 void button_controller::close_gameover() { over.close(); }
 
 void button_controller::button_restart() { over.go_on(); }
 
 void button_controller::restart() {
-    if (button_restart_bool) return;
-    button_restart_bool = true;
+    if (button_restart_bool()) return;
+    state_ = screen_state::restarting;
     if (auto* d = _data_controller.get()) d->drop_score();
     start_sequence(Button_restart(), "Button_restart");
 }
 
 engine::sequence button_controller::Button_restart() {
-    match_lost_ = false;
     if (owner_scene().clock().time_scale == 0) {
         owner_scene().set_time_scale(1);
         if (auto* w = match._window_return.get()) w->set_active(false);
@@ -135,8 +138,7 @@ engine::sequence button_controller::Button_restart() {
     co_await engine::seconds(0.5);
     fade(heroes._selectrole, 1, 1);
     fade(home._money, 1, 1);
-    button_restart_bool = false;
-    select_role_finish = false;
+    state_ = screen_state::heroes;
     switch_music(_audio_game_background1);
     if (game_controller* director = __game.get()) director->object().destroy();
 }
@@ -162,7 +164,7 @@ void button_controller::back_key() {
 
 void button_controller::update() {
     replay_update();
-    if (select_role_finish && !match_lost_)
+    if (select_role_finish() && !match_lost() && !button_restart_bool())
         if (auto* d = _data_controller.get()) records().match_tick(owner_scene().clock().tick, d->score_target());
     back_key();
     if (isStart && !over.fill_bar()) return;  // a full bar ends this frame's step, key included
@@ -173,14 +175,19 @@ void button_controller::update() {
 }
 
 std::string button_controller::screen() const {
-    auto active = [](const object_ref& o) { return o.get() && o->active_in_scene(); };
-    if (button_restart_bool) return "restarting";
-    if (active(over._gameover)) return ADTimer > 0 ? "offer" : "game over";
-    if (match_lost_) return "dying";
-    if (select_role_finish)
-        return owner_scene().clock().time_scale == 0 && active(match._window_return) ? "paused" : "playing";
-    if (active(heroes._selectrole)) return "roles";
-    if (active(shop._shop)) return "shop";
+    // Between the menus the one still shown counts (a screen fading out is still seen).
+    auto shown = [](const object_ref& o) { return o.get() && o->active_in_scene(); };
+    switch (state_) {
+        case screen_state::start:
+        case screen_state::shop:
+        case screen_state::heroes:
+            return shown(heroes._selectrole) ? "roles" : shown(shop._shop) ? "shop" : "start";
+        case screen_state::playing: return "playing";
+        case screen_state::paused: return "paused";
+        case screen_state::dying: return "dying";
+        case screen_state::offer: return ADTimer > 0 ? "offer" : "game over";
+        case screen_state::restarting: return "restarting";
+    }
     return "start";
 }
 

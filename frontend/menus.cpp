@@ -30,10 +30,7 @@ void button_controller::start() {
     if (auto* o = over._gameover.get()) _gameover_fsm = engine::handle_of(o->get_component<engine::state_graph>());
     send_to(home._start, "play");
     // A match made before the first tick (the quick-play shortcut) keeps its flags.
-    if (!__game) {
-        select_role_finish = false;
-        button_restart_bool = false;
-    }
+    if (!__game) state_ = screen_state::start;
 }
 
 void button_controller::switch_music(const std::string& clip) const {
@@ -47,8 +44,7 @@ void button_controller::start_start() {
     fade(heroes._selectrole, 1, 1);
     fade(home._money, 1, 1);
     Select_role_flush();
-    select_role_finish = false;
-    button_restart_bool = false;
+    state_ = screen_state::heroes;
     if (auto* hud = match._game.get())
         if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
 }
@@ -59,6 +55,7 @@ void button_controller::start_shop() {
     if (auto* money = home._money.get(); money && !money->active_in_scene()) fade(home._money, 1, 0.8f);
     fade(home._start, 0, 0.8f);
     fade(shop._shop, 1, 0.8f);
+    state_ = screen_state::shop;
 }
 
 void button_controller::shop_close() {
@@ -67,6 +64,7 @@ void button_controller::shop_close() {
     fade(home._money, 0, 0.5f);
     fade(shop._shop, 0, 0.5f);
     fade(home._start, 1, 0.5f);
+    state_ = screen_state::start;
 }
 
 void button_controller::Select_close() {
@@ -75,6 +73,7 @@ void button_controller::Select_close() {
     fade(home._start, 1, 0.5f);
     fade(heroes._selectrole, 0, 0.5f);
     fade(home._money, 0, 0.5f);
+    state_ = screen_state::start;
 }
 
 

@@ -14,7 +14,7 @@
 namespace game {
 
 void button_controller::watch_best_run() {
-    if (select_role_finish || fading() || records().replaying()) return;
+    if (select_role_finish() || fading() || records().replaying()) return;
     std::string error;
     if (!records().begin_replay(error)) {
         engine::log::warning("watch best run: " + error);
@@ -44,9 +44,7 @@ void button_controller::leave_replay() {
     if (auto* d = _data_controller.get()) d->reload_saved();
     stop_director();
     if (game_controller* director = __game.get()) director->object().destroy();
-    match_lost_ = false;
-    select_role_finish = false;
-    button_restart_bool = false;
+    state_ = screen_state::start;
     isStart = false;
     if (auto* panel = over._gameover.get()) panel->set_active(false);
     if (auto* w = match._window_return.get()) w->set_active(false);
