@@ -1,8 +1,11 @@
 #pragma once
-// The front end's controller, on the object "game_controller": every screen of the game and the
-// buttons on them. Its shares live in files of their own: menus.cpp (start screen, windows,
-// shop), roles.cpp (role selection and purchase), match_lifecycle.cpp (match start, pause, game
-// over, revive, restart) and sound_switches.cpp.
+// The front end's controller, on the object "game_controller": it owns the screens (one module
+// each: start_screen, shop_screen, how_to_screen, heroes_screen, match_screen, game_over_screen,
+// sound_screen, controls_screen), keeps the one screen state, and has the operations the
+// buttons, the host and the dying hero call, which forward to the screens. What it does itself
+// is the changes between them: menu_changes.cpp (scene start and the menus' fades),
+// match_lifecycle.cpp (match start, pause and leave, game over, revive, restart) and
+// replays.cpp (the best run watched again).
 #include <array>
 #include <functional>
 #include <string>

@@ -1,6 +1,5 @@
 // The best run watched again: a match of its own played from the recording, marked as a replay,
-// saving nothing; any key, click or touch (or its end) goes back to the start screen. And the
-// records screen, opened from the information panel.
+// saving nothing; any key, click or touch (or its end) goes back to the start screen.
 #include "director/game_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"

@@ -1,4 +1,4 @@
-// The start screen, its windows, the shop and the changes between these screens.
+// The scene's start, and the changes between the start screen, the shop and the hero screen.
 #include <string>
 
 #include "engine/core/app_exit.hpp"
