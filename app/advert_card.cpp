@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/ui_kit.hpp"
+#include "frontend/ui_kit.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/group_opacity.hpp"
@@ -37,9 +37,9 @@ void advert_card::show(engine::scene& s, const std::string& reward) {
         o.add_component<engine::ui_rect>().place({0.5f, 1}, at, {580, px + 12});
         o.add_component<engine::ui_text>(t, px, c);
     };
-    text("title", "REWARDED VIDEO", 40, {0, -56}, content::ui_kit::colours::title);
-    text("reward", reward, 28, {0, -118}, content::ui_kit::colours::text);
-    text("note", "(no video here: this card plays in its place)", 20, {0, -166}, content::ui_kit::colours::dim_text);
+    text("title", "REWARDED VIDEO", 40, {0, -56}, game::ui_kit::colours::title);
+    text("reward", reward, 28, {0, -118}, game::ui_kit::colours::text);
+    text("note", "(no video here: this card plays in its place)", 20, {0, -166}, game::ui_kit::colours::dim_text);
 
     auto& track = panel.add_child("track");
     track.add_component<engine::ui_rect>().place({0.5f, 0}, {0, 48}, {bar_w, bar_h});
@@ -47,7 +47,7 @@ void advert_card::show(engine::scene& s, const std::string& reward) {
     auto& bar = track.add_child("bar");
     auto& bar_rect = bar.add_component<engine::ui_rect>();
     bar_rect.place({0, 0.5f}, {0, 0}, {0, bar_h});
-    bar.add_component<engine::ui_image>("pixel_white", content::ui_kit::colours::gold);
+    bar.add_component<engine::ui_image>("pixel_white", game::ui_kit::colours::gold);
 
     card_ = root.self();
     bar_ = engine::handle_of(&bar_rect);

@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/host/host_inbox.hpp"
 #include "shell/advert.hpp"
+#include "player/roster.hpp"
 
 namespace app {
 
@@ -17,7 +18,7 @@ void advert_standin::call(std::string_view method, std::vector<engine::host_valu
     engine::log::line("advert stand-in: " + engine::format_host_call(method, args));
     std::optional<answer> a;
     if (method == "unLockRole" && args.size() == 1 && std::holds_alternative<int>(args[0]))
-        a = answer{answer_ticks, "SetUnLockRole", "player" + std::to_string(std::get<int>(args[0]))};
+        a = answer{answer_ticks, "SetUnLockRole", std::string(game::hero_of(std::get<int>(args[0]) + 1).key.name)};
     else if (method == "reviveRole" && args.empty()) a = answer{answer_ticks, "SetReviveRole", std::nullopt};
     if (!a) return;  // an interstitial: shown, nothing to answer
     if (mode_ == mode::deny) engine::log::line("advert stand-in: the video was closed before its reward");

@@ -6,6 +6,7 @@
 
 #include "content/tuning.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "player/roster.hpp"
 
 namespace app::gallery {
 
@@ -57,7 +58,7 @@ void build_characters(page& p) {
     constexpr float cell_h = 18 * scale + 14;
     float y = content_top;
     for (int n = 1; n <= 4; ++n) {
-        const std::string who = "player" + std::to_string(n);
+        const std::string who(game::hero_of(n).looks);
         std::vector<std::string> frames = numbered(who + "_idle", 2);
         for (auto& f : numbered(who + "_run", 4)) frames.push_back(f);
         for (auto& f : numbered(who + "_jump", 2)) frames.push_back(f);

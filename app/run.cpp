@@ -22,7 +22,6 @@
 #include "app/run_logs.hpp"
 #include "app/state_dump.hpp"
 #include "content/audio/sound.hpp"
-#include "content/feel/saved_keys.hpp"
 #include "content/main_scene.hpp"
 #include "director/board.hpp"
 #include "director/game_controller.hpp"
@@ -48,7 +47,7 @@
 #include "engine/ui/frame_step.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "player/control_scheme.hpp"
-#include "shell/dev_mode.hpp"
+#include "engine/input/dev_keys.hpp"
 
 namespace app {
 
@@ -459,7 +458,6 @@ int run(const options& opt) {
     engine::log::set_time_prefix(opt.log_time);
     engine::set_page_state([s = &st] { return dump_state_json(s->scene); });
     game::declare_saved_ranges(engine::settings());
-    content::feel::declare_saved_keys(engine::settings());
     // A page saves in its frames, a sixtieth of a second apart: still in its storage by 0.1 s.
     if (!engine::page_save_dir().empty())
         engine::settings().set_write_delay({std::chrono::milliseconds(20), std::chrono::milliseconds(75)});
@@ -486,7 +484,7 @@ int run(const options& opt) {
         return 2;
     }
     engine::seed_random(st.seed);
-    game::set_dev_mode(opt.dev);
+    engine::set_dev_mode(opt.dev);
     engine::input() = engine::input_state{};
 
     engine::set_host_inbox(&st.scene.host());

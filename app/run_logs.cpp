@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/store/settings_store.hpp"
+#include "progress/saved_keys.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own count of live allocations (g++ ships the library, not its header).
@@ -22,7 +23,7 @@ namespace app {
 namespace {
 
 // The keys the progress is saved under.
-constexpr const char* progress_keys[] = {"money", "score_max", "player0", "player1", "player2", "player3"};
+constexpr const auto& progress_keys = game::saved_keys::all;
 
 std::size_t heap_in_use() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -51,14 +52,14 @@ void progress_lines::check() {
         engine::log::line("progress saved: mark=" + std::to_string(mark) + " wall_ms=" + wall_ms(at));
     }
     std::array<int, key_count> now{};
-    for (int i = 0; i < key_count; ++i) now[std::size_t(i)] = store.get_int(progress_keys[i], -1);
+    for (int i = 0; i < key_count; ++i) now[std::size_t(i)] = store.get_int(progress_keys[std::size_t(i)].name, -1);
     if (!first_ && now == last_) return;
     if (first_) saved_mark_ = store.last_saved().first;
     first_ = false;
     last_ = now;
     std::string text = "progress:";
     for (int i = 0; i < key_count; ++i)
-        text += std::string(" ") + progress_keys[i] + "=" + std::to_string(now[std::size_t(i)]);
+        text.append(" ").append(progress_keys[std::size_t(i)].name).append("=").append(std::to_string(now[std::size_t(i)]));
     engine::log::line(text + " mark=" + std::to_string(store.change_mark()) +
                       " wall_ms=" + wall_ms(std::chrono::system_clock::now()));
 }

@@ -95,7 +95,7 @@ std::string dump_state_json(engine::scene& s) {
     j["mode"] = director ? json(game::mode_name(director->game_mode)) : json(nullptr);
     j["score"] = progress ? progress->score : 0;
     j["money"] = progress ? progress->money : 0;
-    j["best_score"] = engine::settings().get_int("score_max", 0);
+    j["best_score"] = game::read_saved(game::saved_keys::best_score);
     j["blocks"] = blocks_of(s);
     j["coins"] = s.find_all_with_tag("gold").size();
     j["props"] = s.find_all_with_tag("prop").size();

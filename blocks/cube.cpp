@@ -12,8 +12,8 @@
 #include "progress/data_controller.hpp"
 #include "progress/grade.hpp"
 #include "progress/object_pool.hpp"
-#include "shell/dev_mode.hpp"
-#include "shell/managers.hpp"
+#include "engine/input/dev_keys.hpp"
+#include "engine/audio/sound_service.hpp"
 
 namespace game {
 
@@ -35,7 +35,7 @@ const char* cube_id_name(Cube_ID id) {
 
 namespace {
 void play(const std::string& clip) {
-    if (AudioManager* a = Managers::_Audio.get()) a->Play_sound(clip);
+    if (engine::sound_service* a = engine::sound()) a->Play_sound(clip);
 }
 }  // namespace
 
@@ -76,7 +76,7 @@ void cube::Init() {
 
 void cube::update() {
     if (is_tween) tween_step();
-    if (dev_key_down(engine::key::r)) Die();
+    if (engine::dev_key_down(engine::key::r)) Die();
     const vec3 p = object().position();
     if (_rigidbody && _rigidbody->velocity().x != 0) object().set_position({x, p.y, p.z});
     if (object().position().x != x) object().set_position({x, p.y, p.z});

@@ -6,13 +6,13 @@
 #include "blocks/cube.hpp"
 #include "engine/core/scene_object.hpp"
 #include "player/player_move.hpp"
-#include "shell/managers.hpp"
+#include "engine/audio/sound_service.hpp"
 
 namespace game {
 
 namespace {
 void play(const std::string& clip) {
-    if (AudioManager* a = Managers::_Audio.get()) a->Play_sound(clip);
+    if (engine::sound_service* a = engine::sound()) a->Play_sound(clip);
 }
 }  // namespace
 

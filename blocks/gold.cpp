@@ -4,7 +4,7 @@
 #include "engine/core/scene_object.hpp"
 #include "progress/data_controller.hpp"
 #include "records/records.hpp"
-#include "shell/managers.hpp"
+#include "engine/audio/sound_service.hpp"
 
 namespace game {
 
@@ -46,7 +46,7 @@ void Gold::update() {
 void Gold::add_money() {
     if (god_time >= 0) return;
     if (data_controller* d = _data_controller.get()) {
-        if (AudioManager* a = Managers::_Audio.get()) a->Play_sound(_money);
+        if (engine::sound_service* a = engine::sound()) a->Play_sound(_money);
         d->add_money(2, false);
         records().note_gold(2);
     }

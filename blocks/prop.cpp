@@ -4,7 +4,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
 #include "player/player_move.hpp"
-#include "shell/managers.hpp"
+#include "engine/audio/sound_service.hpp"
 
 namespace game {
 
@@ -84,7 +84,7 @@ void Prop::Judge() {
 }
 
 void Prop::play(const std::string& clip) {
-    if (AudioManager* a = Managers::_Audio.get()) a->Play_sound(clip);
+    if (engine::sound_service* a = engine::sound()) a->Play_sound(clip);
 }
 
 void Prop::on_trigger_enter(engine::collider& other) {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "content/feel/celebrations.hpp"
 #include "content/feel/mode_lines.hpp"
 #include "director/mode_clue.hpp"
 #include "engine/core/random.hpp"
@@ -181,29 +180,6 @@ struct prop_drift : graph_behaviour {
     }
 };
 
-struct record_flash : graph_behaviour {
-    double t = -1;
-    void on_event(state_graph& g, std::string_view event) override {
-        if (event != "start_show") return;
-        t = 0;
-        feel::celebrate_new_best(g.object());
-    }
-    void on_update(state_graph& g, double dt) override {
-        if (t < 0) return;
-        t += dt;
-        auto* text = g.object().get_component<engine::ui_text>();
-        const float pulse = 1 + 0.25f * float(std::sin(t * 12.0)) * float(std::max(0.0, 1.0 - t / 1.5));
-        g.object().set_local_scale({pulse, pulse, 1});
-        if (text)
-            text->colour = std::fmod(t, 0.3) < 0.15 ? engine::color{1, 0.85f, 0.2f, 1} : engine::color{1, 1, 1, 1};
-        if (t > 1.5) {
-            t = -1;
-            g.object().set_local_scale({1, 1, 1});
-            if (text) text->colour = {1, 0.85f, 0.2f, 1};
-        }
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<graph_behaviour> camera_shake_behaviour() { return std::make_unique<camera_shake>(); }
@@ -214,6 +190,5 @@ std::unique_ptr<graph_behaviour> popup_rise_behaviour(float rise_time, float fad
 std::unique_ptr<graph_behaviour> prop_drift_behaviour(float speed_x, float speed_y) {
     return std::make_unique<prop_drift>(speed_x, speed_y);
 }
-std::unique_ptr<graph_behaviour> record_flash_behaviour() { return std::make_unique<record_flash>(); }
 
 }  // namespace content

@@ -23,6 +23,6 @@ std::unique_ptr<engine::graph_behaviour> popup_rise_behaviour(float rise_time, f
 std::unique_ptr<engine::graph_behaviour> prop_drift_behaviour(float speed_x, float speed_y);
 
 /// The best-score text: on "start_show", pulses in size and colour.
-std::unique_ptr<engine::graph_behaviour> record_flash_behaviour();
+
 
 }  // namespace content

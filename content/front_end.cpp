@@ -2,292 +2,23 @@
 
 #include <string>
 
-#include "content/feel/howto_icons.hpp"
-#include "content/front_end_behaviours.hpp"
 #include "content/templates.hpp"
-#include "content/ui_kit.hpp"
-#include "content/web_page_menus.hpp"
-#include "engine/core/platform.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/graph/state_graph.hpp"
-#include "engine/store/settings_store.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/group_opacity.hpp"
-#include "engine/ui/scroll_view.hpp"
-#include "engine/ui/slider.hpp"
-#include "engine/ui/ui_mask.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/ui_controller.hpp"
+#include "frontend/ui_kit.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/advert.hpp"
-#include "shell/managers.hpp"
-#include "shell/quit.hpp"
 
 namespace content {
 
-using namespace ui_kit;
-using front_end_parts::calls;
+using namespace game::ui_kit;
+using engine::handle_of;
 using game::button_controller;
 
-namespace {
-
-using engine::handle_of;
-
-// A window of a screen: a panel of its own size in the middle, which the window graph grows.
-engine::scene_object& window_panel(engine::scene_object& screen_obj, engine::vec2 size, const std::string& title) {
-    auto& w = screen_obj.add_child("window");
-    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, size);
-    frame(w, "ui_panel");
-    if (!title.empty()) label(w, "title", title, 44, {0.5f, 1}, {0, -50}, {size.x - 40, 60}, colours::title);
-    return w;
-}
-
-engine::scene_object& graph_window(engine::scene_object& canvas, const std::string& name, engine::vec2 size,
-                                   const std::string& title) {
-    auto& s = screen(canvas, name, true);
-    s.add_component<engine::state_graph>(window_behaviour());
-    window_panel(s, size, title);
-    s.set_active(false);
-    return s;
-}
-
-void build_start(engine::scene_object& canvas, button_controller& c) {
-    auto& start = screen(canvas, "start", false);
-    start.add_component<engine::state_graph>(start_screen_behaviour());
-    auto& title = picture(start, "title", "title_logo", {0.5f, 1}, {0, -40}, {640, 176});
-    title.preserve_aspect = true;
-    auto& buttons = start.add_child("buttons");
-    buttons.add_component<engine::ui_rect>().stretch();
-    buttons.add_component<engine::group_opacity>();
-    auto& play = push_button(buttons, "play", "ui_button", "PLAY", {0.5f, 0.5f}, {0, -40}, {380, 120},
-                             calls(c, &button_controller::start_start), 52);
-    auto& shop = push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 84},
-                             calls(c, &button_controller::start_shop));
-    auto& info = push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 84},
-                             calls(c, &button_controller::start_state));
-    auto& quit = push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 84},
-                             calls(c, &button_controller::start_Quit));
-    if constexpr (engine::is_web_page) web_page_start_row(shop, info, quit);
-    auto& sound = icon_button(buttons, "sound", "icon_sound_on", {0, 1}, {64, -64}, 88,
-                              calls(c, &button_controller::start_video));
-    c._button_audioSwitch = handle_of(sound.object().find_child("icon")->get_component<engine::ui_image>());
-    c._button_audioSwitch_sprite_start = "icon_sound_on";
-    c._button_audioSwitch_sprite_close = "icon_sound_off";
-    focus_screen(start, 0, &play);
-    // A second game on the same save folder shows the progress and saves nothing: it says so.
-    auto& in_use = label(start, "in_use", "This save folder is in use by another game: nothing is saved", 26,
-                         {0.5f, 0}, {0, 96}, {1100, 40}, engine::color{1, 0.62f, 0.4f, 1});
-    // (A web page says it over every screen, in the page's own words: another tab.)
-    in_use.object().set_active(engine::settings().in_use_elsewhere() && !engine::is_web_page);
-    c._start = start.self();
-}
-
-void build_money(engine::scene_object& canvas, button_controller& c, game::data_controller& progress) {
-    auto& money = screen(canvas, "money", false);
-    auto& box = money.add_child("box");
-    box.add_component<engine::ui_rect>().place({1, 1}, {-24, -24}, {260, 76});
-    frame(box, "ui_panel").raycast_target = false;
-    picture(box, "coin", "icon_gold", {0, 0.5f}, {20, 0}, {48, 48});
-    auto& amount = label(box, "amount", "0", 40, {1, 0.5f}, {-24, 2}, {170, 60}, colours::gold, 1);
-    progress._money_text = handle_of(&amount);
-    money.set_active(false);
-    c._money = money.self();
-}
-
-void build_shop(engine::scene_object& canvas, button_controller& c) {
-    auto& shop = screen(canvas, "shop", true);
-    auto& w = window_panel(shop, {1040, 540}, "GOLD SHOP");
-    w.get_component<engine::ui_rect>()->anchored_position = {0, -30};  // clear of the gold panel
-    auto self = c.self_as<button_controller>();
-    struct pack {
-        const char* name;
-        const char* sprite;
-        const char* amount;
-        float x;
-        void (button_controller::*down)();
-        void (button_controller::*up)();
-        void (button_controller::*buy)();
-        button_controller::graph_ref button_controller::*graph;
-    };
-    const pack packs[] = {
-        {"pack1", "pack_500", "500", -330, &button_controller::buy_1_down, &button_controller::buy_1_top,
-         &button_controller::buy_1, &button_controller::_buy_1},
-        {"pack2", "pack_1000", "1000", 0, &button_controller::buy_2_down, &button_controller::buy_2_top,
-         &button_controller::buy_2, &button_controller::_buy_2},
-        {"pack3", "pack_3000", "3000", 330, &button_controller::buy_3_down, &button_controller::buy_3_top,
-         &button_controller::buy_3, &button_controller::_buy_3},
-    };
-    for (const pack& p : packs) {
-        auto& card = w.add_child(p.name);
-        card.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {p.x, -26}, {290, 380});
-        frame(card, "role_slot").raycast_target = false;
-        auto& graph = card.add_component<engine::state_graph>(press_behaviour());
-        c.*(p.graph) = handle_of(&graph);
-        auto& pic = picture(card, "picture", p.sprite, {0.5f, 1}, {0, -34}, {176, 176});
-        pic.preserve_aspect = true;
-        label(card, "amount", std::string(p.amount) + " gold", 36, {0.5f, 1}, {0, -222}, {260, 50}, colours::gold);
-        auto& get = push_button(card, "get", "ui_button", "GET", {0.5f, 0}, {0, 28}, {200, 80}, calls(c, p.buy));
-        get.on_press.add_persistent_listener(calls(c, p.down));
-        get.on_release.add_persistent_listener(calls(c, p.up));
-    }
-    icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::shop_close));
-    focus_screen(shop, 0, nullptr, calls(c, &button_controller::shop_close));
-    shop.set_active(false);
-    c._shop = shop.self();
-}
-
-void build_quit_window(engine::scene_object& canvas, button_controller& c) {
-    auto& q = graph_window(canvas, "window_Quit", {620, 330}, "LEAVE THE GAME?");
-    auto& w = *q.find_child("window");
-    auto self = c.self_as<button_controller>();
-    push_button(w, "yes", "ui_button", "YES", {0.5f, 0}, {-140, 80}, {220, 84}, calls(c, &button_controller::Quit_yes));
-    auto& no =
-        push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {140, 80}, {220, 84}, calls(c, &button_controller::Quit_no));
-    focus_screen(q, 20, &no, calls(c, &button_controller::Quit_no));
-    c._window_Quit = q.self();
-}
-
-// The lines of the information panel, top to bottom: a heading is marked by a leading '#'.
-const char* const info_lines[] = {
-    "# Survive the falling blocks",
-    "Blocks drop onto the twelve columns and stack up.",
-    "Jump from block to block: you can only jump from blocks,",
-    "and the floor, iron blocks, shells and explosions are deadly.",
-    "A block landing on you, or a new one that finds you in its",
-    "way, costs health. At zero health the run is over.",
-    "# Break chains",
-    "Hit a block to break it with its chain: the neighbours of",
-    "the same colour. Gold, bombs and iron join any chain.",
-    "A chain of n blocks scores n x 100 x n / 10.",
-    "Chains of 5 to 8 drop a power-up; 9 or more heal you.",
-    "Gold blocks burst into coins worth 2 gold each.",
-    "# Controls",
-    "Run: A / D, the arrow keys, a stick or the joystick.",
-    "Jump: Space, W, the up arrow, A on a pad, or the arrow button.",
-    "Attack: J, X on a pad, or the sword button.",
-    "Blink (the mage): K, Y on a pad, or the lightning button.",
-    "Pause: Escape, Start on a pad, or the pause button.",
-    "Menus: arrows or the d-pad to choose, Enter or A to press.",
-    "# Heroes",
-    "The knight is always ready. The mage is bought with gold;",
-    "the ninja and the monk are unlocked by watching a video",
-    "once you have saved up their price.",
-    "# Credits",
-    "Design, code, art, sound and music: the Chromafall team.",
-    "Made with SDL2 and Box2D.",
-};
-
-void build_info_panel(engine::scene_object& canvas, button_controller& c) {
-    auto& st = graph_window(canvas, "state", {960, 600}, "HOW TO PLAY");
-    auto& w = *st.find_child("window");
-    auto& view_obj = w.add_child("view");
-    auto& view_rect = view_obj.add_component<engine::ui_rect>();
-    view_rect.anchor_min = {0, 0};
-    view_rect.anchor_max = {1, 1};
-    view_rect.size_delta = {-120, -170};
-    view_rect.anchored_position = {-20, -40};
-    view_obj.add_component<engine::ui_mask>();
-    auto& view = view_obj.add_component<engine::scroll_view>();
-    auto& content_obj = view_obj.add_child("content");
-    auto& content_rect = content_obj.add_component<engine::ui_rect>();
-    constexpr float line_h = 40;
-    const float height = float(std::size(info_lines)) * line_h + 20;
-    content_rect.anchor_min = {0, 1};
-    content_rect.anchor_max = {1, 1};
-    content_rect.pivot = {0.5f, 1};
-    content_rect.size_delta = {0, height};
-    float y = -10;
-    int n = 0;
-    for (const char* line : info_lines) {
-        const bool heading = line[0] == '#';
-        const float indent = heading ? 0 : feel::howto_icon_column;
-        if (const char* icon = heading ? nullptr : feel::howto_icon(line))
-            picture(content_obj, "icon" + std::to_string(n), icon, {0, 1}, {4, y - line_h / 2}, {32, 32})
-                .object()
-                .get_component<engine::ui_rect>()
-                ->pivot = {0, 0.5f};
-        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 22, {0, 1},
-                        {indent, y - line_h / 2}, {820 - indent, line_h}, heading ? colours::title : colours::text, -1);
-        t.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
-        y -= line_h;
-    }
-    view.set_content(content_rect);
-
-    engine::ui_rect* track = nullptr;
-    auto& bar = vertical_scrollbar(w, "Scrollbar Vertical", track);
-    track->place({1, 0.5f}, {-50, -20}, {28, 400});
-    view.set_scrollbar(bar);
-
-    auto self = c.self_as<button_controller>();
-    auto& close =
-        icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::state_close));
-    focus_screen(st, 20, &close, calls(c, &button_controller::state_close));
-    c._state = st.self();
-}
-
-void build_video_panel(engine::scene_object& canvas, button_controller& c) {
-    auto& v = graph_window(canvas, "video", {640, 340}, "BONUS VIDEO");
-    auto& w = *v.find_child("window");
-    label(w, "text", "Watch a short video for a bonus.", 30, {0.5f, 0.5f}, {0, 0}, {560, 60});
-    auto self = c.self_as<button_controller>();
-    auto& close =
-        icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::video_close));
-    focus_screen(v, 20, &close, calls(c, &button_controller::video_close));
-    c._video = v.self();
-}
-
-// Keeps the exit hint (and its back-key handling) to the menus: it is off while the match's HUD
-// shows.
-class menus_only : public engine::component {
-public:
-    engine::handle<engine::scene_object> target, hud;
-    void update() override {
-        auto* t = target.get();
-        const auto* h = hud.get();
-        if (t && h && t->active_self() == h->active_in_scene()) t->set_active(!h->active_in_scene());
-    }
-};
-
-// The start screen's and the pause window's buttons that open the sound settings.
-void open_settings_from(button_controller& c, engine::state_graph& settings) {
-    auto g = handle_of(&settings);
-    auto open = [g] {
-        if (game::AudioManager* audio = game::Managers::_Audio.get()) audio->Play_sound("button_down");
-        if (auto* gr = g.get()) gr->send("open");
-    };
-    icon_button(*c._start->find_child("buttons"), "settings", "icon_music_on", {0, 1}, {164, -64}, 88, open);
-    icon_button(*c._window_return->find_child("window"), "settings", "icon_music_on", {1, 1}, {-20, -20}, 84, open);
-}
-
-void build_quit_hint(engine::scene_object& canvas, engine::scene_object& hud) {
-    auto& text = label(canvas, "quit_hint", "", 34, {0.5f, 0}, {0, 40}, {1000, 56}, engine::color{1, 1, 1, 0.95f});
-    auto& quit = text.object().add_component<game::Quit>();
-    quit.Show = handle_of(&text);
-    auto& keeper = canvas.add_component<menus_only>();
-    keeper.target = text.object().self();
-    keeper.hud = hud.self();
-}
-
-}  // namespace
-
 namespace front_end_parts {
-
-std::function<void()> calls(button_controller& c, void (button_controller::*fn)()) {
-    return [self = c.self_as<button_controller>(), fn] {
-        if (auto* b = self.get()) (b->*fn)();
-    };
-}
-
-void build_menus(engine::scene_object& canvas, button_controller& c) {
-    build_start(canvas, c);
-    build_shop(canvas, c);
-}
-
-void build_windows(engine::scene_object& canvas, button_controller& c) {
-    build_quit_window(canvas, c);
-    build_info_panel(canvas, c);
-    build_video_panel(canvas, c);
-}
 
 const engine::prefab& popup_box() {
     static const engine::prefab p{"not_have_pop_up", [](engine::scene_object& o) {
@@ -323,7 +54,13 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     auto& owner = s.create("game_controller");
     auto& fades = owner.add_component<game::UI_controller>();
     auto& c = owner.add_component<button_controller>();
-    api.m_button = handle_of(&c);
+    auto front = c.self_as<button_controller>();
+    api.unlock_role = [front](const std::string& key) {
+        if (auto* b = front.get()) b->SetRole(key);
+    };
+    api.revive_role = [front] {
+        if (auto* b = front.get()) b->Revive_role_start();
+    };
     c._audio_button_down = "button_down";
     c._audio_button = "button";
     c._audio_button_error = "button_error";
@@ -340,18 +77,7 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     for (int role = 1; role <= 4; ++role) c._players.push_back(&templates::character(role));
     c.volume_copy = 1;
 
-    c._game = hud.self();
-    // Drawn bottom to top: the start screen and the gold panel under the windows over them.
-    front_end_parts::build_menus(canvas, c);
-    front_end_parts::build_roles(canvas, c);
-    build_money(canvas, c, progress);  // over the shop and the role screen
-    front_end_parts::build_match_screens(canvas, hud, c, progress);
-    front_end_parts::build_windows(canvas, c);  // over everything else
-    front_end_parts::build_records(canvas, hud, c);
-    auto& settings = front_end_parts::build_settings(canvas, c);
-    open_settings_from(c, settings);
-    front_end_parts::build_controls(canvas, *settings.object().find_child("window"));  // over the settings
-    if constexpr (!engine::is_web_page) build_quit_hint(canvas, hud);  // a page is left by its browser
+    c.build(canvas, hud, progress);
     return c;
 }
 

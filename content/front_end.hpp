@@ -1,11 +1,8 @@
 #pragma once
-// The screens around the match: start screen, gold panel, shop, role selection, the windows, the
-// HUD's buttons, the pause window and the game-over panel, with the controller that runs them
-// on the object "game_controller".
-#include <functional>
-
+// The front end as the scene holds it: the host bridge's object, the canvas, and the object
+// "game_controller" with the controller, given its clips, templates and services; the
+// controller's screens build themselves under the canvas.
 #include "engine/core/scene.hpp"
-#include "engine/graph/state_graph.hpp"
 
 namespace game {
 class button_controller;
@@ -18,20 +15,6 @@ namespace content {
 game::button_controller& build_front_end(engine::scene& s, game::data_controller& progress, engine::scene_object& hud);
 
 namespace front_end_parts {
-/// A click action that calls `fn` on the controller, if it still exists.
-std::function<void()> calls(game::button_controller& c, void (game::button_controller::*fn)());
-// Each fills in its share of the controller's fields.
-void build_menus(engine::scene_object& canvas, game::button_controller& c);
-void build_windows(engine::scene_object& canvas, game::button_controller& c);
-/// The sound settings window (closed); its graph opens it on "open".
-engine::state_graph& build_settings(engine::scene_object& canvas, game::button_controller& c);
-/// The controls screen (closed), over the settings window, and its button in that window.
-void build_controls(engine::scene_object& canvas, engine::scene_object& settings_window);
-void build_roles(engine::scene_object& canvas, game::button_controller& c);
-void build_match_screens(engine::scene_object& canvas, engine::scene_object& hud, game::button_controller& c,
-                         game::data_controller& progress);
-/// The records: the start screen's watch button, the HUD's replay mark, the records screen.
-void build_records(engine::scene_object& canvas, engine::scene_object& hud, game::button_controller& c);
 /// The two templates of the message pop-up: its box and its text.
 const engine::prefab& popup_box();
 const engine::prefab& popup_text();

@@ -5,7 +5,7 @@
 #include "content/art/art.hpp"
 #include "content/audio/sound.hpp"
 #include "content/behaviours.hpp"
-#include "content/feel/celebrations.hpp"
+#include "frontend/celebrations.hpp"
 #include "content/front_end.hpp"
 #include "content/layers.hpp"
 #include "content/templates.hpp"
@@ -29,6 +29,7 @@
 #include "player/life_time.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/managers.hpp"
+#include "player/roster.hpp"
 
 namespace content {
 
@@ -207,12 +208,11 @@ void build_main_scene(engine::scene& s) {
     build_playfield(s);
     auto& keeper = s.create("data_controller");
     auto& progress = keeper.add_component<game::data_controller>();
-    progress.player1_price = tuning::player1_price;
-    progress.player2_price = tuning::player2_price;
-    progress.player3_price = tuning::player3_price;
-    progress.player4_price = tuning::player4_price;
+    int* prices[] = {&progress.player1_price, &progress.player2_price, &progress.player3_price,
+                     &progress.player4_price};
+    for (const game::hero& h : game::roster) *prices[h.role - 1] = h.price;
     build_front_end(s, progress, build_hud(s, progress));
-    s.create("menu_sounds").add_component<feel::menu_sounds>();
+    s.create("menu_sounds").add_component<game::menu_sounds>();
 }
 
 void quick_play(engine::scene& s, int role, const game::board_layout* board) {
@@ -220,8 +220,8 @@ void quick_play(engine::scene& s, int role, const game::board_layout* board) {
     auto* front = owner ? owner->get_component<game::button_controller>() : nullptr;
     if (!front) return;
     // As if the start screen had been left for the role screen a moment ago.
-    if (auto* start = front->_start.get()) start->set_active(false);
-    if (auto* roles = front->_selectrole.get()) roles->set_active(true);
+    if (auto* start = front->home._start.get()) start->set_active(false);
+    if (auto* roles = front->heroes._selectrole.get()) roles->set_active(true);
     front->player_selective = role;
     front->Select_role_start();
     if (game::game_controller* director = front->__game.get(); director && board) director->opening_board = *board;

@@ -27,6 +27,7 @@
 #include "player/player_move.hpp"
 #include "progress/object_pool.hpp"
 #include "progress/popups.hpp"
+#include "player/roster.hpp"
 
 namespace content::templates {
 
@@ -392,8 +393,7 @@ const engine::prefab& character(int role) {
     static engine::prefab cache[4];
     const int i = role < 1 || role > 4 ? 0 : role - 1;
     if (!cache[i].build) {
-        std::string role_name = "player";
-        role_name += char('1' + i);
+        const std::string role_name(game::hero_of(i + 1).looks);
         cache[i] = {role_name, [i, role_name](engine::scene_object& o) {
                         o.set_layer(layer::character);
                         auto& s = o.add_component<engine::sprite_renderer>(role_name + "_idle_0");
@@ -414,10 +414,10 @@ const engine::prefab& character(int role) {
                         auto& p = o.add_component<game::player_move>();
                         p.Player_ID = game::player_ID(i);
                         p._audio_player_leap = "leap";
-                        p._audio_player1_attack = "player1_attack";
-                        p._audio_player2_attack = "player2_attack";
-                        p._audio_player3_attack = "player3_attack";
-                        p._audio_player4_attack = "player4_attack";
+                        p._audio_player1_attack = std::string(game::roster[0].attack_sound);
+                        p._audio_player2_attack = std::string(game::roster[1].attack_sound);
+                        p._audio_player3_attack = std::string(game::roster[2].attack_sound);
+                        p._audio_player4_attack = std::string(game::roster[3].attack_sound);
                         p._audio_player_hrut = "player_hurt";
                         p._audio_player_die = "player_die";
                         p._audio_player_attacked = "player_attacked";

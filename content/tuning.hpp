@@ -14,15 +14,6 @@ constexpr float cube_position_y = 3.1f;
 /// world units; centre height of the floor row.
 constexpr float floor_row_y = -2.5f;
 
-// --- roles ---
-/// gold; role 1 is always unlocked.
-constexpr int player1_price = 0;
-/// gold needed before the advert that unlocks role 2 is offered.
-constexpr int player2_price = 300;
-/// gold needed before the advert that unlocks role 3 is offered.
-constexpr int player3_price = 600;
-/// gold; role 4 is bought outright. About five good matches of gold.
-constexpr int player4_price = 1000;
 
 // --- bodies ---
 /// gravity scale of a first-row block: the same pull as a landed block.

@@ -18,8 +18,8 @@
 #include "player/player_move.hpp"
 #include "progress/data_controller.hpp"
 #include "progress/object_pool.hpp"
-#include "shell/dev_mode.hpp"
-#include "shell/managers.hpp"
+#include "engine/input/dev_keys.hpp"
+#include "engine/audio/sound_service.hpp"
 
 namespace game {
 
@@ -54,9 +54,9 @@ void game_controller::start() {
 }
 
 void game_controller::update() {
-    if (dev_key_down(engine::key::t)) owner_scene().set_time_scale(0);
-    if (dev_key_down(engine::key::g)) owner_scene().set_time_scale(1);
-    if (dev_key_down(engine::key::p)) engine::log::print(time_interval);
+    if (engine::dev_key_down(engine::key::t)) owner_scene().set_time_scale(0);
+    if (engine::dev_key_down(engine::key::g)) owner_scene().set_time_scale(1);
+    if (engine::dev_key_down(engine::key::p)) engine::log::print(time_interval);
     if (game_mode != Game_mode::Normal) return;
     mode_row_time -= float(frame_time());
     if (mode_row_time > 0) return;
@@ -223,7 +223,7 @@ engine::sequence game_controller::mode_row_start() {
 }
 
 void game_controller::switch_music(const std::string& clip) {
-    if (AudioManager* audio = Managers::_Audio.get()) audio->Switch_background_sound(clip);
+    if (engine::sound_service* audio = engine::sound()) audio->Switch_background_sound(clip);
 }
 
 void game_controller::Scene_stop() {

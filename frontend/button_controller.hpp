@@ -1,9 +1,13 @@
 #pragma once
-// The front end's controller, on the object "game_controller": every screen of the game and the
-// buttons on them. Its shares live in files of their own: menus.cpp (start screen, windows,
-// shop), roles.cpp (role selection and purchase), match_lifecycle.cpp (match start, pause, game
-// over, revive, restart) and sound_switches.cpp.
+// The front end's controller, on the object "game_controller": it owns the screens (one module
+// each: start_screen, shop_screen, how_to_screen, heroes_screen, match_screen, game_over_screen,
+// sound_screen, controls_screen), keeps the one screen state, and has the operations the
+// buttons, the host and the dying hero call, which forward to the screens. What it does itself
+// is the changes between them: menu_changes.cpp (scene start and the menus' fades),
+// match_lifecycle.cpp (match start, pause and leave, game over, revive, restart) and
+// replays.cpp (the best run watched again).
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,14 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "frontend/controls_screen.hpp"
+#include "frontend/game_over_screen.hpp"
+#include "frontend/heroes_screen.hpp"
+#include "frontend/how_to_screen.hpp"
+#include "frontend/match_screen.hpp"
+#include "frontend/shop_screen.hpp"
+#include "frontend/sound_screen.hpp"
+#include "frontend/start_screen.hpp"
 
 namespace game {
 
@@ -38,10 +50,6 @@ public:
     engine::handle<UI_controller> _UI_controller;
     engine::handle<data_controller> _data_controller;
     object_ref _canvas;  // message pop-ups go under it
-    object_ref _start, _shop, _selectrole, _money, _game, _gameover, _state, _video, _window_Quit;
-    object_ref _window_return;  // the pause window
-    graph_ref _buy_1, _buy_2, _buy_3;  // press animations of the gold packs
-    graph_ref _1, _2, _3, _4;  // press animations of the role buttons
     const engine::prefab* _not_have_pop_up = nullptr;
     const engine::prefab* _not_have = nullptr;
     const engine::prefab* _Game = nullptr;
@@ -49,35 +57,42 @@ public:
     engine::handle<Advert> _advert;
     engine::handle<MyAPI> m_MyAPI;
 
-    object_ref _Gaoliang_transform;  // the selection highlight
-    std::array<object_ref, 4> _Select_role_transform;  // the four role slots
-    std::array<engine::handle<engine::ui_text>, 4> _player_price_display;
-    std::array<object_ref, 4> _select_role_goumai;  // shown while a role is locked
-    std::array<object_ref, 4> _select_role_goumaiwanbi;  // shown once it is unlocked
-    object_ref _prompt_box;
-    engine::handle<engine::ui_text> _buy_player_prompt;
-    engine::handle<engine::ui_image> Queren_Image;
-    engine::handle<engine::button> _pop_yes;
-    std::string JiXu_Sprite, JiXu_Sprite1;  // confirm looks: advert, gold
+    // --- the screens, each with its widgets, its building and its presses ---
+    start_screen home{*this};
+    heroes_screen heroes{*this};
+    match_screen match{*this};
+    game_over_screen over{*this};
+    controls_screen bindings;
+    sound_screen sound{*this};
+    how_to_screen how_to{*this};
+    shop_screen shop{*this};
 
-    engine::handle<engine::ui_image> JiXu_Image;  // the continue button's look
-    std::string JiXu_Sprite2;  // its look once the offer has run out
-    engine::handle<engine::slider> m_Slider;  // the revive-offer bar
-
-    engine::handle<engine::ui_image> _button_audioSwitch, _button_game_audioSwitch;
-    std::string _button_audioSwitch_sprite_start, _button_audioSwitch_sprite_close;
-    std::string _button_game_sprite_start, _button_game_sprite_close;
 
     // --- state ---
     graph_ref _gameover_fsm;
     engine::handle<game_controller> __game;
-    bool select_role_finish = false;
-    bool button_restart_bool = false;
+    /// Where the player is: the screen shown, or the stage of the match's life.
+    enum class screen_state { start, shop, heroes, playing, paused, dying, offer, restarting };
+    screen_state state() const { return state_; }
+    /// A match has been made and not yet left: a second start is refused.
+    bool select_role_finish() const { return state_ >= screen_state::playing; }
+    /// A restart runs: a second one is refused.
+    bool button_restart_bool() const { return state_ == screen_state::restarting; }
     int player_selective = 1;
     bool isStart = true;
     int ADTimer = 5;
     int totalTime = 5;
     float volume_copy = 0;
+
+    // --- what the screens share ---
+    /// Plays a click or any clip of the front end (nothing for an empty name).
+    void play(const std::string& clip) const;
+    /// A panel fade runs: a screen change now is refused.
+    bool fading() const;
+    void fade(const object_ref& panel, int direction, float time);
+
+    /// Builds every screen under `canvas`, bottom to top, and the HUD's buttons on `hud`.
+    void build(engine::scene_object& canvas, engine::scene_object& hud, data_controller& progress);
 
     void awake() override;
     void start() override;
@@ -138,15 +153,15 @@ public:
     /// The game lost the player's attention (the window its focus, the page hidden, a phone
     /// held upright): a match being played opens its pause window.
     void focus_lost();
+    /// Back to the heroes after a match (once: a restart already running is left alone); the
+    /// score is dropped at once.
+    void restart();
 
     // Sound switches.
     void start_video();
     void button_game_voice();
 
     // Records: the best run watched again, and the records screen (replays.cpp).
-    object_ref _watch_best;  // the start screen's button, shown once a best run exists
-    object_ref _replay_mark;  // on the HUD while a replay plays
-    object_ref _records;  // the records screen
     /// Plays the best run back in a match of its own: nothing it does is saved.
     void watch_best_run();
     /// Ends a replay, finished or not, and goes back to the start screen.
@@ -155,37 +170,28 @@ public:
     void records_close();
 
     /// The screen a player sees now, for logs and state dumps: "start", "shop", "roles",
-    /// "playing", "paused", "dying", "offer", "game over", "restarting".
+    /// "playing", "paused", "dying", "offer", "game over" (the offer run out), "restarting".
     std::string screen() const;
     /// A match has been lost and neither revived nor left since.
-    bool match_lost() const { return match_lost_; }
+    bool match_lost() const { return state_ == screen_state::dying || state_ == screen_state::offer; }
 
 private:
-    void play(const std::string& clip) const;
-    bool fading() const;
-    void fade(const object_ref& panel, int direction, float time);
-    void select_role(int role);
-    void open_prompt(int role, const std::string& question, const std::string& look);
     void create_match();
     void switch_music(const std::string& clip) const;
     void stop_director();
     void back_key();
-    void buy_pack(int gold);
-    void flip_master_volume(engine::ui_image* look, const std::string& on, const std::string& off);
     engine::sequence r_game_over();
-    engine::sequence CountDown();
-    engine::sequence gameover_active_false();
     engine::sequence Button_restart();
     void replay_update();
     engine::sequence replay_ending();
 
-    bool match_lost_ = false;
+    screen_state state_ = screen_state::start;
     int chosen_before_replay_ = 1;  // the player's hero while a best run plays
 };
 
 /// The role's saved-settings key: "player0" .. "player3" for roles 1..4.
 std::string role_key(int role);
-/// The role (1..4) a saved-settings key names, or 0 when it names none.
-int role_of_key(const std::string& key);
+/// A click action that calls `fn` on the controller, if it still exists.
+std::function<void()> calls(button_controller& c, void (button_controller::*fn)());
 
 }  // namespace game

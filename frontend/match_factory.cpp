@@ -6,6 +6,7 @@
 #include "engine/physics/world.hpp"
 #include "player/life_time.hpp"
 #include "player/player_move.hpp"
+#include "player/roster.hpp"
 #include "progress/data_controller.hpp"
 #include "progress/object_pool.hpp"
 
@@ -28,7 +29,8 @@ match_parts create_match(engine::scene& s, const engine::prefab& match, const en
         m.director->set_data_controller(progress);
     }
     if (mover) {
-        mover->player_flush(3, 700, 4, 0.2f, 20, 1);
+        const hero_base& b = base_values;  // the hero's own factors follow in its first frame
+        mover->player_flush(b.move, b.leap, b.gravity, b.attack, b.ballistic, b.power);
         mover->set_object_pool(m.game->get_component<object_pool>());
     }
     if (hud)

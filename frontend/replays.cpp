@@ -1,6 +1,5 @@
 // The best run watched again: a match of its own played from the recording, marked as a replay,
-// saving nothing; any key, click or touch (or its end) goes back to the start screen. And the
-// records screen, opened from the information panel.
+// saving nothing; any key, click or touch (or its end) goes back to the start screen.
 #include "director/game_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
@@ -14,7 +13,7 @@
 namespace game {
 
 void button_controller::watch_best_run() {
-    if (select_role_finish || fading() || records().replaying()) return;
+    if (select_role_finish() || fading() || records().replaying()) return;
     std::string error;
     if (!records().begin_replay(error)) {
         engine::log::warning("watch best run: " + error);
@@ -24,10 +23,10 @@ void button_controller::watch_best_run() {
     play(_audio_button_down);
     engine::settings().begin_scratch();
     switch_music(_audio_game_background);
-    fade(_start, 0, 1);
-    fade(_money, 0, 1);
-    fade(_game, 1, 1);
-    if (auto* hud = _game.get())
+    fade(home._start, 0, 1);
+    fade(home._money, 0, 1);
+    fade(match._game, 1, 1);
+    if (auto* hud = match._game.get())
         if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
     chosen_before_replay_ = player_selective;
     player_selective = role;
@@ -44,26 +43,24 @@ void button_controller::leave_replay() {
     if (auto* d = _data_controller.get()) d->reload_saved();
     stop_director();
     if (game_controller* director = __game.get()) director->object().destroy();
-    match_lost_ = false;
-    select_role_finish = false;
-    button_restart_bool = false;
+    state_ = screen_state::start;
     isStart = false;
-    if (auto* panel = _gameover.get()) panel->set_active(false);
-    if (auto* w = _window_return.get()) w->set_active(false);
+    if (auto* panel = over._gameover.get()) panel->set_active(false);
+    if (auto* w = match._window_return.get()) w->set_active(false);
     owner_scene().set_time_scale(1);
-    if (auto* hud = _game.get()) hud->set_active(false);
-    if (auto* mark = _replay_mark.get()) mark->set_active(false);
+    if (auto* hud = match._game.get()) hud->set_active(false);
+    if (auto* mark = how_to._replay_mark.get()) mark->set_active(false);
     // The start screen comes back as it left, faded in, its buttons shown and taking presses;
     // the hero chosen is the player's again.
     player_selective = chosen_before_replay_;
-    fade(_start, 1, 0.5f);
+    fade(home._start, 1, 0.5f);
     switch_music(_audio_game_background1);
-    if (auto* o = _watch_best.get()) o->set_active(records().best_run().has_value());
+    if (auto* o = how_to._watch_best.get()) o->set_active(records().best_run().has_value());
 }
 
 void button_controller::replay_update() {
     const bool replaying = records().replaying();
-    if (auto* mark = _replay_mark.get()) {
+    if (auto* mark = how_to._replay_mark.get()) {
         if (mark->active_self() != replaying) mark->set_active(replaying);
         // What is shown is the recorded run, until it goes out of step.
         if (auto* text = mark->find_child("text"); replaying && text)
@@ -75,7 +72,7 @@ void button_controller::replay_update() {
                 if (t->text != want) t->set_text(want);
             }
     }
-    if (auto* o = _watch_best.get()) {
+    if (auto* o = how_to._watch_best.get()) {
         const bool offer = records().best_run().has_value() && !replaying;
         if (o->active_self() != offer) o->set_active(offer);
     }
@@ -95,21 +92,8 @@ engine::sequence button_controller::replay_ending() {
     leave_replay();
 }
 
-// The records screen takes the information panel's place, and gives it back.
-void button_controller::start_records() {
-    play(_audio_button_down);
-    if (auto* o = _state.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send("close");
-    if (auto* o = _records.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send("open");
-}
+void button_controller::start_records() { how_to.open_records(); }
 
-void button_controller::records_close() {
-    play(_audio_button_down);
-    if (auto* o = _records.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send("close");
-    if (auto* o = _state.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send("open");
-}
+void button_controller::records_close() { how_to.close_records(); }
 
 }  // namespace game

@@ -18,8 +18,9 @@
 #include "progress/popups.hpp"
 #include "progress/data_controller.hpp"
 #include "progress/object_pool.hpp"
-#include "shell/dev_mode.hpp"
-#include "shell/managers.hpp"
+#include "engine/input/dev_keys.hpp"
+#include "player/roster.hpp"
+#include "engine/audio/sound_service.hpp"
 
 namespace game {
 
@@ -33,7 +34,7 @@ void player_move::set_data_controller(data_controller* d) { _data_controller = e
 void player_move::set_object_pool(object_pool* p) { _object_pool = engine::handle_of(p); }
 
 void player_move::play(const std::string& clip) {
-    if (AudioManager* a = Managers::_Audio.get()) a->Play_sound(clip);
+    if (engine::sound_service* a = engine::sound()) a->Play_sound(clip);
 }
 
 engine::rigid_body* player_move::body() {
@@ -68,18 +69,10 @@ void player_move::start() {
         if (auto* a = pad.get_component_in_children<attack_botton>(true)) a->set_player_move(this);
         if (auto* s = pad.get_component_in_children<skill_button>(true)) s->set_player_move(this);
     }
-    switch (Player_ID) {
-        case player_ID::player4: arms_power *= 1.4f; break;
-        case player_ID::player3:
-            arms_power *= 1.4f;
-            move_speed *= 1.4f;
-            break;
-        case player_ID::player2:
-            move_speed *= 1.6f;
-            leap_size *= 1.1f;
-            break;
-        case player_ID::player1: break;
-    }
+    const hero& me = hero_of(int(Player_ID) + 1);
+    move_speed *= me.move_factor;
+    leap_size *= me.leap_factor;
+    arms_power *= me.power_factor;
     start_sequence(start_bug(), "start_bug");
 }
 
@@ -92,9 +85,9 @@ engine::sequence player_move::start_bug() {
 }
 
 void player_move::update() {
-    if (dev_key_down(engine::key::y)) engine::log::print("移动速度:", move_speed, "攻击力", arms_power);
-    if (dev_key_down(engine::key::n)) send_AddBlood();
-    if (dev_key_down(engine::key::m)) send_RemoveBlood();
+    if (engine::dev_key_down(engine::key::y)) engine::log::print("移动速度:", move_speed, "攻击力", arms_power);
+    if (engine::dev_key_down(engine::key::n)) send_AddBlood();
+    if (engine::dev_key_down(engine::key::m)) send_RemoveBlood();
     const float dt = float(frame_time());
     if (attack_time) {
         attack_speed -= dt;

@@ -8,7 +8,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/store/settings_store.hpp"
 #include "progress/number_format.hpp"
-#include "shell/dev_mode.hpp"
+#include "engine/input/dev_keys.hpp"
 
 namespace game {
 
@@ -33,17 +33,20 @@ int whole_score(double v) {
 }
 }  // namespace
 
-void declare_saved_ranges(engine::settings_store& store) {
-    constexpr int most = std::numeric_limits<int>::max();
-    store.set_range("money", 0, most);
-    store.set_range("score_max", 0, most);
-    for (int i = 0; i < data_controller::player_number; ++i) store.set_range("player" + std::to_string(i), 0, 1);
+int data_controller::price_of(int role) const {
+    switch (role) {
+        case 1: return player1_price;
+        case 2: return player2_price;
+        case 3: return player3_price;
+        case 4: return player4_price;
+        default: return 0;
+    }
 }
 
 void data_controller::start() {
     players.assign(player_number, 0);
-    engine::settings().set_int("player0", 1);
-    money = engine::settings().get_int("money", 10);
+    write_saved(saved_keys::heroes[0], 1);
+    money = read_saved(saved_keys::money);
     players_flush();
     add_money(0, false);
 }
@@ -66,7 +69,7 @@ void data_controller::reload_saved() {
     score_count_.running = false;
     ++money_count_.generation;
     ++score_count_.generation;
-    money = engine::settings().get_int("money", 10);
+    money = read_saved(saved_keys::money);
     score = 0;
     players_flush();
     show_money();
@@ -76,7 +79,7 @@ void data_controller::reload_saved() {
 void data_controller::players_flush() {
     if (players.size() < std::size_t(player_number)) players.resize(player_number, 0);
     for (int i = 0; i < player_number; ++i)
-        players[std::size_t(i)] = engine::settings().get_int("player" + std::to_string(i), players[std::size_t(i)]);
+        players[std::size_t(i)] = engine::settings().get_int(saved_keys::heroes[std::size_t(i)].name, players[std::size_t(i)]);
 }
 
 void data_controller::show_money() {
@@ -84,7 +87,7 @@ void data_controller::show_money() {
     set_text(_money_text_hud, std::to_string(money));
 }
 void data_controller::show_score() { set_text(_score_text, std::to_string(score)); }
-void data_controller::save_money() { engine::settings().set_int("money", money); }
+void data_controller::save_money() { write_saved(saved_keys::money, money); }
 
 void data_controller::add_money(int add, bool is_lerp) {
     if (is_lerp) {
@@ -111,7 +114,7 @@ void data_controller::SeveMoney(int moneyAdd) {
 
 void data_controller::save_counted_money() {
     const double target = money_count_.running ? money_count_.to : double(money);
-    engine::settings().set_int("money", target >= double(money_cap) ? money_cap : int(target));
+    write_saved(saved_keys::money, target >= double(money_cap) ? money_cap : int(target));
 }
 
 void data_controller::add_score(int add, bool blush, bool is_lerp) {
@@ -173,15 +176,15 @@ engine::sequence data_controller::count_lerp(bool is_money, std::uint64_t genera
 }
 
 int data_controller::best_before_over() const {
-    return shown_best_ ? *shown_best_ : engine::settings().get_int("score_max", 0);
+    return shown_best_ ? *shown_best_ : read_saved(saved_keys::best_score);
 }
 
 void data_controller::settle_best() {
-    const int best = engine::settings().get_int("score_max", 0);
+    const int best = read_saved(saved_keys::best_score);
     shown_best_ = best;
     // As the panel will count it: the float of the score, made whole.
     const int reached = whole_score(double(float(score_target())));
-    if (reached > best) engine::settings().set_int("score_max", reached);
+    if (reached > best) write_saved(saved_keys::best_score, reached);
 }
 
 void data_controller::game_over_init() {
@@ -215,14 +218,14 @@ engine::sequence data_controller::Game_over_score_show(float main, float target,
 engine::sequence data_controller::Game_over_score_show2(float target) {
     set_text(_over_score_max, float_general(target));
     shown_best_.reset();
-    engine::settings().set_int("score_max", std::max(whole_score(target), engine::settings().get_int("score_max", 0)));
+    write_saved(saved_keys::best_score, std::max(whole_score(target), read_saved(saved_keys::best_score)));
     if (auto* t = _over_score_max.get())
         if (auto* graph = t->object().get_component<engine::state_graph>()) graph->send("start_show");
     co_return;
 }
 
 void data_controller::update() {
-    if (!dev_key_down(engine::key::q)) return;
+    if (!engine::dev_key_down(engine::key::q)) return;
     if (auto* t = _over_score_max.get())
         if (auto* graph = t->object().get_component<engine::state_graph>()) graph->send("start_show");
 }

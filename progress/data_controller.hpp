@@ -8,6 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace engine {
 class settings_store;
@@ -15,9 +16,6 @@ class settings_store;
 
 namespace game {
 
-/// The values play can give each saved key of progress: anything else read from the file is
-/// damage (gold and scores are never negative, a hero is locked or unlocked).
-void declare_saved_ranges(engine::settings_store& store);
 
 class data_controller : public engine::component {
 public:
@@ -31,6 +29,8 @@ public:
     int player2_price = 0;
     int player3_price = 0;
     int player4_price = 0;
+    /// The price of role 1..4 (its field above; 0 for any other number).
+    int price_of(int role) const;
 
     int money = 0;
     int score = 0;

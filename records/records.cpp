@@ -7,7 +7,8 @@
 #include "engine/core/log.hpp"
 #include "engine/store/safe_file.hpp"
 #include "engine/store/settings_store.hpp"
-#include "shell/dev_mode.hpp"
+#include "engine/input/dev_keys.hpp"
+#include "progress/saved_keys.hpp"
 
 namespace game {
 namespace {
@@ -72,10 +73,10 @@ void records_keeper::read_best_run() {
     }
     // A best run saved while its best score was not (a kill between the two, by an older version
     // of the game): the run shows the score was reached, so it is the best score again.
-    if (const int best = engine::settings().get_int("score_max", 0); run->score > best && !read_only_) {
+    if (const int best = read_saved(saved_keys::best_score); run->score > best && !read_only_) {
         engine::log::warn("records: the best run scored ", run->score, " but the best score saved is ", best,
                           "; the best score is ", run->score, " again");
-        engine::settings().set_int("score_max", run->score);
+        write_saved(saved_keys::best_score, run->score);
     }
     if (run->rules != run_recording::rules_version) {
         engine::log::print("records: the best run ", path,
@@ -100,14 +101,14 @@ void records_keeper::match_started(int role, std::uint64_t tick, int best_before
         }
         replay_ = replay_state::playing;
         next_check_ = 0;
-        set_dev_mode(replayed_.dev);
+        engine::set_dev_mode(replayed_.dev);
         engine::log::print("replay: the best run, hero ", replayed_.role, ", score ", replayed_.score);
         return;
     }
     best_before_ = best_before;
     current_ = run_recording{};
     current_.role = role;
-    current_.dev = dev_mode();
+    current_.dev = engine::dev_mode();
     current_.rules_random = engine::game_random().state();
     current_.effects_random = engine::effect_random().state();
     tally_ = match_entry{};
@@ -207,7 +208,7 @@ bool records_keeper::begin_replay(std::string& error) {
     }
     replayed_ = *best_;
     replay_ = replay_state::waiting;
-    dev_before_ = dev_mode();
+    dev_before_ = engine::dev_mode();
     in_match_ = false;
     return true;
 }
@@ -215,7 +216,7 @@ bool records_keeper::begin_replay(std::string& error) {
 void records_keeper::end_replay() {
     if (!replaying()) return;
     if (tape_) tape_->stop();
-    set_dev_mode(dev_before_);
+    engine::set_dev_mode(dev_before_);
     replay_ = replay_state::none;
     in_match_ = false;
     interrupted_ = false;

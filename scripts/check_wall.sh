@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# The engine wall, held by the build: only engine/ may include SDL, Box2D, JNI, fontconfig or web
-# headers, and engine/ includes no game code. Exits 1 and names every line that breaks it.
+# The walls, held by the build: only engine/ may include SDL, Box2D, JNI, fontconfig or web
+# headers; and each layer of the game includes only its own and those below it:
+#   engine/ ← the rules (progress/ records/ director/ blocks/ player/) ← shell/ ← frontend/
+#   ← content/ ← app/
+# (tests/, bench/ and tools/ may include anything). Exits 1 and names every line that breaks one.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -18,5 +21,23 @@ if [ -n "$inside" ]; then
   echo "$inside"
   status=1
 fi
-[ $status -eq 0 ] && echo "wall: engine/ alone sees the libraries, and sees no game code"
+# The layers' order: a file may include its own layer and the layers below it.
+upward=$(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.hpp' '*.h' |
+  xargs -r grep -nE '^\s*#\s*include\s*"[a-z_]+/' 2>/dev/null |
+  awk 'BEGIN {
+         n = split("engine:0 progress:1 records:1 director:1 blocks:1 player:1 shell:2 frontend:3 content:4 app:5", p, " ")
+         for (i = 1; i <= n; ++i) { split(p[i], kv, ":"); layer[kv[1]] = kv[2] }
+       }
+       {
+         split($0, f, "/"); from = f[1]
+         match($0, /#[ \t]*include[ \t]*"[a-z_]+\//); inc = substr($0, RSTART, RLENGTH)
+         sub(/.*"/, "", inc); sub(/\/$/, "", inc)
+         if ((from in layer) && (inc in layer) && layer[inc] > layer[from]) print
+       }')
+if [ -n "$upward" ]; then
+  echo "wall: an include reaches up the layers (engine <- rules <- shell <- frontend <- content <- app):"
+  echo "$upward"
+  status=1
+fi
+[ $status -eq 0 ] && echo "wall: engine/ alone sees the libraries, and each layer sees only those below it"
 exit $status

@@ -2,7 +2,6 @@
 
 #include "engine/core/log.hpp"
 #include "engine/host/bridge.hpp"
-#include "frontend/button_controller.hpp"
 #include "records/records.hpp"
 
 namespace game {
@@ -56,12 +55,12 @@ void MyAPI::GetReviveRole() {
 
 void MyAPI::SetUnLockRole(const std::string& playerID) {
     engine::log::line("解决角色1");
-    if (auto* b = m_button.get()) b->SetRole(playerID);
+    if (unlock_role) unlock_role(playerID);
 }
 
 void MyAPI::SetReviveRole() {
     engine::log::line("复活角色1");
-    if (auto* b = m_button.get()) b->Revive_role_start();
+    if (revive_role) revive_role();
 }
 
 }  // namespace game

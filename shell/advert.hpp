@@ -1,6 +1,7 @@
 #pragma once
 // The game's side of the host activity's adverts: calls out by method name, and the two
 // callbacks that come back through the host inbox.
+#include <functional>
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -8,7 +9,6 @@
 
 namespace game {
 
-class button_controller;
 
 /// The scene object that carries MyAPI: the host activity addresses its callbacks to it.
 inline constexpr const char* host_callback_object = "MyAPI";
@@ -45,7 +45,10 @@ public:
 class MyAPI : public engine::component {
 public:
     engine::handle<AndroidAdmobAPI> m_AndroidAPI;
-    engine::handle<button_controller> m_button;
+    /// Where the host's answers go (the front end, which sits above the shell): a hero
+    /// unlocked, by its saved key; a lost match revived.
+    std::function<void(const std::string&)> unlock_role;
+    std::function<void()> revive_role;
 
     void awake() override;
     void GetUnLockToRole(int playerID);

@@ -14,7 +14,10 @@ engine::handle<AudioManager> Managers::_Audio;
 void Managers::awake() {
     _Audio = engine::handle_of(object().get_component<AudioManager>());
     _start_sequence.clear();
-    if (AudioManager* a = _Audio.get()) _start_sequence.push_back(a);
+    if (AudioManager* a = _Audio.get()) {
+        _start_sequence.push_back(a);
+        engine::set_sound(*a, *a);  // the rules play through it without knowing the shell
+    }
     start_sequence(Start_up_managers(), "Start_up_managers");
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_service.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene.hpp"
 
@@ -21,7 +22,7 @@ public:
 };
 
 /// Owns the music source and the effects source.
-class AudioManager : public engine::component, public IGameManager {
+class AudioManager : public engine::component, public IGameManager, public engine::sound_service {
 public:
     engine::handle<engine::audio_source> _audio_background_source;  // music
     engine::handle<engine::audio_source> _audio_source;  // effects
@@ -30,9 +31,9 @@ public:
     void Start_up() override;
 
     /// One overlapping one-shot on the effects source.
-    void Play_sound(const std::string& clip);
+    void Play_sound(const std::string& clip) override;
     /// Fades the music out over 2 s, then starts `clip` looping at volume 1.
-    void Switch_background_sound(const std::string& clip);
+    void Switch_background_sound(const std::string& clip) override;
     void Volume_lerp(float main, float target, float time, const std::string& clip);
     engine::sequence Lerp(float main, float target, float time, std::string clip);
 

@@ -1,6 +1,5 @@
 #include "shell/settings_popup.hpp"
 
-#include "frontend/button_controller.hpp"
 #include "shell/managers.hpp"
 
 namespace game {
@@ -13,8 +12,7 @@ void SettingsPopup::On_sound_toggle() {
 // keep their looks).
 void SettingsPopup::sound_back_on() {
     AudioManager* audio = Managers::_Audio.get();
-    const button_controller* b = _button_controller.get();
-    if (audio && b && audio->Sound_volume() == 0) audio->set_Sound_volume(b->volume_copy);
+    if (audio && volume_copy && audio->Sound_volume() == 0) audio->set_Sound_volume(volume_copy());
 }
 
 void SettingsPopup::OnSoundValue_audio(float volume) {

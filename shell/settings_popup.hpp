@@ -1,16 +1,18 @@
 #pragma once
 // The sound settings panel: a mute toggle and the effects and music volumes.
+#include <functional>
+
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 
 namespace game {
 
-class button_controller;
 
 class SettingsPopup : public engine::component {
 public:
-    /// Whose `volume_copy` brings the sound back after a master switch turned it off.
-    engine::handle<button_controller> _button_controller;
+    /// The master volume to bring back after a master switch turned the sound off (the front
+    /// end's `volume_copy`, which the switches keep).
+    std::function<float()> volume_copy;
 
     /// Mutes everything, or lets it all play on again.
     void On_sound_toggle();

@@ -56,10 +56,6 @@ bool settled(const engine::scene_object& o) {
 /// A host activity is there to show rewarded videos (a phone's, or the desktop stand-in).
 bool adverts_shown() { return game::AndroidAdmobAPI::activity || engine::host_activity_present(); }
 
-int price_of(const game::data_controller& d, int role) {
-    return role == 2 ? d.player2_price : role == 3 ? d.player3_price : d.player4_price;
-}
-
 std::string card(int role) {
     const std::string n = std::to_string(role);
     return "selectrole/slot" + n + "/Mask" + n;
@@ -181,7 +177,7 @@ void session_player::role_screen(const screen_view& v) {
         // once a session.
         for (int role : advert_roles) {
             const unsigned bit = 1u << (role - 1);
-            if ((owned & bit) || (unlock_asked_ & bit) || d->money < price_of(*d, role)) continue;
+            if ((owned & bit) || (unlock_asked_ & bit) || d->money < d->price_of(role)) continue;
             if (tap(v, card(role))) {
                 buying_ = true;
                 buying_role_ = role;

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
-#include "content/feel/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/store/settings_store.hpp"
 
 namespace content::feel {
+
+namespace keys = game::saved_keys;
 
 namespace {
 
@@ -46,11 +48,11 @@ bool take_mode_line(std::string_view banner_sprite) {
     const auto* l = find(banner_sprite);
     if (!l) return false;
     auto& store = engine::settings();
-    const int counts = store.get_int(mode_lines_shown.name, mode_lines_shown.fallback);
+    const int counts = store.get_int(keys::mode_lines_shown.name, keys::mode_lines_shown.fallback);
     const int shift = 2 * l->mode;
     const int shown = (counts >> shift) & 3;
     if (shown >= mode_line_shows) return false;
-    store.set_int(mode_lines_shown.name, (counts & ~(3 << shift)) | ((shown + 1) << shift));
+    store.set_int(keys::mode_lines_shown.name, (counts & ~(3 << shift)) | ((shown + 1) << shift));
     return true;
 }
 

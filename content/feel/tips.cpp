@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "blocks/cube.hpp"
-#include "content/feel/saved_keys.hpp"
-#include "content/ui_kit.hpp"
+#include "progress/saved_keys.hpp"
+#include "frontend/ui_kit.hpp"
 #include "director/playfield.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/input/input_state.hpp"
@@ -19,6 +19,8 @@
 #include "progress/data_controller.hpp"
 
 namespace content::feel {
+
+namespace keys = game::saved_keys;
 
 namespace {
 
@@ -52,18 +54,14 @@ int bit(tip_id id) { return 1 << int(id); }
 
 const tip_line& tip(tip_id id) { return tips[std::size_t(id)]; }
 
-void declare_saved_keys(engine::settings_store& store) {
-    for (const auto& k : all_saved_keys) store.set_range(k.name, k.low, k.high);
-}
-
 void first_match_tips::start() {
     auto& store = engine::settings();
-    if (store.has_key(tips_seen.name)) {
-        seen_ = store.get_int(tips_seen.name, tips_seen.fallback);
+    if (store.has_key(keys::tips_seen.name)) {
+        seen_ = store.get_int(keys::tips_seen.name, keys::tips_seen.fallback);
     } else {
         // A save that has scored before the tips came is a player's who needs none.
-        seen_ = store.get_int("score_max", 0) > 0 ? tips_seen.high : tips_seen.fallback;
-        store.set_int(tips_seen.name, seen_);
+        seen_ = store.get_int(keys::best_score.name, 0) > 0 ? keys::tips_seen.highest : keys::tips_seen.fallback;
+        store.set_int(keys::tips_seen.name, seen_);
     }
     if (auto* front = owner_scene().find("data_controller"))
         if (auto* d = front->get_component<game::data_controller>()) start_score_ = d->score;
@@ -76,12 +74,12 @@ void first_match_tips::start() {
     auto& fade = panel.add_component<engine::group_opacity>(0.f);
     fade.blocks_input = false;  // a tap goes on to whatever is under it, and takes the tip away
     fade.interactable = false;
-    panel.add_component<engine::ui_image>("", ui_kit::colours::shade);
-    icon_ = handle_of(&ui_kit::picture(panel, "icon", "cube_red", {0, 0.5f}, {28, 0}, {52, 52}));
-    headline_ = handle_of(&ui_kit::label(panel, "headline", "", 26, {0, 0.5f}, {104 + 320, 17}, {640, 38},
-                                         ui_kit::colours::title, -1));
-    detail_ = handle_of(&ui_kit::label(panel, "detail", "", 22, {0, 0.5f}, {104 + 320, -19}, {640, 34},
-                                       ui_kit::colours::text, -1));
+    panel.add_component<engine::ui_image>("", game::ui_kit::colours::shade);
+    icon_ = handle_of(&game::ui_kit::picture(panel, "icon", "cube_red", {0, 0.5f}, {28, 0}, {52, 52}));
+    headline_ = handle_of(&game::ui_kit::label(panel, "headline", "", 26, {0, 0.5f}, {104 + 320, 17}, {640, 38},
+                                         game::ui_kit::colours::title, -1));
+    detail_ = handle_of(&game::ui_kit::label(panel, "detail", "", 22, {0, 0.5f}, {104 + 320, -19}, {640, 34},
+                                       game::ui_kit::colours::text, -1));
     for (auto* t : {headline_.get(), detail_.get()})
         if (t) t->object().get_component<engine::ui_rect>()->pivot = {0.5f, 0.5f};
     panel.set_active(false);
@@ -144,7 +142,7 @@ void first_match_tips::show(const tip_line& t) {
     shown_for_ = 0;
     going_ = false;
     seen_ |= bit(t.id);
-    engine::settings().set_int(tips_seen.name, seen_);  // once shown, never again
+    engine::settings().set_int(keys::tips_seen.name, seen_);  // once shown, never again
     if (auto* i = icon_.get()) i->set_sprite(t.icon);
     if (auto* h = headline_.get()) h->set_text(t.headline);
     if (auto* d = detail_.get()) d->set_text(t.detail);
@@ -182,7 +180,7 @@ bool first_match_tips::hero_behind_panel() const {
 }
 
 void first_match_tips::update() {
-    if (seen_ == tips_seen.high && !shown_) return;  // everything taught: nothing to watch
+    if (seen_ == keys::tips_seen.highest && !shown_) return;  // everything taught: nothing to watch
     const double dt = frame_time();
     time_ += dt;
     if (!shown_) {

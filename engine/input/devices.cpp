@@ -54,7 +54,7 @@ bool input_devices::handle_event(const void* sdl_event) {
     const bool input_event = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONDOWN ||
         e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
         e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION || e.type == SDL_CONTROLLERBUTTONDOWN ||
-        e.type == SDL_CONTROLLERBUTTONUP || e.type == SDL_CONTROLLERAXISMOTION;
+        e.type == SDL_CONTROLLERBUTTONUP || e.type == SDL_CONTROLLERAXISMOTION || e.type == SDL_MOUSEWHEEL;
     if (!input_event) return false;
     if (suspended()) return true;
     switch (e.type) {
@@ -70,12 +70,21 @@ bool input_devices::handle_event(const void* sdl_event) {
         case SDL_MOUSEBUTTONUP:
             // SDL's copies of touches would make every finger a second pointer.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+            mouse_at_ = mouse_position(e.button.x, e.button.y);
             if (e.type == SDL_MOUSEBUTTONDOWN) target_.pointer_down(-1, mouse_position(e.button.x, e.button.y));
             else target_.pointer_up(-1, mouse_position(e.button.x, e.button.y));
             return true;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) target_.pointer_move(-1, mouse_position(e.motion.x, e.motion.y));
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            mouse_at_ = mouse_position(e.motion.x, e.motion.y);
+            target_.pointer_move(-1, mouse_at_);
             return true;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+            const float notches = float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            if (notches != 0) target_.turn_wheel(mouse_at_, notches);
+            return true;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {

@@ -86,6 +86,7 @@ private:
     std::vector<std::pair<std::int64_t, int>> fingers_;  // SDL finger id → pointer id
     int pixel_w_ = 1280, pixel_h_ = 720, point_w_ = 1280, point_h_ = 720;
     float dead_zone_ = 0.2f;
+    vec2 mouse_at_{};  // where the mouse was last seen, target pixels (the wheel turns there)
     std::uint8_t suspend_reasons_ = 0;
 };
 

@@ -42,6 +42,7 @@ void input_state::begin_tick() {
     pad_up_.fill(false);
     back_ = false;
     back_taken_ = false;
+    wheel_ = 0;
     forced_ = false;
     std::erase_if(pointers_, [](const pointer& p) { return p.released; });
     for (auto& p : pointers_) p.pressed = false;

@@ -85,6 +85,10 @@ public:
     void take_back() const { back_taken_ = true; }
     /// Any key, controller button, mouse button or finger went down this tick, or the back key.
     bool anything_went_down() const;
+    /// The mouse wheel this tick: notches turned (positive away from the player, to scroll up)
+    /// and where the mouse was, target pixels; 0 notches when it did not turn.
+    float wheel_notches() const { return wheel_; }
+    vec2 wheel_position() const { return wheel_at_; }
     /// A finger (a pointer other than the mouse, -1) has touched the screen since this state
     /// was made.
     bool touch_seen() const { return touch_seen_; }
@@ -102,6 +106,10 @@ public:
     void pointer_move(int id, vec2 pos);
     void pointer_up(int id, vec2 pos);
     void press_back() { back_ = true; }
+    void turn_wheel(vec2 at, float notches) {
+        wheel_ += notches;
+        wheel_at_ = at;
+    }
     /// Everything up, no pointers (focus lost); these releases click nothing.
     void release_all();
 
@@ -114,7 +122,9 @@ private:
     int controllers_ = 0;
     std::vector<pointer> pointers_;
     bool back_ = false;
-    mutable bool back_taken_ = false;  // a flag of this tick's routing, not of the input itself
+    mutable bool back_taken_ = false;
+    float wheel_ = 0;
+    vec2 wheel_at_{};  // a flag of this tick's routing, not of the input itself
     bool touch_seen_ = false;
 };
 

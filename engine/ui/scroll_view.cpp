@@ -49,6 +49,14 @@ void scroll_view::apply() {
     }
 }
 
+void scroll_view::scroll_by(float units) {
+    const float t = travel();
+    if (t <= 0) return;
+    const float next = clamp01(position_ + units / t);
+    if (auto* bar = bar_.get()) bar->set_value(next);  // its listeners hear of it, this view among them
+    else set_position(next);
+}
+
 bool scroll_view::pointer_down(const ui_pointer& p) {
     if (dragging_ != -2) return false;
     dragging_ = p.id;

@@ -24,6 +24,9 @@ public:
     float position() const { return position_; }
     void set_position(float p);
 
+    /// Moves the content by `units` of the view (positive: towards its top), as a wheel does.
+    void scroll_by(float units);
+
     bool pointer_down(const ui_pointer& p) override;
     void pointer_drag(const ui_pointer& p) override;
     void pointer_up(const ui_pointer& p, bool over_self) override;

@@ -117,15 +117,18 @@ void emit(const ui_text& txt, const canvas_viewport& vp, const ui_walk::context&
     out.items.push_back(std::move(item));
 }
 
-// The keyboard focus: a bright frame just outside the widget's rect.
+// The keyboard focus: four corner brackets just outside the widget's rect, in a colour of their
+// own, so it reads apart from a selection's frame and leaves the sides (and text beside them) free.
 void emit_focus_frame(const canvas_rect& r, const canvas_viewport& vp, draw_list& out) {
-    constexpr float gap = 6, thick = 5;  // canvas units
-    const color colour{1, 0.88f, 0.3f, 1};
+    constexpr float gap = 4, thick = 5;  // canvas units
     const canvas_rect o{{r.min.x - gap - thick, r.min.y - gap - thick}, {r.max.x + gap + thick, r.max.y + gap + thick}};
-    const canvas_rect sides[] = {{{o.min.x, o.max.y - thick}, o.max},
-                                 {o.min, {o.max.x, o.min.y + thick}},
-                                 {o.min, {o.min.x + thick, o.max.y}},
-                                 {{o.max.x - thick, o.min.y}, o.max}};
+    const float arm_x = std::min(28.f, o.width() * 0.3f), arm_y = std::min(28.f, o.height() * 0.3f);
+    const canvas_rect sides[] = {
+        {{o.min.x, o.max.y - thick}, {o.min.x + arm_x, o.max.y}}, {{o.min.x, o.max.y - arm_y}, {o.min.x + thick, o.max.y}},
+        {{o.max.x - arm_x, o.max.y - thick}, o.max},              {{o.max.x - thick, o.max.y - arm_y}, o.max},
+        {o.min, {o.min.x + arm_x, o.min.y + thick}},              {o.min, {o.min.x + thick, o.min.y + arm_y}},
+        {{o.max.x - arm_x, o.min.y}, {o.max.x, o.min.y + thick}}, {{o.max.x - thick, o.min.y}, {o.max.x, o.min.y + arm_y}},
+    };
     for (const canvas_rect& side : sides) {
         const vec2 a = vp.to_pixels(side.min), b = vp.to_pixels(side.max);
         draw_item item;
@@ -134,7 +137,7 @@ void emit_focus_frame(const canvas_rect& r, const canvas_viewport& vp, draw_list
         item.y = (a.y + b.y) * 0.5f;
         item.w = std::abs(b.x - a.x);
         item.h = std::abs(b.y - a.y);
-        item.tint = colour;
+        item.tint = focus_frame_colour;
         out.items.push_back(std::move(item));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
@@ -126,8 +127,12 @@ void ui_system::rebuild(scene& s) {
             if (auto* w = component_cast<pointer_widget>(&c)) {
                 canvas_rect area;
                 if (w->hit_area(ctx.frame, area)) add_hit(area, ctx, w);
+                // What can be pressed or moved takes the focus (a bar that only shows a value not).
+                const auto* b = component_cast<button>(&c);
+                const auto* sl = component_cast<slider>(&c);
+                const auto* bar = component_cast<scrollbar>(&c);
                 if (ctx.alpha > 0 &&
-                    (component_cast<button>(&c) || component_cast<slider>(&c) || component_cast<scrollbar>(&c)))
+                    ((b && b->interactable()) || (sl && sl->interactable) || (bar && bar->interactable)))
                     focusable_.push_back({w->self_as<pointer_widget>(), ctx.frame.world(), scope_of(obj), ctx.alpha});
             } else if (auto* img = component_cast<ui_image>(&c)) {
                 if (img->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
@@ -221,6 +226,20 @@ void ui_system::process_input(scene& s, const input_state& in) {
         if (button* b = kb.target.get(); b && b->is_active_and_enabled()) b->process_keys(in, kb.reachable);
     if (dirty_) rebuild(s);
     focus_.process(in, focusable_);
+    // The wheel scrolls the list under the mouse (or the one a scrollbar there moves).
+    if (in.wheel_notches() != 0) {
+        if (dirty_) rebuild(s);
+        if (const hit* h = topmost(pointer_to_canvas(in.wheel_position())))
+            if (pointer_widget* w = h->widget.get()) {
+                constexpr float notch = 120;  // canvas units: three lines of a list
+                for (scene_object* o = &w->object(); o; o = o->parent())
+                    if (auto* view = o->get_component<scroll_view>(); view && view->is_active_and_enabled()) {
+                        view->scroll_by(in.wheel_notches() * notch);
+                        dirty_ = true;
+                        break;
+                    }
+            }
+    }
     // The back key closes the topmost screen that closes on it, one level at a time.
     if (in.back_free())
         if (const focus_scope* top = focus_navigator::topmost(focusable_); top && top->on_back) {

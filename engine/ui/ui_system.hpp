@@ -17,6 +17,9 @@
 
 namespace engine {
 
+/// The keyboard focus's colour: a cyan of its own, apart from every highlight of the screens.
+inline constexpr color focus_frame_colour{0.35f, 0.95f, 1, 1};
+
 class scene;
 class scene_object;
 class pointer_widget;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/feel/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "content/main_scene.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/app_exit.hpp"
@@ -54,9 +54,9 @@ engine::host_message message_of(std::string_view line) {
 
 // Keys the game itself saves.
 bool saved_by_the_game(const std::string& key) {
-    for (const char* k : {"money", "score_max", "player0", "player1", "player2", "player3"})
-        if (key == k) return true;
-    for (const auto& k : content::feel::all_saved_keys)
+    for (const auto& k : game::saved_keys::all)
+        if (key == k.name) return true;
+    for (const auto& k : game::saved_keys::teaching)
         if (key == k.name) return true;
     return false;
 }

@@ -143,7 +143,7 @@ TEST_F(Blocks, DevKeyRBreaksEveryBlockOnlyInDevMode) {
     EXPECT_EQ(blocks().size(), 2u);
     engine::input().begin_tick();
     engine::input().release(engine::key::r);
-    game::set_dev_mode(true);
+    engine::set_dev_mode(true);
     engine::input().begin_tick();
     engine::input().press(engine::key::r);
     ticks(1);

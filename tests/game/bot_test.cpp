@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+
+#include "player/roster.hpp"
 #include <set>
 
 #include "app/advert_standin.hpp"
@@ -240,7 +242,7 @@ TEST_F(SmartBotSession, AsksForARevivePlaysTheRevivedMatchAndGoesOnWhenNoneComes
 
 TEST_F(SmartBotSession, WithAHostItWatchesAVideoForRolesTwoAndThreeOnceTheGoldReachesTheirPriceAndPlaysThem) {
     using mode = app::advert_standin::mode;
-    constexpr int two = content::tuning::player2_price, three = content::tuning::player3_price;
+    constexpr int two = game::roster[1].price, three = game::roster[2].price;
     struct case_ {
         const char* name;
         std::optional<mode> host;

@@ -2,8 +2,8 @@
 // fanfare, the wait for an unlock video and the hero it brings, focus moves and the pause.
 #include "match_fixture.hpp"
 
-#include "content/feel/celebrations.hpp"
-#include "content/feel/hero_lines.hpp"
+#include "frontend/celebrations.hpp"
+#include "player/roster.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/host/host_queue.hpp"
@@ -40,8 +40,8 @@ protected:
         engine::input().release(k);
         ticks(1);
     }
-    const content::feel::new_best_ribbon& ribbon() {
-        return *widget("gameover/window/new_best")->get_component<content::feel::new_best_ribbon>();
+    const game::new_best_ribbon& ribbon() {
+        return *widget("gameover/window/new_best")->get_component<game::new_best_ribbon>();
     }
 
 private:
@@ -81,7 +81,7 @@ TEST_F(Celebrations, AnUnlockVideoShowsItsWaitAndThenCelebratesTheHero) {
     open(500);
     ASSERT_TRUE(tap("start/buttons/play"));
     ASSERT_TRUE(settle());
-    auto& feel = *widget("selectrole/unlock_feel")->get_component<content::feel::unlock_feel>();
+    auto& feel = *widget("selectrole/unlock_feel")->get_component<game::unlock_feel>();
     auto alpha = [&](const char* part) {
         return widget(std::string("selectrole/unlock_feel/") + part)->get_component<engine::group_opacity>()->alpha;
     };
@@ -102,7 +102,7 @@ TEST_F(Celebrations, AnUnlockVideoShowsItsWaitAndThenCelebratesTheHero) {
               "THE NINJA JOINS YOU!");
     seconds(0.5);
     EXPECT_GT(alpha("welcome"), 0.9f);
-    seconds(content::feel::unlock_feel::celebrate_seconds);
+    seconds(game::unlock_feel::celebrate_seconds);
     EXPECT_EQ(alpha("welcome"), 0.f);
 }
 
@@ -110,12 +110,12 @@ TEST_F(Celebrations, AVideoThatNeverAnswersLetsTheSignGo) {
     open(700);
     ASSERT_TRUE(tap("start/buttons/play"));
     ASSERT_TRUE(settle());
-    auto& feel = *widget("selectrole/unlock_feel")->get_component<content::feel::unlock_feel>();
+    auto& feel = *widget("selectrole/unlock_feel")->get_component<game::unlock_feel>();
     with_host_activity();
     ASSERT_TRUE(tap("selectrole/slot3/Mask3"));
     ASSERT_TRUE(tap("selectrole/prompt_box/window/yes"));
     EXPECT_EQ(feel.waiting_for(), 3);
-    seconds(content::feel::unlock_feel::wait_seconds + 0.5);
+    seconds(game::unlock_feel::wait_seconds + 0.5);
     EXPECT_EQ(feel.waiting_for(), 0);
     EXPECT_EQ(sounds("unlock"), 0);
 }
@@ -155,7 +155,7 @@ TEST_F(Celebrations, TheHeroScreenTellsEachHeroApartAsItIsTouched) {
         SCOPED_TRACE(role);
         const std::string n = std::to_string(role);
         ASSERT_TRUE(tap("selectrole/slot" + n + "/Mask" + n));  // locked ones too
-        const auto& line = content::feel::hero_line_of(role);
+        const auto& line = game::hero_of(role);
         EXPECT_EQ(row("name"), names[role - 1]);
         EXPECT_EQ(row("row0"), line.moves);
         EXPECT_EQ(row("row1"), line.strikes);

@@ -50,6 +50,19 @@ protected:
         for (auto* o : s.all_objects()) n += o->name() == "Game" && !o->destroy_pending() ? 1 : 0;
         return n;
     }
+    void back() {  // Escape, as the keyboard gives it
+        engine::input().press(engine::key::escape);
+        engine::input().press_back();
+        ticks(1);
+        engine::input().release(engine::key::escape);
+        ticks(1);
+    }
+    void key(engine::key k) {
+        engine::input().press(k);
+        ticks(1);
+        engine::input().release(k);
+        ticks(1);
+    }
     bool unlocked(int role) { return engine::settings().get_int("player" + std::to_string(role - 1), 0) != 0; }
 };
 

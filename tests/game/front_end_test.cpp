@@ -110,8 +110,8 @@ TEST_F(FrontEnd, RoleFourBoughtWithExactlyItsPrice) {
     ASSERT_TRUE(tap("selectrole/slot4/Mask4"));
     EXPECT_EQ(clicks("button_error"), 1);
     ASSERT_TRUE(shown("selectrole/prompt_box"));
-    EXPECT_EQ(front()._buy_player_prompt->text, "Did you spend 1000 Gold COINS are purchased for this role？");
-    EXPECT_EQ(front().Queren_Image->sprite_name(), "confirm_gold");
+    EXPECT_EQ(front().heroes._buy_player_prompt->text, "Did you spend 1000 Gold COINS are purchased for this role？");
+    EXPECT_EQ(front().heroes.Queren_Image->sprite_name(), "confirm_gold");
 
     ASSERT_TRUE(tap("selectrole/prompt_box/window/yes"));
     EXPECT_FALSE(shown("selectrole/prompt_box"));
@@ -137,9 +137,9 @@ TEST_F(FrontEnd, PromptKeepsOneConfirmActionAndShortGoldGivesThePopUp) {
     to_roles();
     ASSERT_TRUE(tap("selectrole/slot2/Mask2"));
     ASSERT_TRUE(shown("selectrole/prompt_box"));
-    EXPECT_EQ(front().Queren_Image->sprite_name(), "confirm_advert");
+    EXPECT_EQ(front().heroes.Queren_Image->sprite_name(), "confirm_advert");
     front().wnat_buy_player_4(4);
-    EXPECT_EQ(front()._pop_yes->on_click.listener_count(), 1u);
+    EXPECT_EQ(front().heroes._pop_yes->on_click.listener_count(), 1u);
     ASSERT_TRUE(tap("selectrole/prompt_box/window/yes"));
     EXPECT_TRUE(unlocked(4)) << "the confirm bought role 4, not role 2";
     EXPECT_FALSE(unlocked(2));
@@ -259,9 +259,9 @@ TEST_F(GameOver, PanelAtTwoSecondsOfferCountsDownFromThreeToSeven) {
         EXPECT_TRUE(log.contains(std::to_string(left))) << "ADTimer " << left;
     }
     EXPECT_EQ(screen(), "game over");
-    EXPECT_EQ(front().JiXu_Image->sprite_name(), "continue_restart");
+    EXPECT_EQ(front().over.JiXu_Image->sprite_name(), "continue_restart");
     EXPECT_EQ(progress()->_over_score_main->text, "1234");
-    EXPECT_GE(front().m_Slider->value(), 1);
+    EXPECT_GE(front().over.m_Slider->value(), 1);
 }
 
 TEST_F(GameOver, ContinueAsksForARevivePastSixPointNineAndRestartsAtSevenPointOne) {

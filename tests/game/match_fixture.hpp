@@ -31,7 +31,7 @@
 #include "player/control_scheme.hpp"
 #include "player/player_move.hpp"
 #include "progress/data_controller.hpp"
-#include "shell/dev_mode.hpp"
+#include "engine/input/dev_keys.hpp"
 
 namespace testing_game {
 
@@ -75,7 +75,7 @@ protected:
         game::controls().open(save.path.string());
         engine::seed_random(7);
         engine::input() = engine::input_state{};
-        game::set_dev_mode(false);
+        engine::set_dev_mode(false);
     }
     void TearDown() override {
         s.clear();

@@ -11,8 +11,13 @@
 #include "engine/graph/state_graph.hpp"
 #include "engine/input/devices.hpp"
 #include "engine/input/sdl_events.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/ui/scroll_view.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "front_end_fixture.hpp"
+#include "player/roster.hpp"
 
 namespace {
 
@@ -21,19 +26,6 @@ using testing_game::GameOver;
 
 class Menus : public FrontEnd {
 protected:
-    void back() {  // Escape, as the keyboard gives it
-        engine::input().press(engine::key::escape);
-        engine::input().press_back();
-        ticks(1);
-        engine::input().release(engine::key::escape);
-        ticks(1);
-    }
-    void key(engine::key k) {
-        engine::input().press(k);
-        ticks(1);
-        engine::input().release(k);
-        ticks(1);
-    }
     float hint() { return widget("quit_hint")->get_component<engine::ui_text>()->colour.a; }
     engine::scene_object* focused() { return ui.focused() ? &ui.focused()->object() : nullptr; }
 };
@@ -206,6 +198,77 @@ TEST_F(Menus, TheArrowsMoveToTheNearestButtonThatWay) {
     EXPECT_EQ(focused(), widget("selectrole/start")) << "not the back arrow in the corner";
 }
 
+// Where the focus frame lies: its pieces, the only UI items in its own colour.
+std::vector<engine::draw_item> focus_frame(const engine::draw_list& list) {
+    std::vector<engine::draw_item> out;
+    for (const auto& item : list.items)
+        if (item.what == engine::draw_item::kind::rect && item.tint.r == engine::focus_frame_colour.r &&
+            item.tint.g == engine::focus_frame_colour.g && item.tint.b == engine::focus_frame_colour.b)
+            out.push_back(item);
+    return out;
+}
+
+// The focus frame crosses no text, wherever the arrows take it, and only what can be pressed
+// takes the focus (not the revive offer's bar).
+TEST_F(GameOver, TheFocusFrameCrossesNoTextAndSkipsWhatCannotBePressed) {
+    die();
+    seconds(3);
+    key(engine::key::enter);
+    ASSERT_NE(ui.focused(), nullptr);
+    for (engine::key k : {engine::key::up, engine::key::down, engine::key::left, engine::key::right, engine::key::up}) {
+        key(k);
+        ASSERT_NE(ui.focused(), nullptr);
+        EXPECT_EQ(&ui.focused()->object(), widget("gameover/window/continue"));
+        engine::draw_list list;
+        ui.build_draw_list(s, 1280, 720, list);
+        const auto frame = focus_frame(list);
+        ASSERT_FALSE(frame.empty());
+        for (const auto& piece : frame) {
+            EXPECT_NE(piece.tint.r, 1.f) << "not the yellow of the chosen hero's frame";
+            for (const auto& item : list.items) {
+                if (item.what != engine::draw_item::kind::text || item.text.empty() || item.tint.a == 0) continue;
+                if (item.text == "CONTINUE") continue;  // the button's own label, inside the frame
+                const float left = item.align < 0 ? item.x : (item.align > 0 ? item.x - item.w : item.x - item.w / 2);
+                const bool apart = piece.x + piece.w / 2 <= left || piece.x - piece.w / 2 >= left + item.w ||
+                    piece.y + piece.h / 2 <= item.y - item.font_px / 2 || piece.y - piece.h / 2 >= item.y + item.font_px / 2;
+                EXPECT_TRUE(apart) << "the frame crosses \"" << item.text << "\"" << piece.x << "," << piece.y << " " << piece.w << "x" << piece.h << " text " << item.x << "," << item.y << " w" << item.w << " px" << item.font_px << " align" << item.align;
+            }
+        }
+    }
+}
+
+// HOW TO: the RECORDS button clear of the title, whole lines in the view with the scrollbar
+// beside exactly them, and the wheel scrolls it; RECORDS hides the start screen under it.
+TEST_F(Menus, HowToAndRecordsAreLaidOutClearAndTheWheelScrolls) {
+    open();
+    ASSERT_TRUE(tap("start/buttons/info"));
+    seconds(0.7);
+    auto area = [&](const char* path) { return engine::ui_frame_of(*widget(path)).world(); };
+    const auto title = area("state/window/title"), records = area("state/window/records");
+    const auto view = area("state/window/view"), track = area("state/window/Scrollbar Vertical");
+    EXPECT_TRUE(records.intersect(title).empty()) << "RECORDS covers the title";
+    EXPECT_TRUE(view.intersect(title).empty());
+    EXPECT_FLOAT_EQ(track.min.y, view.min.y);
+    EXPECT_FLOAT_EQ(track.max.y, view.max.y);
+    const float lines = view.height() / 40;
+    EXPECT_FLOAT_EQ(lines, std::round(lines)) << "a line cut off at the bottom";
+    EXPECT_TRUE(records.intersect(view).empty()) << records.min.y << " " << records.max.y << " / " << view.min.y << " " << view.max.y;
+
+    auto& scroll = *widget("state/window/view")->get_component<engine::scroll_view>();
+    ASSERT_EQ(scroll.position(), 1);
+    engine::input().turn_wheel(ui.pixel_centre(*widget("state/window/view")), -1);  // towards the player
+    ticks(1);
+    EXPECT_LT(scroll.position(), 1);
+    EXPECT_LT(widget("state/window/Scrollbar Vertical")->get_component<engine::scrollbar>()->value(), 1);
+    engine::input().turn_wheel(ui.pixel_centre(*widget("state/window/view")), 5);
+    ticks(1);
+    EXPECT_EQ(scroll.position(), 1);
+
+    ASSERT_TRUE(tap("state/window/records"));
+    seconds(0.7);
+    EXPECT_EQ(widget("records")->get_component<engine::ui_image>()->colour.a, 1) << "see-through";
+}
+
 // The full-screen keys are the window's: with the focus on PLAY they press nothing.
 TEST_F(Menus, FullScreenKeysPressNothing) {
     open();
@@ -259,6 +322,24 @@ TEST_F(Menus, FocusLossInAMatchOpensThePauseWindow) {
     ticks(120);
     EXPECT_EQ(screen(), "paused");
     EXPECT_EQ(s.clock().time_scale, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The hero screen shows each roster row: its name, its line, its price.
+TEST_F(Menus, TheHeroScreenShowsTheRoster) {
+    open();
+    to_roles();
+    for (const game::hero& h : game::roster) {
+        SCOPED_TRACE(std::string(h.name));
+        const std::string card = "selectrole/slot" + std::to_string(h.role) + "/Mask" + std::to_string(h.role);
+        EXPECT_EQ(widget(card + "/name")->get_component<engine::ui_text>()->text, h.name);
+        EXPECT_EQ(widget(card + "/line")->get_component<engine::ui_text>()->text, h.line);
+        EXPECT_EQ(widget(card + "/locked/price")->get_component<engine::ui_text>()->text, std::to_string(h.price));
+        EXPECT_EQ(front().player_selective == h.role, h.role == 1);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "match_fixture.hpp"
 
 #include "content/feel/mode_lines.hpp"
-#include "content/feel/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "director/game_controller.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "engine/store/settings_store.hpp"

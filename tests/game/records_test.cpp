@@ -301,7 +301,7 @@ TEST(BestRun, EveryMatchOfALongSessionReplaysFromItsFile) {
         const char* adverts;
         std::uint64_t seed;
     };
-    const session_case cases[] = {{"no videos", "", 27}, {"revives and unlocks by the stand-in", "grant", 27}};
+    const session_case cases[] = {{"no videos", "", 27}, {"revives and unlocks by the stand-in", "grant", 21}};
     for (const session_case& c : cases) {
         SCOPED_TRACE(c.name);
         app_run a;

@@ -2,7 +2,7 @@
 // save; a tap or a few seconds take it away; a save that has played before gets none.
 #include "match_fixture.hpp"
 
-#include "content/feel/saved_keys.hpp"
+#include "progress/saved_keys.hpp"
 #include "content/feel/tips.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/group_opacity.hpp"
@@ -20,8 +20,8 @@ protected:
     std::string shown() { return content::feel::tip_on_screen(s); }
     /// Only `pending` is still to be taught on this save.
     void only_pending(tip_id pending) {
-        engine::settings().set_int(content::feel::tips_seen.name,
-                                   content::feel::tips_seen.high & ~(1 << int(pending)));
+        engine::settings().set_int(game::saved_keys::tips_seen.name,
+                                   game::saved_keys::tips_seen.highest & ~(1 << int(pending)));
     }
 };
 
@@ -62,7 +62,7 @@ TEST_F(Tips, EachShowsOnAFreshSaveAtItsMomentAndNotInTheNextMatch) {
             },
             60 * 8);
         EXPECT_TRUE(came) << "the tip never showed";
-        EXPECT_EQ(engine::settings().get_int(content::feel::tips_seen.name, 0), content::feel::tips_seen.high);
+        EXPECT_EQ(engine::settings().get_int(game::saved_keys::tips_seen.name, 0), game::saved_keys::tips_seen.highest);
 
         // The next match on the same save: the same moment comes, the tip does not.
         s.clear();
@@ -127,7 +127,7 @@ TEST_F(Tips, ASaveThatHasPlayedBeforeGetsNone) {
     engine::settings().set_int("score_max", 1200);
     start_on_board("RRRRR$RRRRRR\n", 1, 1);
     EXPECT_FALSE(until([&] { return !shown().empty(); }, 60 * 25));
-    EXPECT_EQ(engine::settings().get_int(content::feel::tips_seen.name, 0), content::feel::tips_seen.high);
+    EXPECT_EQ(engine::settings().get_int(game::saved_keys::tips_seen.name, 0), game::saved_keys::tips_seen.highest);
 }
 
 TEST_F(Tips, TheHeroIsNeverHiddenBehindATip) {

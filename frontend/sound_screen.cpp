@@ -1,16 +1,19 @@
-// The sound settings panel, opened from the start screen and from the pause window.
-#include "content/front_end.hpp"
-#include "content/front_end_behaviours.hpp"
-#include "content/ui_kit.hpp"
+#include "frontend/sound_screen.hpp"
+
+#include "frontend/screen_graphs.hpp"
+#include "frontend/ui_kit.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/ui/slider.hpp"
 #include "frontend/button_controller.hpp"
+#include "frontend/screen_graphs.hpp"
+#include "frontend/ui_kit.hpp"
 #include "shell/managers.hpp"
 #include "shell/settings_popup.hpp"
 
-namespace content::front_end_parts {
+namespace game {
 
 using namespace ui_kit;
+
 using engine::handle_of;
 
 namespace {
@@ -54,7 +57,7 @@ engine::slider& volume_slider(engine::scene_object& parent, const char* name, co
 
 }  // namespace
 
-engine::state_graph& build_settings(engine::scene_object& canvas, game::button_controller& c) {
+void sound_screen::build(engine::scene_object& canvas) {
     auto& panel = screen(canvas, "settings", true);
     auto& graph = panel.add_component<engine::state_graph>(window_behaviour());
     auto& w = panel.add_child("window");
@@ -63,7 +66,10 @@ engine::state_graph& build_settings(engine::scene_object& canvas, game::button_c
     label(w, "title", "SOUND", 48, {0.5f, 1}, {0, -44}, {600, 64}, colours::title);
 
     auto& popup = panel.add_component<game::SettingsPopup>();
-    popup._button_controller = c.self_as<game::button_controller>();
+    popup.volume_copy = [front = c_.self_as<game::button_controller>()] {
+        const game::button_controller* b = front.get();
+        return b ? b->volume_copy : 0.f;
+    };
     auto self = popup.self_as<game::SettingsPopup>();
     auto& mute = push_button(w, "mute", "ui_button", "SOUND: ON", {0.5f, 0.5f}, {0, 70}, {380, 84}, [self] {
         if (auto* p = self.get()) p->On_sound_toggle();
@@ -87,7 +93,33 @@ engine::state_graph& build_settings(engine::scene_object& canvas, game::button_c
     view.mute_label = handle_of(mute.object().find_child("label")->get_component<engine::ui_text>());
     focus_screen(panel, 30, &close, close_window);
     panel.set_active(false);
-    return graph;
+    _settings = handle_of(&graph);
 }
 
-}  // namespace content::front_end_parts
+// The start screen's and the pause window's buttons that open the settings.
+void sound_screen::add_openers(engine::scene_object& start_buttons, engine::scene_object& pause_window) {
+    auto open = [front = c_.self_as<button_controller>()] {
+        button_controller* b = front.get();
+        if (!b) return;
+        b->play(b->_audio_button_down);
+        if (auto* g = b->sound._settings.get()) g->send("open");
+    };
+    icon_button(start_buttons, "settings", "icon_music_on", {0, 1}, {164, -64}, 88, open);
+    icon_button(pause_window, "settings", "icon_music_on", {1, 1}, {-20, -20}, 84, open);
+}
+
+void sound_screen::flip_master_volume(engine::ui_image* look, const std::string& on, const std::string& off) {
+    AudioManager* audio = Managers::_Audio.get();
+    if (!audio) return;
+    if (audio->Sound_volume() != 0) {
+        c_.volume_copy = audio->Sound_volume();
+        audio->set_Sound_volume(0);
+        if (look) look->set_sprite(off);
+    } else {
+        audio->set_Sound_volume(c_.volume_copy);
+        if (look) look->set_sprite(on);
+    }
+    c_.play(c_._audio_button_down);  // heard only when the sound has just come on
+}
+
+}  // namespace game

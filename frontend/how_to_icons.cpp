@@ -1,6 +1,6 @@
-#include "content/feel/howto_icons.hpp"
+#include "frontend/how_to_icons.hpp"
 
-namespace content::feel {
+namespace game {
 
 namespace {
 
@@ -30,10 +30,10 @@ const line_icon icons[] = {
 
 }  // namespace
 
-const char* howto_icon(std::string_view line) {
+const char* how_to_icon(std::string_view line) {
     for (const auto& i : icons)
         if (line.starts_with(i.starts)) return i.sprite;
     return nullptr;
 }
 
-}  // namespace content::feel
+}  // namespace game

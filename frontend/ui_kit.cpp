@@ -1,9 +1,9 @@
-#include "content/ui_kit.hpp"
+#include "frontend/ui_kit.hpp"
 
 #include "engine/ui/focus.hpp"
 #include "engine/ui/group_opacity.hpp"
 
-namespace content::ui_kit {
+namespace game::ui_kit {
 
 namespace {
 // Frames whose borders keep their size however big the panel or button is (sprite pixels).
@@ -94,4 +94,4 @@ engine::scrollbar& vertical_scrollbar(engine::scene_object& parent, const std::s
     return bar;
 }
 
-}  // namespace content::ui_kit
+}  // namespace game::ui_kit

@@ -4,9 +4,9 @@ namespace engine {
 class button;
 }
 
-namespace content {
+namespace game {
 
 /// No QUIT in the start screen's lower row: SHOP and HOW TO share the row between them.
 void web_page_start_row(engine::button& shop, engine::button& info, engine::button& quit);
 
-}  // namespace content
+}  // namespace game

@@ -1,10 +1,10 @@
-#include "content/web_page_menus.hpp"
+#include "frontend/web_page_menus.hpp"
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_rect.hpp"
 
-namespace content {
+namespace game {
 
 void web_page_start_row(engine::button& shop, engine::button& info, engine::button& quit) {
     quit.object().set_active(false);
@@ -15,4 +15,4 @@ void web_page_start_row(engine::button& shop, engine::button& info, engine::butt
     move_x(info, 120);
 }
 
-}  // namespace content
+}  // namespace game

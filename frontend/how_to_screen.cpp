@@ -1,30 +1,31 @@
-// The records: the start screen's WATCH BEST RUN button, the REPLAY mark over a replayed match,
-// and the records screen (from the information panel) with the last matches as a table and
-// their scores as a chart, the best one marked.
 #include <algorithm>
 #include <array>
 #include <ctime>
 #include <string>
 
-#include "content/front_end.hpp"
-#include "content/front_end_behaviours.hpp"
-#include "content/ui_kit.hpp"
+#include "frontend/how_to_screen.hpp"
+
+#include "frontend/screen_graphs.hpp"
+#include "frontend/ui_kit.hpp"
 #include "engine/core/component.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_mask.hpp"
 #include "frontend/button_controller.hpp"
+#include "frontend/how_to_icons.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/graph/state_graph.hpp"
 #include "records/records.hpp"
+#include "player/roster.hpp"
 
-namespace content::front_end_parts {
+namespace game {
 
 using namespace ui_kit;
+
 using engine::handle_of;
-using game::button_controller;
 
 namespace {
 
-const char* const hero_names[] = {"KNIGHT", "NINJA", "MONK", "MAGE"};
 constexpr float row_h = 38;
 constexpr float table_h = 266;
 constexpr int chart_bars = int(game::match_history::kept);
@@ -85,7 +86,7 @@ public:
             row->set_active(i < n);
             if (i >= n) continue;
             const game::match_entry& e = all[n - 1 - i];
-            const std::string texts[] = {date_text(e.date),        hero_names[std::clamp(e.role, 1, 4) - 1],
+            const std::string texts[] = {date_text(e.date),        std::string(game::hero_of(e.role).name),
                                          std::to_string(e.score),  time_text(e.seconds),
                                          std::to_string(e.chains), std::to_string(e.biggest_chain),
                                          std::to_string(e.gold)};
@@ -214,15 +215,109 @@ void build_chart(engine::scene_object& w, records_view& view) {
     view.summary = handle_of(&summary);
 }
 
+// A window of its own size in the middle of a screen, which the window graph grows.
+engine::scene_object& graph_window(engine::scene_object& canvas, const std::string& name, engine::vec2 size,
+                                   const std::string& title) {
+    auto& s = screen(canvas, name, true);
+    s.add_component<engine::state_graph>(window_behaviour());
+    auto& w = s.add_child("window");
+    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, size);
+    frame(w, "ui_panel");
+    label(w, "title", title, 44, {0.5f, 1}, {0, -50}, {size.x - 40, 60}, colours::title);
+    s.set_active(false);
+    return s;
+}
+
+// The lines of the information panel, top to bottom: a heading is marked by a leading '#'.
+const char* const info_lines[] = {
+    "# Survive the falling blocks",
+    "Blocks drop onto the twelve columns and stack up.",
+    "Jump from block to block: you can only jump from blocks,",
+    "and the floor, iron blocks, shells and explosions are deadly.",
+    "A block landing on you, or a new one that finds you in its",
+    "way, costs health. At zero health the run is over.",
+    "# Break chains",
+    "Hit a block to break it with its chain: the neighbours of",
+    "the same colour. Gold, bombs and iron join any chain.",
+    "A chain of n blocks scores n x 100 x n / 10.",
+    "Chains of 5 to 8 drop a power-up; 9 or more heal you.",
+    "Gold blocks burst into coins worth 2 gold each.",
+    "# Controls",
+    "Run: A / D, the arrow keys, a stick or the joystick.",
+    "Jump: Space, W, the up arrow, A on a pad, or the arrow button.",
+    "Attack: J, X on a pad, or the sword button.",
+    "Blink (the mage): K, Y on a pad, or the lightning button.",
+    "Pause: Escape, Start on a pad, or the pause button.",
+    "Menus: arrows or the d-pad to choose, Enter or A to press.",
+    "# Heroes",
+    "The knight is always ready. The mage is bought with gold;",
+    "the ninja and the monk are unlocked by watching a video",
+    "once you have saved up their price.",
+    "# Credits",
+    "Design, code, art, sound and music: the Chromafall team.",
+    "Made with SDL2 and Box2D.",
+};
+
+void build_info_panel(engine::scene_object& canvas, button_controller& c, how_to_screen& me) {
+    auto& st = graph_window(canvas, "state", {960, 600}, "HOW TO PLAY");
+    auto& w = *st.find_child("window");
+    auto& view_obj = w.add_child("view");
+    auto& view_rect = view_obj.add_component<engine::ui_rect>();
+    view_rect.anchor_min = {0, 0};
+    view_rect.anchor_max = {1, 1};
+    // Nine whole lines between the title and the RECORDS button, and the scrollbar's track
+    // beside exactly them.
+    constexpr float line_h = 40, shown_lines = 9, view_y = -10;
+    view_rect.size_delta = {-120, -(600 - shown_lines * line_h)};
+    view_rect.anchored_position = {-20, view_y};
+    view_obj.add_component<engine::ui_mask>();
+    auto& view = view_obj.add_component<engine::scroll_view>();
+    auto& content_obj = view_obj.add_child("content");
+    auto& content_rect = content_obj.add_component<engine::ui_rect>();
+    const float height = float(std::size(info_lines)) * line_h;
+    content_rect.anchor_min = {0, 1};
+    content_rect.anchor_max = {1, 1};
+    content_rect.pivot = {0.5f, 1};
+    content_rect.size_delta = {0, height};
+    float y = 0;
+    int n = 0;
+    for (const char* line : info_lines) {
+        const bool heading = line[0] == '#';
+        const float indent = heading ? 0 : how_to_icon_column;
+        if (const char* icon = heading ? nullptr : how_to_icon(line))
+            picture(content_obj, "icon" + std::to_string(n), icon, {0, 1}, {4, y - line_h / 2}, {32, 32})
+                .object()
+                .get_component<engine::ui_rect>()
+                ->pivot = {0, 0.5f};
+        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 22, {0, 1},
+                        {indent, y - line_h / 2}, {820 - indent, line_h}, heading ? colours::title : colours::text, -1);
+        t.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
+        y -= line_h;
+    }
+    view.set_content(content_rect);
+
+    engine::ui_rect* track = nullptr;
+    auto& bar = vertical_scrollbar(w, "Scrollbar Vertical", track);
+    track->place({1, 0.5f}, {-50, view_y}, {28, shown_lines * line_h});
+    view.set_scrollbar(bar);
+
+    auto& close =
+        icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::state_close));
+    focus_screen(st, 20, &close, calls(c, &button_controller::state_close));
+    me._state = st.self();
+}
+
 }  // namespace
 
-void build_records(engine::scene_object& canvas, engine::scene_object& hud, button_controller& c) {
+void how_to_screen::build(engine::scene_object& canvas, engine::scene_object& hud) {
+    button_controller& c = c_;
+    build_info_panel(canvas, c, *this);
     // The start screen's button, shown once there is a best run to watch.
-    auto& start_buttons = *c._start->find_child("buttons");
+    auto& start_buttons = *c.home._start->find_child("buttons");
     auto& watch = push_button(start_buttons, "watch", "ui_button", "WATCH BEST RUN", {1, 1}, {-40, -60}, {300, 76},
                               calls(c, &button_controller::watch_best_run), 26);
     watch.object().set_active(false);
-    c._watch_best = watch.object().self();
+    _watch_best = watch.object().self();
 
     // Over a replayed match.
     auto& mark = hud.add_child("replay");
@@ -231,10 +326,12 @@ void build_records(engine::scene_object& canvas, engine::scene_object& hud, butt
     label(mark, "text", "REPLAY", 28, {0.5f, 0.5f}, {0, 10}, {380, 36}, engine::color{1, 0.42f, 0.4f, 1});
     label(mark, "hint", "press anything to leave", 18, {0.5f, 0.5f}, {0, -16}, {380, 24}, colours::dim_text);
     mark.set_active(false);
-    c._replay_mark = mark.self();
+    _replay_mark = mark.self();
 
     // The records screen, and its button in the information panel.
     auto& s = screen(canvas, "records", true);
+    // A screen of its own: nothing of the start screen shows through its table.
+    s.get_component<engine::ui_image>()->colour = engine::color{0.03f, 0.02f, 0.08f, 1};
     s.add_component<engine::state_graph>(window_behaviour());
     auto& w = s.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {1140, 680});
@@ -247,11 +344,44 @@ void build_records(engine::scene_object& canvas, engine::scene_object& hud, butt
         icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, calls(c, &button_controller::records_close));
     focus_screen(s, 25, &close, calls(c, &button_controller::records_close));
     s.set_active(false);
-    c._records = s.self();
+    _records = s.self();
 
-    auto& info_window = *c._state->find_child("window");
-    push_button(info_window, "records", "ui_button", "RECORDS", {0, 1}, {150, -60}, {220, 72},
+    auto& info_window = *_state->find_child("window");
+    // Under the text, clear of the title.
+    push_button(info_window, "records", "ui_button", "RECORDS", {0.5f, 0}, {0, 24}, {240, 64},
                 calls(c, &button_controller::start_records), 28);
 }
 
-}  // namespace content::front_end_parts
+namespace {
+void send_to(const how_to_screen::object_ref& obj, const char* event) {
+    if (auto* o = obj.get())
+        if (auto* graph = o->get_component<engine::state_graph>()) graph->send(event);
+}
+}  // namespace
+
+void how_to_screen::open() {
+    c_.play(c_._audio_button_down);
+    send_to(_state, "open");
+}
+
+void how_to_screen::close() {
+    c_.play(c_._audio_button_down);
+    send_to(_state, "close");
+    if (auto* bar_obj = c_.owner_scene().find("Scrollbar Vertical"))
+        if (auto* bar = bar_obj->get_component<engine::scrollbar>()) bar->set_value(1);
+}
+
+// The records screen takes the information panel's place, and gives it back.
+void how_to_screen::open_records() {
+    c_.play(c_._audio_button_down);
+    send_to(_state, "close");
+    send_to(_records, "open");
+}
+
+void how_to_screen::close_records() {
+    c_.play(c_._audio_button_down);
+    send_to(_records, "close");
+    send_to(_state, "open");
+}
+
+}  // namespace game

@@ -1,30 +1,12 @@
-#include "content/feel/hero_lines.hpp"
+#include "frontend/hero_caption.hpp"
 
 #include <string>
 
-#include "content/ui_kit.hpp"
+#include "frontend/ui_kit.hpp"
 #include "engine/ui/focus.hpp"
+#include "player/roster.hpp"
 
-namespace content::feel {
-
-namespace {
-
-const char* const hero_names[] = {"KNIGHT", "NINJA", "MONK", "MAGE"};
-
-constexpr hero_line heroes[] = {
-    {1, "Runs steady", "Fires bolts", "An all-rounder: no skill to learn"},
-    {2, "Runs fastest", "Throws stars", "Skill: jumps again in mid-air"},
-    {3, "Runs fast", "Punches, and smashes falling blocks", "Skill: the floor spares him once"},
-    {4, "Runs steady and glides", "Fires strong orbs", "Skill: blinks ahead (K)"},
-};
-
-}  // namespace
-
-const hero_line& hero_line_of(int role) {
-    for (const auto& h : heroes)
-        if (h.role == role) return h;
-    return heroes[0];
-}
+namespace game {
 
 namespace {
 
@@ -50,8 +32,8 @@ public:
         const int role = looked_at ? looked_at : chosen(*screen);
         if (role == shown) return;
         shown = role;
-        const auto& h = hero_line_of(role);
-        const std::string_view texts[] = {hero_names[role - 1], h.moves, h.strikes, h.skill};
+        const hero& h = hero_of(role);
+        const std::string_view texts[] = {h.name, h.moves, h.strikes, h.skill};
         for (int i = 0; i < 4; ++i)
             if (auto* t = rows[i].get()) t->set_text(std::string(texts[i]));
     }
@@ -59,7 +41,7 @@ public:
 
 }  // namespace
 
-void add_hero_line(engine::scene_object& roles_screen, int (*chosen)(const engine::scene_object&)) {
+void add_hero_caption(engine::scene_object& roles_screen, int (*chosen)(const engine::scene_object&)) {
     auto& obj = roles_screen.add_child("hero_line");
     obj.add_component<engine::ui_rect>().stretch();
     auto& caption = obj.add_component<hero_caption>();
@@ -79,4 +61,4 @@ void add_hero_line(engine::scene_object& roles_screen, int (*chosen)(const engin
     }
 }
 
-}  // namespace content::feel
+}  // namespace game

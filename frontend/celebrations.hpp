@@ -12,7 +12,7 @@ class ui_image;
 class group_opacity;
 }  // namespace engine
 
-namespace content::feel {
+namespace game {
 
 /// "NEW BEST!" across the top of the game-over window, popping in with a fanfare when the best
 /// score is beaten; hidden again when the panel closes.
@@ -70,4 +70,4 @@ private:
     bool paused_ = false;
 };
 
-}  // namespace content::feel
+}  // namespace game

@@ -12,7 +12,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
 
-namespace content::ui_kit {
+namespace game::ui_kit {
 
 /// The colours of the screens.
 namespace colours {
@@ -51,4 +51,4 @@ engine::button& icon_button(engine::scene_object& parent, const std::string& nam
 /// the top (value 1).
 engine::scrollbar& vertical_scrollbar(engine::scene_object& parent, const std::string& name, engine::ui_rect*& track);
 
-}  // namespace content::ui_kit
+}  // namespace game::ui_kit

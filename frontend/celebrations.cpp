@@ -1,25 +1,24 @@
-#include "content/feel/celebrations.hpp"
+#include "frontend/celebrations.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "content/ui_kit.hpp"
+#include "frontend/ui_kit.hpp"
 #include "engine/ui/focus.hpp"
 #include "engine/ui/group_opacity.hpp"
 #include "frontend/button_controller.hpp"
+#include "player/roster.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/advert.hpp"
 #include "shell/managers.hpp"
 
-namespace content::feel {
+namespace game {
 
 namespace {
 
-const char* const hero_names[] = {"KNIGHT", "NINJA", "MONK", "MAGE"};
-
 void play(const char* clip) {
-    if (auto* audio = game::Managers::_Audio.get()) audio->Play_sound(clip);
+    if (auto* audio = Managers::_Audio.get()) audio->Play_sound(clip);
 }
 
 // A pop from nothing to full size over `length` seconds, overshooting a little on the way.
@@ -127,9 +126,9 @@ void add_unlock_feel(engine::scene_object& roles_screen) {
 }
 
 void unlock_feel::snapshot() {
-    requests_ = game::AndroidAdmobAPI::unlock_requests;
+    requests_ = AndroidAdmobAPI::unlock_requests;
     const auto* keeper = owner_scene().find("data_controller");
-    const auto* d = keeper ? keeper->get_component<game::data_controller>() : nullptr;
+    const auto* d = keeper ? keeper->get_component<data_controller>() : nullptr;
     for (std::size_t i = 0; i < 4; ++i) unlocked_[i] = d && i < d->players.size() ? d->players[i] : 0;
 }
 
@@ -144,15 +143,15 @@ void unlock_feel::on_enable() {
 void unlock_feel::update() {
     const double dt = frame_time();
     t_ += dt;
-    if (game::AndroidAdmobAPI::unlock_requests != requests_) {
-        requests_ = game::AndroidAdmobAPI::unlock_requests;
-        waiting_ = game::AndroidAdmobAPI::last_unlock_request + 1;
+    if (AndroidAdmobAPI::unlock_requests != requests_) {
+        requests_ = AndroidAdmobAPI::unlock_requests;
+        waiting_ = AndroidAdmobAPI::last_unlock_request + 1;
         celebrating_ = 0;
         t_ = 0;
     }
     // A hero that has just come.
     const auto* keeper = owner_scene().find("data_controller");
-    const auto* d = keeper ? keeper->get_component<game::data_controller>() : nullptr;
+    const auto* d = keeper ? keeper->get_component<data_controller>() : nullptr;
     for (std::size_t i = 0; d && i < 4 && i < d->players.size(); ++i) {
         // Only the hero a video was asked for is celebrated (the flags also fill in at the start).
         if (d->players[i] && !unlocked_[i] && waiting_ == int(i) + 1) {
@@ -164,7 +163,7 @@ void unlock_feel::update() {
                 if (auto* p = joy->find_child("portrait"))
                     p->get_component<engine::ui_image>()->set_sprite("portrait_player" + std::to_string(i + 1));
                 if (auto* title = joy->find_child("title"))
-                    title->get_component<engine::ui_text>()->set_text(std::string("THE ") + hero_names[i] + " JOINS YOU!");
+                    title->get_component<engine::ui_text>()->set_text(std::string("THE ") + std::string(hero_of(int(i) + 1).name) + " JOINS YOU!");
             }
         }
         unlocked_[i] = d->players[i];
@@ -197,7 +196,7 @@ void menu_sounds::update() {
     if (started_ && moves != moves_) play("focus");
     moves_ = moves;
     const auto* owner = owner_scene().find("game_controller");
-    const auto* front = owner ? owner->get_component<game::button_controller>() : nullptr;
+    const auto* front = owner ? owner->get_component<button_controller>() : nullptr;
     const bool paused = front && front->screen() == "paused";
     if (started_ && paused && !paused_) play("pause_on");
     if (started_ && !paused && paused_ && front && front->screen() == "playing") play("pause_off");
@@ -205,4 +204,4 @@ void menu_sounds::update() {
     started_ = true;
 }
 
-}  // namespace content::feel
+}  // namespace game

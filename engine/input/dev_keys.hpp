@@ -3,11 +3,11 @@
 // cannot break every block; the --dev option and tests turn them on.
 #include "engine/input/input_state.hpp"
 
-namespace game {
+namespace engine {
 
 void set_dev_mode(bool on);
 bool dev_mode();
 /// The key went down this tick and development shortcuts are on.
-bool dev_key_down(engine::key k);
+bool dev_key_down(key k);
 
-}  // namespace game
+}  // namespace engine

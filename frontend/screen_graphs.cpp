@@ -1,4 +1,4 @@
-#include "content/front_end_behaviours.hpp"
+#include "frontend/screen_graphs.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,10 @@
 #include "engine/ui/group_opacity.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "frontend/celebrations.hpp"
 
-namespace content {
+namespace game {
 namespace {
 
 using engine::graph_behaviour;
@@ -25,6 +27,29 @@ float ease_out_back(float k) {
     const float x = k - 1;
     return 1 + (c + 1) * x * x * x + c * x * x;
 }
+
+struct record_flash : graph_behaviour {
+    double t = -1;
+    void on_event(state_graph& g, std::string_view event) override {
+        if (event != "start_show") return;
+        t = 0;
+        celebrate_new_best(g.object());
+    }
+    void on_update(state_graph& g, double dt) override {
+        if (t < 0) return;
+        t += dt;
+        auto* text = g.object().get_component<engine::ui_text>();
+        const float pulse = 1 + 0.25f * float(std::sin(t * 12.0)) * float(std::max(0.0, 1.0 - t / 1.5));
+        g.object().set_local_scale({pulse, pulse, 1});
+        if (text)
+            text->colour = std::fmod(t, 0.3) < 0.15 ? engine::color{1, 0.85f, 0.2f, 1} : engine::color{1, 1, 1, 1};
+        if (t > 1.5) {
+            t = -1;
+            g.object().set_local_scale({1, 1, 1});
+            if (text) text->colour = {1, 0.85f, 0.2f, 1};
+        }
+    }
+};
 
 struct window : graph_behaviour {
     static constexpr double open_time = 0.18, close_time = 0.14;  // s
@@ -166,5 +191,6 @@ std::unique_ptr<engine::graph_behaviour> window_behaviour() { return std::make_u
 std::unique_ptr<engine::graph_behaviour> start_screen_behaviour() { return std::make_unique<start_screen>(); }
 std::unique_ptr<engine::graph_behaviour> press_behaviour() { return std::make_unique<press>(); }
 std::unique_ptr<engine::graph_behaviour> gameover_behaviour() { return std::make_unique<gameover_panel>(); }
+std::unique_ptr<engine::graph_behaviour> record_flash_behaviour() { return std::make_unique<record_flash>(); }
 
-}  // namespace content
+}  // namespace game

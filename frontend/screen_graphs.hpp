@@ -4,7 +4,7 @@
 
 #include "engine/graph/state_graph.hpp"
 
-namespace content {
+namespace game {
 
 /// A window: on "open", activates and grows in while fading in; on "close", shrinks and fades
 /// out, then deactivates. In real time: a window opens over a paused match too.
@@ -22,4 +22,7 @@ std::unique_ptr<engine::graph_behaviour> press_behaviour();
 /// "game_anima", shrinks away within 0.3 s.
 std::unique_ptr<engine::graph_behaviour> gameover_behaviour();
 
-}  // namespace content
+/// The best score's text when a match beats it: on "start_show", pulses and flashes for 1.5 s.
+std::unique_ptr<engine::graph_behaviour> record_flash_behaviour();
+
+}  // namespace game

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/front_end.hpp"
-#include "content/front_end_behaviours.hpp"
-#include "content/ui_kit.hpp"
+#include "frontend/controls_screen.hpp"
+#include "frontend/screen_graphs.hpp"
+#include "frontend/ui_kit.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/ui/focus.hpp"
@@ -16,12 +16,11 @@
 #include "player/control_scheme.hpp"
 #include "shell/managers.hpp"
 
-namespace content::front_end_parts {
+namespace game {
 
 using namespace ui_kit;
+
 using engine::handle_of;
-using game::action;
-using game::touch_part;
 
 namespace {
 
@@ -341,7 +340,7 @@ void build_layout_page(engine::scene_object& panel, engine::scene_object& window
 
 }  // namespace
 
-void build_controls(engine::scene_object& canvas, engine::scene_object& settings_window) {
+void controls_screen::build(engine::scene_object& canvas, engine::scene_object& settings_window) {
     auto& panel = screen(canvas, "controls", true);
     auto& graph = panel.add_component<engine::state_graph>(window_behaviour());
     auto& w = panel.add_child("window");
@@ -423,6 +422,7 @@ void build_controls(engine::scene_object& canvas, engine::scene_object& settings
     focus_screen(panel, 40, first, close);
     view.scope = handle_of(panel.get_component<engine::focus_scope>());
     panel.set_active(false);
+    _controls = panel.self();
 
     // The settings window's way in.
     push_button(
@@ -434,4 +434,4 @@ void build_controls(engine::scene_object& canvas, engine::scene_object& settings
         30);
 }
 
-}  // namespace content::front_end_parts
+}  // namespace game
