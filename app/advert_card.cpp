@@ -21,6 +21,7 @@ void advert_card::show(engine::scene& s, const std::string& reward) {
     auto& canvas = root.add_component<engine::canvas>();
     canvas.sort_order = 1000;  // over every screen and the touch controls
     canvas.fill_screen = true;
+    canvas.modal = true;  // no key presses the buttons under it
     root.add_component<engine::group_opacity>().blocks_input = true;
 
     auto& shade = root.add_child("shade");

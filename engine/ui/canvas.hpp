@@ -58,6 +58,9 @@ public:
     /// Canvases with a higher sort order are drawn over (and take pointers before) lower ones;
     /// equal orders go by creation, later on top.
     int sort_order = 0;
+    /// Over everything under it while it is active (a card that stands in for a video): the
+    /// widgets of the canvases drawn under it take no keyboard or controller focus.
+    bool modal = false;
 
     /// The target this canvas is shown in, pixels. ui_system sets it every tick and frame.
     void set_target_size(int w, int h);

@@ -141,7 +141,10 @@ void ui_system::rebuild(scene& s) {
             }
         }
     };
-    for (canvas* c : canvases_) ui_walk::walk(c->object(), {}, true, ui_walk::purpose::input, visit);
+    for (canvas* c : canvases_) {
+        if (c->modal) focusable_.clear();  // what lies under it keeps no focus
+        ui_walk::walk(c->object(), {}, true, ui_walk::purpose::input, visit);
+    }
     dirty_ = false;
     built_scene_ = s.id();
     built_epoch_ = s.ui_epoch();

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "app/advert_card.hpp"
 #include "engine/core/app_exit.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/input/devices.hpp"
@@ -174,6 +175,29 @@ TEST_F(GameOver, KeysMashedWhileTheMatchEndsPressNothingOnThePanel) {
     EXPECT_FALSE(log.contains("复活角色！！！"));
     press(engine::key::enter);
     EXPECT_TRUE(log.contains("复活角色！！！"));
+}
+
+// The card shown in place of a video covers the panel: while it is up no key reaches the
+// buttons under it (the focus leaves CONTINUE and Enter asks for no second video).
+TEST_F(GameOver, NoKeyPressesWhatTheVideoCardCovers) {
+    auto focused = [&] { return ui.focused() ? &ui.focused()->object() : nullptr; };
+    die();
+    seconds(3);
+    key(engine::key::enter);
+    ASSERT_EQ(focused(), widget("gameover/window/continue"));
+    log.clear();
+    app::advert_card card;
+    card.show(s, "Back into the match");
+    ticks(1);
+    EXPECT_EQ(focused(), nullptr);
+    key(engine::key::down);
+    key(engine::key::enter);
+    EXPECT_EQ(focused(), nullptr);
+    EXPECT_FALSE(log.contains("复活角色！！！"));
+    card.hide();
+    ticks(1);
+    key(engine::key::down);
+    EXPECT_EQ(focused(), widget("gameover/window/continue")) << "the panel's keys work again";
 }
 
 TEST_F(Menus, TheArrowsMoveToTheNearestButtonThatWay) {
