@@ -156,9 +156,16 @@ void ui_system::build_draw_list(scene& s, int target_w, int target_h, draw_list&
             else if (auto* txt = component_cast<ui_text>(&c)) emit(*txt, vp, ctx, out);
         }
     };
-    for (canvas* c : canvases_) ui_walk::walk(c->object(), {}, true, ui_walk::purpose::draw, visit);
-    if (const pointer_widget* w = focused(); w && w->is_active_and_enabled())
-        emit_focus_frame(ui_frame_of(w->object()).world(), vp, out);
+    // The focus frame is drawn with its widget's canvas: whatever is drawn over that covers it.
+    const pointer_widget* w = focused();
+    if (w && !w->is_active_and_enabled()) w = nullptr;
+    const canvas* of_focus = nullptr;
+    for (const scene_object* o = w ? &w->object() : nullptr; o && !of_focus; o = o->parent())
+        of_focus = o->get_component<canvas>();
+    for (canvas* c : canvases_) {
+        ui_walk::walk(c->object(), {}, true, ui_walk::purpose::draw, visit);
+        if (c == of_focus) emit_focus_frame(ui_frame_of(w->object()).world(), vp, out);
+    }
 }
 
 }  // namespace engine

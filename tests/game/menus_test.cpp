@@ -13,7 +13,9 @@
 #include "engine/input/devices.hpp"
 #include "engine/input/sdl_events.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/scroll_view.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
@@ -198,6 +200,35 @@ TEST_F(GameOver, NoKeyPressesWhatTheVideoCardCovers) {
     ticks(1);
     key(engine::key::down);
     EXPECT_EQ(focused(), widget("gameover/window/continue")) << "the panel's keys work again";
+}
+
+// The focus frame is drawn with its widget's canvas: a canvas drawn over it covers the frame.
+TEST_F(GameOver, TheFocusFrameLiesUnderWhatIsDrawnOverItsCanvas) {
+    die();
+    seconds(3);
+    key(engine::key::enter);
+    ASSERT_NE(ui.focused(), nullptr);
+    auto& over = s.create("over");
+    over.add_component<engine::canvas>().sort_order = 900;
+    auto& shade = over.add_child("shade");
+    shade.add_component<engine::ui_rect>().stretch();
+    const engine::color marker{0.25f, 0.5f, 0.75f, 0.5f};
+    shade.add_component<engine::ui_image>("pixel_white", marker);
+    ticks(1);
+    engine::draw_list list;
+    ui.build_draw_list(s, 1280, 720, list);
+    std::ptrdiff_t last_frame = -1, first_shade = -1;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const auto& item = list.items[i];
+        if (item.tint.r == engine::focus_frame_colour.r && item.tint.g == engine::focus_frame_colour.g &&
+            item.tint.b == engine::focus_frame_colour.b)
+            last_frame = std::ptrdiff_t(i);
+        if (first_shade < 0 && item.tint.r == marker.r && item.tint.g == marker.g && item.tint.b == marker.b)
+            first_shade = std::ptrdiff_t(i);
+    }
+    ASSERT_GE(last_frame, 0);
+    ASSERT_GE(first_shade, 0);
+    EXPECT_LT(last_frame, first_shade);
 }
 
 TEST_F(Menus, TheArrowsMoveToTheNearestButtonThatWay) {
