@@ -1,8 +1,13 @@
 #include "app/run.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -395,14 +400,15 @@ std::string unusable_save_dir(const std::string& dir) {
     if (fs::exists(p, ec) && !fs::is_directory(p, ec)) return "it is not a folder";
     if (!fs::exists(p, ec) && !fs::create_directories(p, ec))
         return "cannot create it (" + (ec ? ec.message() : std::string("unknown error")) + ")";
+    // The probe is always a new file: a leftover or a link at its name is removed, never followed.
     const fs::path probe = p / ".chromafall-write-test";
-    {
-        std::ofstream f(probe, std::ios::binary | std::ios::trunc);
-        f << "x";
-        f.flush();
-        if (!f) return "cannot write in it";
-    }
     fs::remove(probe, ec);
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return std::string("cannot write in it (") + std::strerror(errno) + ")";
+    const bool wrote = ::write(fd, "x", 1) == 1;
+    ::close(fd);
+    fs::remove(probe, ec);
+    if (!wrote) return "cannot write in it";
     return {};
 }
 

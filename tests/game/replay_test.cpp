@@ -1,6 +1,7 @@
 #include "match_fixture.hpp"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/input_script.hpp"
@@ -401,6 +402,26 @@ TEST(CommandLine, AnUnusableSaveFolderExitsTwoWithItsReason) {
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;
     }
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+// The folder's write test never writes through a link planted at its probe's name.
+TEST(CommandLine, TheSaveFolderWriteTestFollowsNoLink) {
+    testing_game::temp_dir dir;
+    const auto save = dir.path / "save";
+    std::filesystem::create_directories(save);
+    const auto target = dir.path / "precious.txt";
+    std::ofstream(target) << "keep me";
+    std::filesystem::create_symlink(target, save / ".chromafall-write-test");
+    app::options o;
+    o.headless = true;
+    o.ticks = 2;
+    o.save_dir = save.string();
+    o.log_file = (dir.path / "run.log").string();
+    EXPECT_EQ(app::run(o), 0);
+    std::ifstream in(target);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(save / ".chromafall-write-test"));
 }
 
 }  // namespace
