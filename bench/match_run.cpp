@@ -85,35 +85,54 @@ int env_int(const char* name, int fallback) {
 const int ticks = env_int("CHROMAFALL_BENCH_TICKS", 10 * 60 * 60);
 constexpr int repeat_runs = 4;  // played after the measured run, for the heaviest that repeats
 
+/// The measured match: seed 11, the knight from quick play, the smart bot. The character is kept
+/// alive so the whole 10 minutes are a running match (a power-up's invulnerability ending would
+/// clear the flag: it is set again every tick).
+struct bot_match {
+    engine::scene s;
+    engine::handle<game::player_move> keep_alive;
+    std::unique_ptr<app::bot> bot;
+    engine::ui_system ui;
+
+    bot_match() {
+        s.load([&] {
+            content::build_main_scene(s);
+            content::quick_play(s, 1);
+        });
+        s.tick();
+        auto* player = s.find("player");
+        keep_alive = engine::handle_of(player ? player->get_component<game::player_move>() : nullptr);
+        bot = app::make_bot("smart");
+    }
+    /// The bot's turn before a tick.
+    void think(engine::input_state& in) {
+        if (auto* p = keep_alive.get()) p->GOD_bool = true;
+        bot->think(s, ui, in);
+    }
+    double score() const {
+        auto* keeper = s.find("data_controller");
+        return keeper ? double(keeper->get_component<game::data_controller>()->score) : 0;
+    }
+};
+
 /// The same match again (same seed, same bot): each tick's CPU time in µs, the bot's apart, and
 /// the score it ended with.
 std::vector<double> replay_cpu(double& score) {
     engine::seed_random(11);
-    engine::scene s;
-    s.load([&] {
-        content::build_main_scene(s);
-        content::quick_play(s, 1);
-    });
-    s.tick();
-    auto* player = s.find("player");
-    auto keep_alive = engine::handle_of(player ? player->get_component<game::player_move>() : nullptr);
-    auto player_bot = app::make_bot("smart");
-    engine::ui_system ui;
+    bot_match m;
     std::vector<double> cpu;
     cpu.reserve(ticks);
     double c0 = 0;
     engine::tick_hooks hooks;
     hooks.feed = [&](engine::input_state& in) {
-        if (auto* p = keep_alive.get()) p->GOD_bool = true;
-        player_bot->think(s, ui, in);
+        m.think(in);
         c0 = thread_cpu_us();
     };
     for (int i = 0; i < ticks; ++i) {
-        engine::step_tick(s, ui, hooks);
+        engine::step_tick(m.s, m.ui, hooks);
         cpu.push_back(thread_cpu_us() - c0);
     }
-    auto* keeper = s.find("data_controller");
-    score = keeper ? double(keeper->get_component<game::data_controller>()->score) : 0;
+    score = m.score();
     return cpu;
 }
 
@@ -121,18 +140,8 @@ void BM_TenMinuteMatch(benchmark::State& state) {
     open_headless_game("chromafall-bench-save");
     for (auto _ : state) {
         engine::seed_random(11);
-        engine::scene s;
-        s.load([&] {
-            content::build_main_scene(s);
-            content::quick_play(s, 1);
-        });
-        s.tick();
-        // The character is kept alive so the whole 10 minutes are a running match (a power-up's
-        // invulnerability ending would clear the flag: it is set again every tick).
-        auto* player = s.find("player");
-        auto keep_alive = engine::handle_of(player ? player->get_component<game::player_move>() : nullptr);
-        auto player_bot = app::make_bot("smart");
-        engine::ui_system ui;
+        bot_match m;
+        engine::scene& s = m.s;
         std::vector<double> tick_us, tick_cpu_us;
         std::vector<long> tick_allocations;
         tick_us.reserve(ticks);
@@ -150,15 +159,14 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         engine::tick_hooks hooks;
         hooks.feed = [&](engine::input_state& in) {
             const auto b0 = clock_type::now();
-            if (auto* p = keep_alive.get()) p->GOD_bool = true;
-            player_bot->think(s, ui, in);
+            m.think(in);
             t0 = clock_type::now();
             c0 = thread_cpu_us();
             a0 = bench::allocations;
             bot_seconds += std::chrono::duration<double>(t0 - b0).count();
         };
         for (int i = 0; i < ticks; ++i) {
-            engine::step_tick(s, ui, hooks);
+            engine::step_tick(s, m.ui, hooks);
             const long allocated = bench::allocations - a0;
             const double cpu = thread_cpu_us() - c0;
             const double wall = std::chrono::duration<double, std::micro>(clock_type::now() - t0).count();
@@ -208,8 +216,7 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         state.counters["objects_at_end"] = double(s.object_count());
         auto* mover = s.find("player") ? s.find("player")->get_component<game::player_move>() : nullptr;
         state.counters["alive_at_end"] = mover && mover->is_live ? 1 : 0;
-        auto* keeper = s.find("data_controller");
-        const double score = keeper ? double(keeper->get_component<game::data_controller>()->score) : 0;
+        const double score = m.score();
         state.counters["score"] = score;
 
         // The heaviest tick that repeats: each tick's median CPU time over this run and the

@@ -202,35 +202,6 @@ TEST_F(GameOver, NoKeyPressesWhatTheVideoCardCovers) {
     EXPECT_EQ(focused(), widget("gameover/window/continue")) << "the panel's keys work again";
 }
 
-// The focus frame is drawn with its widget's canvas: a canvas drawn over it covers the frame.
-TEST_F(GameOver, TheFocusFrameLiesUnderWhatIsDrawnOverItsCanvas) {
-    die();
-    seconds(3);
-    key(engine::key::enter);
-    ASSERT_NE(ui.focused(), nullptr);
-    auto& over = s.create("over");
-    over.add_component<engine::canvas>().sort_order = 900;
-    auto& shade = over.add_child("shade");
-    shade.add_component<engine::ui_rect>().stretch();
-    const engine::color marker{0.25f, 0.5f, 0.75f, 0.5f};
-    shade.add_component<engine::ui_image>("pixel_white", marker);
-    ticks(1);
-    engine::draw_list list;
-    ui.build_draw_list(s, 1280, 720, list);
-    std::ptrdiff_t last_frame = -1, first_shade = -1;
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
-        const auto& item = list.items[i];
-        if (item.tint.r == engine::focus_frame_colour.r && item.tint.g == engine::focus_frame_colour.g &&
-            item.tint.b == engine::focus_frame_colour.b)
-            last_frame = std::ptrdiff_t(i);
-        if (first_shade < 0 && item.tint.r == marker.r && item.tint.g == marker.g && item.tint.b == marker.b)
-            first_shade = std::ptrdiff_t(i);
-    }
-    ASSERT_GE(last_frame, 0);
-    ASSERT_GE(first_shade, 0);
-    EXPECT_LT(last_frame, first_shade);
-}
-
 TEST_F(Menus, TheArrowsMoveToTheNearestButtonThatWay) {
     open(10);
     key(engine::key::down);
@@ -253,14 +224,45 @@ TEST_F(Menus, TheArrowsMoveToTheNearestButtonThatWay) {
     EXPECT_EQ(focused(), widget("selectrole/start")) << "not the back arrow in the corner";
 }
 
-// Where the focus frame lies: its pieces, the only UI items in its own colour.
+// A piece of the focus frame: the only UI items in its own colour.
+bool of_focus_frame(const engine::draw_item& item) {
+    return item.what == engine::draw_item::kind::rect && item.tint.r == engine::focus_frame_colour.r &&
+           item.tint.g == engine::focus_frame_colour.g && item.tint.b == engine::focus_frame_colour.b;
+}
+
+// Where the focus frame lies: its pieces.
 std::vector<engine::draw_item> focus_frame(const engine::draw_list& list) {
     std::vector<engine::draw_item> out;
     for (const auto& item : list.items)
-        if (item.what == engine::draw_item::kind::rect && item.tint.r == engine::focus_frame_colour.r &&
-            item.tint.g == engine::focus_frame_colour.g && item.tint.b == engine::focus_frame_colour.b)
-            out.push_back(item);
+        if (of_focus_frame(item)) out.push_back(item);
     return out;
+}
+
+// The focus frame is drawn with its widget's canvas: a canvas drawn over it covers the frame.
+TEST_F(GameOver, TheFocusFrameLiesUnderWhatIsDrawnOverItsCanvas) {
+    die();
+    seconds(3);
+    key(engine::key::enter);
+    ASSERT_NE(ui.focused(), nullptr);
+    auto& over = s.create("over");
+    over.add_component<engine::canvas>().sort_order = 900;
+    auto& shade = over.add_child("shade");
+    shade.add_component<engine::ui_rect>().stretch();
+    const engine::color marker{0.25f, 0.5f, 0.75f, 0.5f};
+    shade.add_component<engine::ui_image>("pixel_white", marker);
+    ticks(1);
+    engine::draw_list list;
+    ui.build_draw_list(s, 1280, 720, list);
+    std::ptrdiff_t last_frame = -1, first_shade = -1;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const auto& item = list.items[i];
+        if (of_focus_frame(item)) last_frame = std::ptrdiff_t(i);
+        if (first_shade < 0 && item.tint.r == marker.r && item.tint.g == marker.g && item.tint.b == marker.b)
+            first_shade = std::ptrdiff_t(i);
+    }
+    ASSERT_GE(last_frame, 0);
+    ASSERT_GE(first_shade, 0);
+    EXPECT_LT(last_frame, first_shade);
 }
 
 // The focus frame crosses no text, wherever the arrows take it, and only what can be pressed
