@@ -110,7 +110,7 @@ struct session {
     engine::tick_hooks hooks;
     std::optional<progress_lines> progress;
 
-    explicit session(const options& o) : opt(o) {
+    explicit session(options o) : opt(std::move(o)) {
         hooks.feed = [this](engine::input_state& in) {
             // The best run starts as the start screen's button would, once the scene is there.
             if (opt.replay_best && scene.clock().tick == 1) content::watch_best_run(scene);

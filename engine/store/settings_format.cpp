@@ -109,7 +109,7 @@ bool valid_key(std::string_view key) {
 
 parse_result parse(std::string_view text, const range_map& ranges) {
     parse_result r;
-    auto problem = [&r](std::size_t line_no, std::string what) {
+    auto problem = [&r](std::size_t line_no, const std::string& what) {
         if (r.problems.size() >= parse_result::max_problems) {
             ++r.more_problems;
             return;

@@ -92,7 +92,7 @@ attempt save(const std::string& path, const std::string& text, bool copy_first) 
 }  // namespace
 
 std::string settings_store::default_dir() {
-    if (const std::string page = page_save_dir(); !page.empty()) return page;
+    if (std::string page = page_save_dir(); !page.empty()) return page;
     char* p = SDL_GetPrefPath("chromafall", "chromafall");
     if (!p) return {};
     std::string dir(p);

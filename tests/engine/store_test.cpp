@@ -338,7 +338,7 @@ const damage_case damage_cases[] = {
      {"a", "c"},
      "line 3"},
     {"AllGarbage",
-     [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0\xff\xff=7\n", 16); },
+     [](const std::string&) { return std::string("\x89PNG\r\n\x1a\n\0\0\xff\xff=7\n\0", 16); },
      {},
      "no format line"},
     {"HugeNumber",
