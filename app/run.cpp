@@ -434,7 +434,8 @@ int run(const options& opt) {
     // The terminal gets warnings only, unless every line is asked for there.
     const bool all_to_terminal = opt.verbose || opt.log_file == "-";
     engine::log::stderr_warnings_only(!all_to_terminal);
-    if (!opt.save_dir.empty() && engine::page_save_dir().empty())
+    // Watching the best run writes nothing, not even a test of the folder.
+    if (!opt.save_dir.empty() && engine::page_save_dir().empty() && !opt.replay_best)
         if (const std::string why = unusable_save_dir(opt.save_dir); !why.empty()) {
             std::fprintf(stderr, "chromafall: --save-dir '%s': %s\n", opt.save_dir.c_str(), why.c_str());
             return 2;
@@ -467,8 +468,8 @@ int run(const options& opt) {
     // A page saves in its frames, a sixtieth of a second apart: still in its storage by 0.1 s.
     if (!engine::page_save_dir().empty())
         engine::settings().set_write_delay({std::chrono::milliseconds(20), std::chrono::milliseconds(75)});
-    engine::settings().open(opt.save_dir);
-    game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
+    engine::settings().open(opt.save_dir, opt.replay_best);
+    game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere() || opt.replay_best);
     // The records are saved only where the settings are: they never run ahead of the best score.
     game::records().open(engine::settings().directory(), !engine::settings().saving_here());
     if (early) {
@@ -476,6 +477,8 @@ int run(const options& opt) {
         early.reset();
         if (engine::settings().in_use_elsewhere()) {
             engine::log::print("log: another game has ", engine::settings().directory(), "; this run keeps no log file");
+        } else if (opt.replay_best) {
+            engine::log::print("log: watching the best run saves nothing; this run keeps no log file");
         } else if (const std::string path = default_log_file(engine::settings().directory());
                    !path.empty() && !engine::log::to_file(path, true, earlier)) {
             engine::log::warn("cannot write the log file ", path, "; logging to the terminal's warnings only");

@@ -193,6 +193,44 @@ TEST(BestRun, ReplayedFromTheCommandLineItEndsWithItsScoreAndSavesNothing) {
     EXPECT_NE(a.log("other").find("another version of the game"), std::string::npos);
 }
 
+// Watching the best run from the command line writes nothing at all: not in a folder holding the
+// best run alone (no settings, no backup, no log), and not a best score raised by its file's
+// score line, which the replay then shows the run does not reach.
+TEST(BestRun, ReplayedFromTheCommandLineItWritesNothingAtAll) {
+    app_run a;
+    game::run_recording best = a.best_match();
+    const fs::path alone = a.dir.path / "alone";
+    fs::create_directories(alone);
+    best.score += 1000;
+    const std::string raised = best.serialize();
+    std::ofstream(alone / "best_run.txt", std::ios::binary) << raised;
+    // Every file and folder under `dir` with the hash of its text (folders: 0).
+    auto listing = [](const fs::path& dir) {
+        std::map<std::string, std::size_t> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            files[fs::relative(e.path(), dir).string()] =
+                e.is_regular_file() ? std::hash<std::string>{}(slurp(e.path())) : 0;
+        return files;
+    };
+    app::options o;
+    o.replay_best = true;
+    o.headless = true;
+    o.save_dir = alone.string();
+    o.seconds = double(best.ticks) * 2 / 60;  // a fault must not hang the test
+    engine::log::to_stderr(false);
+    EXPECT_EQ(app::run(o), 1) << "the raised score is not reached";
+    engine::log::to_stderr(true);
+    EXPECT_EQ(listing(alone), (std::map<std::string, std::size_t>{{"best_run.txt", std::hash<std::string>{}(raised)}}));
+
+    std::ofstream(a.save() / "best_run.txt", std::ios::binary) << raised;
+    const auto before = listing(a.save());
+    app::options in_save;
+    in_save.replay_best = true;
+    in_save.seconds = o.seconds;
+    EXPECT_EQ(a.run(in_save, "raised"), 1);
+    EXPECT_EQ(listing(a.save()), before) << "the best score stays as it was saved";
+}
+
 // From the start screen's button: played to its end, or left with a key, it comes back to the
 // start screen with the gold, the best score and the records as they were.
 TEST(BestRun, WatchedFromTheStartScreenAndLeftWithAKeyOrAtItsEnd) {
