@@ -161,22 +161,29 @@ TEST(BestRun, ReplayedFromTheCommandLineItEndsWithItsScoreAndSavesNothing) {
     EXPECT_EQ(a.run(o, "older"), 1);
     EXPECT_NE(a.log("older").find("no longer plays the same"), std::string::npos);
 
-    // A replay ends with its recording, whether the game over comes later than recorded or
-    // earlier (with no revive to follow): it never outlasts it. A limit far past it keeps a
-    // fault from hanging the test.
-    for (const double part : {0.5, 2.0}) {
-        SCOPED_TRACE(part);
+    // A replay ends with its recording, whatever its ticks line declares: where the game over
+    // comes later than declared, at the declared tick; where it comes earlier with no input
+    // left (no revive to follow), at that game over, not at the declared tick, however far.
+    // A limit far past it keeps a fault from hanging the test.
+    struct declared_case {
+        std::uint64_t ticks;
+        std::string told;
+    };
+    const std::string ended = "it ended with " + std::to_string(best.score) + " at tick " + std::to_string(best.ticks);
+    for (const declared_case& c :
+         {declared_case{best.ticks / 2, "its recording ended at tick " + std::to_string(best.ticks / 2) +
+                                            " without its game over"},
+          declared_case{best.ticks * 2, ended}, declared_case{UINT64_MAX, ended}}) {
+        SCOPED_TRACE(c.ticks);
         older = best;
-        older.ticks = std::uint64_t(double(best.ticks) * part);
+        older.ticks = c.ticks;
         std::erase_if(older.checks, [&](const auto& check) { return check.first > older.ticks; });
         std::ofstream(a.save() / "best_run.txt", std::ios::binary) << older.serialize();
         app::options limited = o;
         limited.seconds = double(best.ticks) * 4 / 60;
         EXPECT_EQ(a.run(limited, "cut"), 1);
-        EXPECT_NE(a.log("cut").find("its recording ended at tick " + std::to_string(older.ticks) +
-                                    " without its game over"),
-                  std::string::npos);
-        EXPECT_LT(a.dump("cut")["tick"].get<std::uint64_t>(), older.ticks + 600);
+        EXPECT_NE(a.log("cut").find(c.told), std::string::npos) << a.log("cut");
+        EXPECT_LT(a.dump("cut")["tick"].get<std::uint64_t>(), std::min(older.ticks, best.ticks) + 600);
     }
 
     // One larger than a recording can be is not even read whole.
@@ -329,6 +336,19 @@ TEST(BestRun, ARevivedRunReplaysThroughItsRevive) {
     EXPECT_NE(log.find("复活角色1"), std::string::npos) << "revived";
     EXPECT_EQ(log.find("advert stand-in: reviveRole"), std::string::npos) << "no video asked for";
     EXPECT_EQ(a.saved(), before);
+
+    // Its revive line taken out (the check sealed again), the replay ends where its inputs do,
+    // at the game over it is no longer revived from, not thousands of ticks later.
+    game::run_recording unrevived = *best;
+    const std::size_t host = unrevived.inputs.find("host SetReviveRole");
+    const std::size_t line = unrevived.inputs.rfind('\n', host) + 1;
+    unrevived.inputs.erase(line, unrevived.inputs.find('\n', host) + 1 - line);
+    std::ofstream(a.save() / "best_run.txt", std::ios::binary) << unrevived.serialize();
+    app::options limited = again;
+    limited.seconds = double(best->ticks) * 4 / 60;
+    EXPECT_EQ(a.run(limited, "unrevived"), 1);
+    EXPECT_NE(a.log("unrevived").find("its inputs ended at a game over"), std::string::npos) << a.log("unrevived");
+    EXPECT_LT(a.dump("unrevived")["tick"].get<std::uint64_t>(), best->ticks + 600);
 }
 
 // Every match of a session, the first or a later one, with revives or without, replays from its
