@@ -197,9 +197,10 @@ void menu_sounds::update() {
     moves_ = moves;
     const auto* owner = owner_scene().find("game_controller");
     const auto* front = owner ? owner->get_component<button_controller>() : nullptr;
-    const bool paused = front && front->screen() == "paused";
+    using state = button_controller::screen_state;
+    const bool paused = front && front->state() == state::paused;
     if (started_ && paused && !paused_) play("pause_on");
-    if (started_ && !paused && paused_ && front && front->screen() == "playing") play("pause_off");
+    if (started_ && !paused && paused_ && front && front->state() == state::playing) play("pause_off");
     paused_ = paused;
     started_ = true;
 }

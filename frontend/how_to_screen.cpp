@@ -215,19 +215,6 @@ void build_chart(engine::scene_object& w, records_view& view) {
     view.summary = handle_of(&summary);
 }
 
-// A window of its own size in the middle of a screen, which the window graph grows.
-engine::scene_object& graph_window(engine::scene_object& canvas, const std::string& name, engine::vec2 size,
-                                   const std::string& title) {
-    auto& s = screen(canvas, name, true);
-    s.add_component<engine::state_graph>(window_behaviour());
-    auto& w = s.add_child("window");
-    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, size);
-    frame(w, "ui_panel");
-    label(w, "title", title, 44, {0.5f, 1}, {0, -50}, {size.x - 40, 60}, colours::title);
-    s.set_active(false);
-    return s;
-}
-
 // The lines of the information panel, top to bottom: a heading is marked by a leading '#'.
 const char* const info_lines[] = {
     "# Survive the falling blocks",
@@ -352,21 +339,15 @@ void how_to_screen::build(engine::scene_object& canvas, engine::scene_object& hu
                 calls(c, &button_controller::start_records), 28);
 }
 
-namespace {
-void send_to(const how_to_screen::object_ref& obj, const char* event) {
-    if (auto* o = obj.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send(event);
-}
-}  // namespace
 
 void how_to_screen::open() {
     c_.play(c_._audio_button_down);
-    send_to(_state, "open");
+    ui_kit::send_to(_state, "open");
 }
 
 void how_to_screen::close() {
     c_.play(c_._audio_button_down);
-    send_to(_state, "close");
+    ui_kit::send_to(_state, "close");
     if (auto* bar_obj = c_.owner_scene().find("Scrollbar Vertical"))
         if (auto* bar = bar_obj->get_component<engine::scrollbar>()) bar->set_value(1);
 }
@@ -374,14 +355,14 @@ void how_to_screen::close() {
 // The records screen takes the information panel's place, and gives it back.
 void how_to_screen::open_records() {
     c_.play(c_._audio_button_down);
-    send_to(_state, "close");
-    send_to(_records, "open");
+    ui_kit::send_to(_state, "close");
+    ui_kit::send_to(_records, "open");
 }
 
 void how_to_screen::close_records() {
     c_.play(c_._audio_button_down);
-    send_to(_records, "close");
-    send_to(_state, "open");
+    ui_kit::send_to(_records, "close");
+    ui_kit::send_to(_state, "open");
 }
 
 }  // namespace game

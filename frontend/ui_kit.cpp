@@ -1,6 +1,8 @@
 #include "frontend/ui_kit.hpp"
 
+#include "engine/graph/state_graph.hpp"
 #include "engine/ui/focus.hpp"
+#include "frontend/screen_graphs.hpp"
 #include "engine/ui/group_opacity.hpp"
 
 namespace game::ui_kit {
@@ -76,6 +78,23 @@ engine::button& icon_button(engine::scene_object& parent, const std::string& nam
     // Close and back sit in corners, and the back key works them: the arrows reach them last.
     b.focus_last = icon == "icon_close" || icon == "icon_back";
     return b;
+}
+
+engine::scene_object& graph_window(engine::scene_object& canvas, const std::string& name, engine::vec2 size,
+                                   const std::string& title) {
+    auto& s = screen(canvas, name, true);
+    s.add_component<engine::state_graph>(window_behaviour());
+    auto& w = s.add_child("window");
+    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, size);
+    frame(w, "ui_panel");
+    if (!title.empty()) label(w, "title", title, 44, {0.5f, 1}, {0, -50}, {size.x - 40, 60}, colours::title);
+    s.set_active(false);
+    return s;
+}
+
+void send_to(const engine::handle<engine::scene_object>& obj, const char* event) {
+    if (auto* o = obj.get())
+        if (auto* graph = o->get_component<engine::state_graph>()) graph->send(event);
 }
 
 engine::scrollbar& vertical_scrollbar(engine::scene_object& parent, const std::string& name, engine::ui_rect*& track) {

@@ -73,7 +73,7 @@ protected:
     void stand_in_match() {
         start_on_board("RRRRRRRRRRRR\n", 1, 1);
         s.find("player")->set_position({column_x(5), game::playfield::floor_row_y + 0.5f + 0.56f, 0});
-        ticks(40);
+        ticks(61);  // the HUD has faded in: the match stands and takes a pause
     }
     /// Pressing `k` (the jump goes off as it comes up) lifts the hero off the block.
     bool jumps_with(key k) {

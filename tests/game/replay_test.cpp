@@ -324,9 +324,9 @@ TEST(Replay, AMatchScriptPlaysTheSameMatchFromTheMenusAsFromQuickPlay) {
     quick.dump_state = (dir.path / "quick.json").string();
     ASSERT_EQ(app::run(quick), 0);
 
-    // PLAY, then START with the knight on tick 150, where the match starts; the board goes to
-    // the match the menus start.
-    std::ofstream(dir.path / "menus.txt") << "30 tap 640 400\n150 tap 640 630\n";
+    // PLAY once the start screen's buttons have faded in, then START with the knight on tick
+    // 150, where the match starts; the board goes to the match the menus start.
+    std::ofstream(dir.path / "menus.txt") << "60 tap 640 400\n150 tap 640 630\n";
     app::options menus = quick;
     menus.quick_play = 0;
     menus.replay = (dir.path / "menus.txt").string();
