@@ -75,8 +75,6 @@ engine::button& icon_button(engine::scene_object& parent, const std::string& nam
                             engine::vec2 anchor, engine::vec2 offset, float size, std::function<void()> on_click) {
     auto& b = push_button(parent, name, "ui_button_small", "", anchor, offset, {size, size}, std::move(on_click));
     picture(b.object(), "icon", icon, {0.5f, 0.5f}, {0, 2}, {size * 0.56f, size * 0.56f});
-    // Close and back sit in corners, and the back key works them: the arrows reach them last.
-    b.focus_last = icon == "icon_close" || icon == "icon_back";
     return b;
 }
 
