@@ -54,11 +54,18 @@ json front_end_of(engine::scene& s, const game::data_controller* progress) {
     if (progress)
         for (std::size_t i = 0; i < progress->players.size(); ++i)
             if (progress->players[i] != 0) unlocked.push_back(int(i) + 1);
+    int touch_controls = 0;
+    for (auto* o : s.all_objects())
+        touch_controls += o->name() == "FingerpadControlsCanvas" && !o->destroy_pending() ? 1 : 0;
+    const auto* over = front->over._gameover.get();
     return {{"screen", front->screen()},
             {"player_selective", front->player_selective},
             {"unlocked", unlocked},
             {"ADTimer", front->ADTimer},
-            {"is_play_animator", fades ? fades->is_play_animator : 0}};
+            {"is_play_animator", fades ? fades->is_play_animator : 0},
+            {"isStart", front->isStart},
+            {"game_over_panel", over && over->active_in_scene()},
+            {"touch_controls", touch_controls}};
 }
 
 json player_of(engine::scene& s) {

@@ -1,6 +1,7 @@
 #include "frontend/celebrations.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -162,8 +163,13 @@ void unlock_feel::update() {
             if (auto* joy = object().find_child("welcome")) {
                 if (auto* p = joy->find_child("portrait"))
                     p->get_component<engine::ui_image>()->set_sprite("portrait_player" + std::to_string(i + 1));
+                const std::string name(hero_of(int(i) + 1).name);
                 if (auto* title = joy->find_child("title"))
-                    title->get_component<engine::ui_text>()->set_text(std::string("THE ") + std::string(hero_of(int(i) + 1).name) + " JOINS YOU!");
+                    title->get_component<engine::ui_text>()->set_text("THE " + name + " JOINS YOU!");
+                std::string lower = name;
+                for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+                if (auto* sub = joy->find_child("sub"))
+                    sub->get_component<engine::ui_text>()->set_text("The " + lower + " is yours to play!");
             }
         }
         unlocked_[i] = d->players[i];

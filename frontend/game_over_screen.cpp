@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/graph/state_graph.hpp"
+#include "engine/input/input_state.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/celebrations.hpp"
 #include "frontend/screen_graphs.hpp"
@@ -31,8 +32,10 @@ public:
         const button_controller* b = front.get();
         engine::ui_text* t = text.get();
         if (!b || !t) return;
+        // A finger taps, a mouse or a key presses.
         t->set_text(b->ADTimer > 0 ? "Watch a video to revive: " + std::to_string(b->ADTimer)
-                                   : "Tap continue to go on");
+                    : engine::input().touch_seen() ? "Tap CONTINUE to go on"
+                                                   : "Press CONTINUE to go on");
     }
 };
 

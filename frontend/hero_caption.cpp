@@ -3,6 +3,8 @@
 #include <string>
 
 #include "frontend/ui_kit.hpp"
+#include "engine/input/input_state.hpp"
+#include "player/control_scheme.hpp"
 #include "player/roster.hpp"
 
 namespace game {
@@ -16,16 +18,26 @@ public:
     int (*chosen)(const engine::scene_object&) = nullptr;
     engine::handle<engine::ui_text> rows[4];  // the name, then the three rows
     int shown = 0;
+    std::string shown_hint = "-";
     void update() override {
         const auto* screen = object().parent();
         if (!chosen || !screen) return;
         const int role = chosen(*screen);
-        if (role == shown) return;
-        shown = role;
         const hero& h = hero_of(role);
-        const std::string_view texts[] = {h.name, h.moves, h.strikes, h.skill};
+        // The skill's key as it is bound; none on a touch screen (the skill has its button there).
+        const std::string hint = h.blinks ? skill_key() : std::string();
+        if (role == shown && hint == shown_hint) return;
+        shown = role;
+        shown_hint = hint;
+        const std::string texts[] = {std::string(h.name), std::string(h.moves), std::string(h.strikes),
+                                     std::string(h.skill) + (hint.empty() ? "" : " (" + hint + ")")};
         for (int i = 0; i < 4; ++i)
-            if (auto* t = rows[i].get()) t->set_text(std::string(texts[i]));
+            if (auto* t = rows[i].get()) t->set_text(texts[i]);
+    }
+    static std::string skill_key() {
+        if (engine::input().touch_seen()) return {};
+        const auto& keys = controls().keys(action::blink);
+        return keys.empty() ? std::string() : key_label(keys.front());
     }
 };
 

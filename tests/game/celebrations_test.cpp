@@ -100,6 +100,8 @@ TEST_F(Celebrations, AnUnlockVideoShowsItsWaitAndThenCelebratesTheHero) {
     EXPECT_EQ(sounds("unlock"), 1);
     EXPECT_EQ(widget("selectrole/unlock_feel/welcome/title")->get_component<engine::ui_text>()->text,
               "THE NINJA JOINS YOU!");
+    EXPECT_EQ(widget("selectrole/unlock_feel/welcome/sub")->get_component<engine::ui_text>()->text,
+              "The ninja is yours to play!");
     seconds(0.5);
     EXPECT_GT(alpha("welcome"), 0.9f);
     seconds(game::unlock_feel::celebrate_seconds);

@@ -106,6 +106,18 @@ TEST_F(GameOver, APanelInMotionTakesNoPress) {
     EXPECT_FALSE(log.contains("复活角色！！！")) << "pressed while it shrank";
 }
 
+// Once the offer has run out, the line under the bar says how to go on in the player's own
+// terms: a tap on a touch screen, a press elsewhere.
+TEST_F(GameOver, TheLineUnderTheBarSpeaksOfTheDeviceInUse) {
+    die();
+    seconds(8);
+    auto caption = [&] { return widget("gameover/window/caption")->get_component<engine::ui_text>()->text; };
+    EXPECT_EQ(caption(), "Tap CONTINUE to go on") << "the fixture's fingers touched the screen";
+    engine::input() = engine::input_state{};  // a desktop: no finger ever
+    ticks(1);
+    EXPECT_EQ(caption(), "Press CONTINUE to go on");
+}
+
 // The card shown in place of a video takes the back key: two Escapes quit nothing and show no
 // exit hint over the hero screen, and the hero asked for still comes.
 TEST_F(FrontEnd, TheBackKeyDoesNothingOnAVideoCard) {
@@ -160,6 +172,58 @@ TEST_F(FrontEnd, AQuickPlayedMatchEndsOnARefreshedHeroScreen) {
                   std::to_string(game::hero_of(role).price));
         EXPECT_EQ(shown(card + "/locked"), role != 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class KeyHints : public FrontEnd {
+protected:
+    /// The mouse clicks the widget (no finger: the screen is not a touch screen).
+    void click(const std::string& path) {
+        const engine::vec2 at = ui.pixel_centre(*widget(path));
+        engine::input().pointer_down(-1, at);
+        ticks(1);
+        engine::input().pointer_up(-1, at);
+        ticks(1);
+    }
+    std::string text(const std::string& path) { return widget(path)->get_component<engine::ui_text>()->text; }
+    std::string how_to_line(const std::string& start) {
+        for (int n = 0; auto* o = widget("state/window/view/content/line" + std::to_string(n)); ++n)
+            if (auto* t = o->get_component<engine::ui_text>(); t->text.rfind(start, 0) == 0) return t->text;
+        return {};
+    }
+};
+
+// The keys named beside the mage's skill and in HOW TO are the keys bound now, and a touch
+// screen names none.
+TEST_F(KeyHints, KeyNamesFollowTheBindingsAndATouchScreenShowsNone) {
+    engine::settings().set_int("player3", 1);  // the mage is the player's
+    game::controls().set_key(game::action::blink, engine::key::l);
+    open();
+    click("start/buttons/info");
+    seconds(0.5);
+    EXPECT_EQ(how_to_line("Blink"), "Blink (the mage): L, Y or LB on a pad, or the lightning button.");
+    EXPECT_NE(how_to_line("Jump:").find("SPACE"), std::string::npos);
+    click("state/window/close");
+    seconds(0.5);
+    click("start/buttons/play");
+    ASSERT_TRUE(settle());
+    click("selectrole/slot4/Mask4");
+    ticks(2);
+    EXPECT_EQ(text("selectrole/hero_line/row2"), "Skill: blinks ahead (L)");
+
+    ASSERT_TRUE(tap("selectrole/slot1/Mask1"));  // a finger: a touch screen from now on
+    ASSERT_TRUE(tap("selectrole/slot4/Mask4"));
+    ticks(2);
+    EXPECT_EQ(text("selectrole/hero_line/row2"), "Skill: blinks ahead");
+    ASSERT_TRUE(tap("selectrole/back"));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(tap("start/buttons/info"));
+    seconds(0.5);
+    EXPECT_EQ(how_to_line("Blink"), "Blink (the mage): the lightning button.");
+    EXPECT_EQ(how_to_line("Jump:"), "Jump: the arrow button.");
 }
 
 }  // namespace
