@@ -206,7 +206,7 @@ private:
 
     screen_state state_ = screen_state::start;
     engine::handle<timed_steps> match_steps_;
-    bool pause_wanted_ = false;  // the focus was lost while the match still faded in
+    bool pause_wanted_ = false;  // the pause key or a focus loss came while the match still faded in
     int chosen_before_replay_ = 1;  // the player's hero while a best run plays
 };
 

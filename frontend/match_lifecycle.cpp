@@ -194,6 +194,10 @@ void button_controller::back_key() {
     const engine::input_state& in = engine::input();
     const control_scheme& scheme = controls();
     if (scheme.capturing()) return;
+    // A match still fading in pauses once it stands, whoever took the key (the screen fading
+    // out under it takes the back key and closes on nothing).
+    if (state_ == screen_state::playing && !live_match() && (scheme.went_down(action::pause, in) || in.back_pressed()))
+        pause_wanted_ = true;
     if (in.back_pressed() && !in.back_free()) return;  // a screen has closed on it
     // A back press from neither the keyboard nor a controller: the phone's own back button.
     const bool phone_back = in.back_pressed() && !in.key_down(engine::key::escape) &&
@@ -208,7 +212,8 @@ void button_controller::back_key() {
         button_game_pause();
         if (in.back_pressed()) in.take_back();
     }
-    // A pause asked for while the match still faded in (the focus lost) comes once it stands.
+    // A pause asked for while the match still faded in (the pause key, the focus lost) comes
+    // once it stands.
     if (pause_wanted_ && live_match()) {
         pause_wanted_ = false;
         button_game_pause();

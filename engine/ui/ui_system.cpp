@@ -293,7 +293,15 @@ void ui_system::process_input(scene& s, const input_state& in) {
     }
     // The back key closes the topmost screen that closes on it, one level at a time.
     if (in.back_free()) {
-        if (const focus_scope* top = focus_navigator::topmost(focusable_); top && top->on_back) {
+        // A screen fading in or out takes the key and closes on nothing: it goes to no screen
+        // under it either.
+        const focus_scope* top = focus_navigator::topmost(focusable_);
+        bool top_shown = true;
+        for (const auto& c : focusable_)
+            if (c.scope == top && c.alpha < 0.99f) top_shown = false;
+        if (top && top->on_back && !top_shown) {
+            in.take_back();
+        } else if (top && top->on_back) {
             in.take_back();
             const auto close = top->on_back;  // the handler may rebuild the screens
             dirty_ = true;

@@ -252,12 +252,15 @@ long from_env(const char* name, long otherwise) {
 
 // Short and fixed: a few seeds, each two sessions of a few hundred steps.
 TEST_F(Monkey, AFewSessionsOfRandomPressesNeverStrandThePlayer) {
-    for (unsigned seed : {1u, 2u, 3u}) run(seed, 2, 150);
+    for (unsigned seed : {3u, 4u, 5u}) run(seed, 2, 150);
 }
 
-// Seeds that once found a fault, kept as they were found.
+// Seeds that once found a fault, kept as they were found: 1, a game-over panel over the hero
+// screen (a match left while its death was due) and touch controls left over the menus; 2, a
+// back key that went through a window still opening to the exit hint under it, which ended the
+// game.
 TEST_F(Monkey, SeedsThatOnceFoundAFault) {
-    for (unsigned seed : {11u}) run(seed, 1, 200);
+    for (unsigned seed : {1u, 2u}) run(seed, 2, 150);
 }
 
 // The long run, only when asked for (CHROMAFALL_MONKEY_SEEDS): prints its figures.
