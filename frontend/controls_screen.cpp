@@ -239,16 +239,8 @@ engine::slider& layout_slider(engine::scene_object& parent, const char* name, co
     caption.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
     auto& track = parent.add_child(name);
     track.add_component<engine::ui_rect>().place({0, 1}, {230, y}, {300, 36}).pivot = {0, 0.5f};
-    track.add_component<engine::ui_image>("ui_slider_track");
-    auto& s = track.add_component<engine::slider>();
+    auto& s = slider_on(track, 44);
     s.set_range(lo, hi);
-    auto& knob = track.add_child("knob");
-    auto& knob_rect = knob.add_component<engine::ui_rect>();
-    knob_rect.anchor_min = {0, 0.5f};
-    knob_rect.anchor_max = {0, 0.5f};
-    knob_rect.size_delta = {44, 44};
-    knob.add_component<engine::ui_image>("ui_slider_knob");
-    s.set_handle(knob_rect);
     return s;
 }
 

@@ -1,7 +1,5 @@
 #include "frontend/sound_screen.hpp"
 
-#include "frontend/screen_graphs.hpp"
-#include "frontend/ui_kit.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/ui/slider.hpp"
 #include "frontend/button_controller.hpp"
@@ -43,16 +41,7 @@ engine::slider& volume_slider(engine::scene_object& parent, const char* name, co
         ->pivot = {0, 0.5f};
     auto& track = parent.add_child(name);
     track.add_component<engine::ui_rect>().place({0, 0.5f}, {270, y}, {420, 40});
-    track.add_component<engine::ui_image>("ui_slider_track");
-    auto& s = track.add_component<engine::slider>();
-    auto& knob = track.add_child("knob");
-    auto& knob_rect = knob.add_component<engine::ui_rect>();
-    knob_rect.anchor_min = {0, 0.5f};
-    knob_rect.anchor_max = {0, 0.5f};
-    knob_rect.size_delta = {48, 48};
-    knob.add_component<engine::ui_image>("ui_slider_knob");
-    s.set_handle(knob_rect);
-    return s;
+    return slider_on(track, 48);
 }
 
 }  // namespace

@@ -95,6 +95,19 @@ void send_to(const engine::handle<engine::scene_object>& obj, const char* event)
         if (auto* graph = o->get_component<engine::state_graph>()) graph->send(event);
 }
 
+engine::slider& slider_on(engine::scene_object& o, float knob_size) {
+    o.add_component<engine::ui_image>("ui_slider_track");
+    auto& s = o.add_component<engine::slider>();
+    auto& knob = o.add_child("knob");
+    auto& knob_rect = knob.add_component<engine::ui_rect>();
+    knob_rect.anchor_min = {0, 0.5f};
+    knob_rect.anchor_max = {0, 0.5f};
+    knob_rect.size_delta = {knob_size, knob_size};
+    knob.add_component<engine::ui_image>("ui_slider_knob");
+    s.set_handle(knob_rect);
+    return s;
+}
+
 engine::scrollbar& vertical_scrollbar(engine::scene_object& parent, const std::string& name, engine::ui_rect*& track) {
     auto& o = parent.add_child(name);
     track = &o.add_component<engine::ui_rect>();

@@ -55,6 +55,10 @@ engine::scene_object& graph_window(engine::scene_object& canvas, const std::stri
 /// Sends `event` to the state graph on `obj` (nothing when it has none or is gone).
 void send_to(const engine::handle<engine::scene_object>& obj, const char* event);
 
+/// A slider: the track on `o` (which the caller has placed) and a round knob of `knob` units
+/// that the value moves along it.
+engine::slider& slider_on(engine::scene_object& o, float knob);
+
 /// A vertical scrollbar (track and thumb) at the top; the caller places its rect. It starts at
 /// the top (value 1).
 engine::scrollbar& vertical_scrollbar(engine::scene_object& parent, const std::string& name, engine::ui_rect*& track);
