@@ -89,7 +89,6 @@ public:
     bool isStart = true;
     int ADTimer = 5;
     int totalTime = 5;
-    float volume_copy = 0;
 
     // --- what the screens share ---
     /// Plays a click or any clip of the front end (nothing for an empty name).

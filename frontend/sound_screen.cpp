@@ -57,7 +57,7 @@ void sound_screen::build(engine::scene_object& canvas) {
     auto& popup = panel.add_component<game::SettingsPopup>();
     popup.volume_copy = [front = c_.self_as<game::button_controller>()] {
         const game::button_controller* b = front.get();
-        return b ? b->volume_copy : 0.f;
+        return b ? b->sound.volume_copy : 0.f;
     };
     auto self = popup.self_as<game::SettingsPopup>();
     auto& mute = push_button(w, "mute", "ui_button", "SOUND: ON", {0.5f, 0.5f}, {0, 70}, {380, 84}, [self] {
@@ -101,11 +101,11 @@ void sound_screen::flip_master_volume(engine::ui_image* look, const std::string&
     AudioManager* audio = Managers::_Audio.get();
     if (!audio) return;
     if (audio->Sound_volume() != 0) {
-        c_.volume_copy = audio->Sound_volume();
+        volume_copy = audio->Sound_volume();
         audio->set_Sound_volume(0);
         if (look) look->set_sprite(off);
     } else {
-        audio->set_Sound_volume(c_.volume_copy);
+        audio->set_Sound_volume(volume_copy);
         if (look) look->set_sprite(on);
     }
     c_.play(c_._audio_button_down);  // heard only when the sound has just come on
