@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-dev clang-format-14 clang-tidy-14
   nlohmann-json3-dev libcli11-dev
   openjdk-17-jdk-headless
-  xvfb xauth
+  xvfb xauth xdotool x11-apps netpbm
 )
 
 missing=()
