@@ -48,6 +48,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
+#include "engine/store/folder_lock.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/frame_step.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -403,6 +404,12 @@ std::string unusable_save_dir(const std::string& dir) {
     if (fs::exists(p, ec) && !fs::is_directory(p, ec)) return "it is not a folder";
     if (!fs::exists(p, ec) && !fs::create_directories(p, ec))
         return "cannot create it (" + (ec ? ec.message() : std::string("unknown error")) + ")";
+    // Another game has the folder: it is read and nothing is written (the settings say so),
+    // not even this test.
+    engine::folder_lock::result locked = engine::folder_lock::result::held;
+    std::string lock_error;
+    const auto lock = engine::folder_lock::take(dir, locked, lock_error);
+    if (locked == engine::folder_lock::result::in_use) return {};
     // The probe is always a new file: a leftover or a link at its name is removed, never followed.
     const fs::path probe = p / ".chromafall-write-test";
     fs::remove(probe, ec);
@@ -424,10 +431,23 @@ std::string default_log_file(const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path logs = fs::path(dir) / "logs";
-    fs::create_directories(logs, ec);
+    // The game's own folder, never followed through a link: the rotation below renames and
+    // replaces what it finds there.
+    const fs::file_type type = fs::symlink_status(logs, ec).type();
+    if (type == fs::file_type::not_found) fs::create_directory(logs, ec);
+    else if (type != fs::file_type::directory) {
+        engine::log::warn("log: ", logs.string(), " is not a folder of the game's own (",
+                          type == fs::file_type::symlink ? "a link" : "not a folder", "); this run keeps no log file");
+        return {};
+    }
     const fs::path current = logs / "chromafall.log";
     for (int n = 3; n >= 1; --n) {
         const fs::path from = n == 1 ? current : fs::path(current.string() + "." + std::to_string(n - 1));
+        // None of the game's logs grows past the limit: a larger one was put there, and goes.
+        if (fs::is_regular_file(fs::symlink_status(from, ec)) && fs::file_size(from, ec) > engine::log::file_limit) {
+            fs::remove(from, ec);
+            continue;
+        }
         fs::rename(from, current.string() + "." + std::to_string(n), ec);
     }
     return current.string();

@@ -1,5 +1,9 @@
 #include "match_fixture.hpp"
 
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -7,6 +11,7 @@
 #include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/run.hpp"
+#include "engine/store/settings_store.hpp"
 #include "engine/ui/ui_system.hpp"
 
 using namespace testing_game;
@@ -470,6 +475,56 @@ TEST(CommandLine, AnUnusableSaveFolderExitsTwoWithItsReason) {
 }
 
 // The folder's write test never writes through a link planted at its probe's name.
+// A second game on a folder another game has open reads it and changes nothing in it: not even
+// the test that the folder can be written is made there, and it keeps no log file there.
+TEST(CommandLine, ASecondGameOnAFolderInUseTouchesNothingInIt) {
+    testing_game::temp_dir dir;
+    const auto save = dir.path / "save";
+    std::filesystem::create_directories(save);
+    int ready[2], hold[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        engine::settings_store s;
+        s.open(save.string());
+        s.set_int("money", 31);
+        s.flush();
+        char c = 'r';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        if (read(hold[0], &c, 1) < 0) _exit(1);  // until the second game has run
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, save.c_str(), IN_CREATE | IN_DELETE | IN_MODIFY | IN_MOVED_TO | IN_ATTRIB),
+              0);
+    app::options o;
+    o.headless = true;
+    o.ticks = 2;
+    o.save_dir = save.string();
+    engine::log::to_stderr(false);
+    EXPECT_EQ(app::run(o), 0);
+    engine::log::to_stderr(true);
+    char events[4096];
+    std::string touched;
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+            touched += std::string(e->len ? e->name : "(the folder)") + " ";
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    close(watch);
+    EXPECT_EQ(touched, "") << "the second game touched the first's folder";
+    ASSERT_EQ(write(hold[1], &c, 1), 1);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_EQ(status, 0);
+}
+
 TEST(CommandLine, TheSaveFolderWriteTestFollowsNoLink) {
     testing_game::temp_dir dir;
     const auto save = dir.path / "save";
