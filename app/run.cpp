@@ -415,10 +415,11 @@ std::string unusable_save_dir(const std::string& dir) {
     fs::remove(probe, ec);
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return std::string("cannot write in it (") + std::strerror(errno) + ")";
-    const bool wrote = ::write(fd, "x", 1) == 1;
-    ::close(fd);
+    // A full disk may refuse the byte, or only the close that puts it on the disk.
+    int failure = ::write(fd, "x", 1) == 1 ? 0 : errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
     fs::remove(probe, ec);
-    if (!wrote) return "cannot write in it";
+    if (failure != 0) return std::string("cannot write in it (") + std::strerror(failure ? failure : EIO) + ")";
     return {};
 }
 

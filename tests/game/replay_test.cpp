@@ -1,9 +1,12 @@
 #include "match_fixture.hpp"
 
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -472,6 +475,42 @@ TEST(CommandLine, AnUnusableSaveFolderExitsTwoWithItsReason) {
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;
     }
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+// A folder that takes no more bytes (here: no file may grow, as on a full disk) is refused with
+// the system's reason, not only with "cannot write".
+TEST(CommandLine, AFolderThatTakesNoBytesIsRefusedWithTheReason) {
+    testing_game::temp_dir dir;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = before;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    app::options o;
+    o.headless = true;
+    o.ticks = 2;
+    o.save_dir = (dir.path / "save").string();
+    o.log_file = "-";
+    // The terminal through a pipe: no file may grow, not even the one gtest would capture it in.
+    int terminal[2];
+    ASSERT_EQ(pipe(terminal), 0);
+    std::fflush(stderr);
+    const int kept = dup(2);
+    dup2(terminal[1], 2);
+    const int code = app::run(o);
+    std::fflush(stderr);
+    dup2(kept, 2);
+    close(kept);
+    close(terminal[1]);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    std::string said;
+    char buf[4096];
+    for (ssize_t n; (n = read(terminal[0], buf, sizeof buf)) > 0;) said.append(buf, std::size_t(n));
+    close(terminal[0]);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(said.find("cannot write in it (" + std::string(std::strerror(EFBIG)) + ")"), std::string::npos) << said;
 }
 
 // The folder's write test never writes through a link planted at its probe's name.
