@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 
 #include "engine/core/log.hpp"
 #include "engine/store/safe_file.hpp"
@@ -25,6 +26,7 @@ void records_keeper::open(const std::string& dir, bool read_only) {
     flush();
     dir_ = dir;
     read_only_ = read_only;
+    errors_told_.clear();
     interrupted_ = false;
     history_.clear();
     best_.reset();
@@ -267,8 +269,10 @@ bool records_keeper::flush() {
 }
 
 void records_keeper::report_write_errors() {
-    if (const std::string errors = writer_.take_errors(); !errors.empty())
-        engine::log::warn("records: cannot save ", errors);
+    // One failure a line, each told once: a folder in the way fails every write the same way.
+    std::istringstream errors(writer_.take_errors());
+    for (std::string line; std::getline(errors, line);)
+        if (!line.empty() && errors_told_.insert(line).second) engine::log::warn("records: cannot save ", line);
 }
 
 records_keeper& records() {

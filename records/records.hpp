@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -108,6 +109,7 @@ private:
     match_history history_;
     std::optional<run_recording> best_;
     engine::file_writer writer_;
+    std::set<std::string> errors_told_;  // write failures already logged since `open`
     std::map<std::string, std::string, std::less<>> waiting_;  // file name to text, for the writer
     std::uint64_t waiting_for_ = 0;  // the settings' change mark they wait to be saved through
 

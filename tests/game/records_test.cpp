@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -523,6 +524,33 @@ TEST(SaveFailure, ProgressThatCannotBeSavedEndsTheRunWithCode1) {
 
     fs::remove_all(a.save() / "settings.txt.tmp");
     EXPECT_EQ(a.run(o, "free"), 0);
+}
+
+// Records that cannot be saved (folders in the way) are told on the terminal one failure a line,
+// each with its prefix and each once, and the run ends with code 1.
+TEST(SaveFailure, RecordsThatCannotBeSavedAreToldALineEachOnce) {
+    app_run a;
+    fs::create_directories(a.save() / "records.txt");
+    fs::create_directories(a.save() / "best_run.txt");
+    app::options o;
+    o.quick_play = 1;
+    o.bot = "smart";
+    o.seed = 5;
+    o.seed_given = true;
+    o.seconds = 140;  // lost within it: the records and a best run to save
+    testing::internal::CaptureStderr();
+    o.headless = true;
+    o.save_dir = a.save().string();
+    const int code = app::run(o);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    std::istringstream lines(said);
+    std::set<std::string> seen;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_FALSE(line.empty()) << said;
+        EXPECT_TRUE(line.rfind("records: ", 0) == 0 || line.rfind("chromafall: ", 0) == 0) << line;
+        EXPECT_TRUE(seen.insert(line).second) << "told twice: " << line;
+    }
 }
 
 // Named pipes in place of every saved file: the game starts, says what it found, and plays.
