@@ -1,0 +1,80 @@
+#pragma once
+// Where the boards live: SQLite (one file) or PostgreSQL, behind one interface. Every write is
+// one transaction, so a kill leaves an entry whole or not at all; every statement is prepared.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace board {
+
+/// The all-time board's key; a daily board's is its day, "YYYY-MM-DD".
+inline constexpr const char* all_time = "all";
+
+/// One row of a board: a player's best entry on it.
+struct board_row {
+    std::int64_t id = 0;  // the entry's
+    int rank = 0;         // 1 is the top
+    std::string name;
+    int score = 0;
+    int hero = 0;
+    std::string date;  // a daily's day, or the day an all-time run was submitted
+};
+
+/// A verified run to be kept.
+struct new_entry {
+    std::string player;       // 32 hex digits
+    std::string secret_hash;  // of the player's secret, hex
+    std::string name;         // checked
+    std::optional<std::string> day;  // a daily's day; none for a run of the all-time board alone
+    std::string date;         // the day it counts for: the daily's, or today's
+    int score = 0;            // reached by its replay
+    int hero = 0;
+    std::int64_t ticks = 0;
+    std::string run;          // the run's text as sent
+    std::string run_hash;     // of the text, so a run sent twice is one entry
+};
+
+struct submit_result {
+    enum class outcome { kept, wrong_secret } result = outcome::kept;
+    std::int64_t id = 0;
+    bool repeated = false;  // the same player had sent this very run: nothing changed
+    int rank = 0;           // the player's rank on the entry's board (daily, or all-time)
+    int best_score = 0;     // the player's best on that board
+};
+
+class board_store {
+public:
+    virtual ~board_store() = default;
+    /// "sqlite FILE" or "postgresql HOST/DB", for the logs (never a password).
+    virtual std::string describe() const = 0;
+    /// The hash of a known player's secret.
+    virtual std::optional<std::string> secret_hash(const std::string& player) = 0;
+    /// The entry of a run this player already sent, if any.
+    virtual std::optional<std::int64_t> find_entry(const std::string& player, const std::string& run_hash) = 0;
+    /// Keeps the entry, the player (its name) and the boards' bests, in one transaction; a known
+    /// player whose hash differs changes nothing.
+    virtual submit_result submit(const new_entry& e) = 0;
+    /// Rows from `offset` (0: the top), best first.
+    virtual std::vector<board_row> rows(const std::string& board, int offset, int limit) = 0;
+    /// The player's rank on the board (1 is the top), if it has an entry there.
+    virtual std::optional<int> rank_of(const std::string& board, const std::string& player) = 0;
+    /// The board's rows, `limit` of them, with the player's row among them (near the middle).
+    std::vector<board_row> around(const std::string& board, const std::string& player, int limit);
+    /// An entry's run, as sent.
+    virtual std::optional<std::string> run_text(std::int64_t id) = 0;
+    /// Entries kept in all (for the logs and the benchmarks).
+    virtual std::int64_t entry_count() = 0;
+};
+
+/// Opens (and makes or updates the tables of) the database named: a file for SQLite, or a
+/// `postgresql://` or `postgres://` connection string. Throws std::runtime_error with a reason.
+std::unique_ptr<board_store> open_store(const std::string& db, int connections);
+std::unique_ptr<board_store> open_sqlite(const std::string& file);
+std::unique_ptr<board_store> open_postgres(const std::string& url, int connections);
+
+/// A connection string without its password, for the logs.
+std::string redact_url(const std::string& url);
+
+}  // namespace board

@@ -1,0 +1,289 @@
+// The boards in one SQLite file: WAL journal with full syncs, so an answered entry survives a
+// kill of the server and the file always opens whole.
+#include <sqlite3.h>
+
+#include <mutex>
+#include <stdexcept>
+
+#include "server/board_store.hpp"
+
+namespace board {
+namespace {
+
+constexpr const char* schema = R"(
+CREATE TABLE IF NOT EXISTS players (
+  id TEXT PRIMARY KEY,
+  secret_hash TEXT NOT NULL,
+  name TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS entries (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player TEXT NOT NULL REFERENCES players(id),
+  board TEXT NOT NULL,
+  date TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  hero INTEGER NOT NULL,
+  ticks INTEGER NOT NULL,
+  run_hash TEXT NOT NULL,
+  run TEXT NOT NULL,
+  submitted INTEGER NOT NULL,
+  UNIQUE (player, run_hash)
+);
+CREATE TABLE IF NOT EXISTS bests (
+  board TEXT NOT NULL,
+  player TEXT NOT NULL REFERENCES players(id),
+  entry INTEGER NOT NULL REFERENCES entries(id),
+  score INTEGER NOT NULL,
+  PRIMARY KEY (board, player)
+);
+CREATE INDEX IF NOT EXISTS bests_rank ON bests (board, score DESC, entry);
+)";
+
+class statement {
+public:
+    statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("sqlite: cannot prepare a statement: ") + sqlite3_errmsg(db));
+    }
+    ~statement() { sqlite3_finalize(s_); }
+    statement(const statement&) = delete;
+    statement& operator=(const statement&) = delete;
+
+    // Binds the values in order (1, 2, ...) after clearing the last use.
+    template <class... T>
+    statement& bind(const T&... values) {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+        int i = 0;
+        (bind_one(++i, values), ...);
+        return *this;
+    }
+    /// True while a row is there.
+    bool step() {
+        const int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(sqlite3_db_handle(s_)));
+    }
+    void run() {
+        while (step()) {
+        }
+        sqlite3_reset(s_);
+    }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(s_, column); }
+    std::string text(int column) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, column));
+        return p ? std::string(p, std::size_t(sqlite3_column_bytes(s_, column))) : std::string();
+    }
+    void done() { sqlite3_reset(s_); }
+
+private:
+    void bind_one(int i, const std::string& v) { sqlite3_bind_text(s_, i, v.data(), int(v.size()), SQLITE_TRANSIENT); }
+    void bind_one(int i, const char* v) { sqlite3_bind_text(s_, i, v, -1, SQLITE_TRANSIENT); }
+    void bind_one(int i, std::int64_t v) { sqlite3_bind_int64(s_, i, v); }
+    void bind_one(int i, int v) { sqlite3_bind_int64(s_, i, v); }
+    sqlite3_stmt* s_ = nullptr;
+};
+
+class sqlite_store final : public board_store {
+public:
+    explicit sqlite_store(const std::string& file) : file_(file) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw std::runtime_error("cannot open the database " + file + ": " + why);
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+        exec("PRAGMA foreign_keys=ON");
+        check_whole();
+        exec("BEGIN IMMEDIATE");
+        exec(schema);
+        exec("COMMIT");
+        prepare();
+    }
+    ~sqlite_store() override {
+        statements_ = {};
+        sqlite3_close(db_);
+    }
+
+    std::string describe() const override { return "sqlite " + file_; }
+
+    std::optional<std::string> secret_hash(const std::string& player) override {
+        std::lock_guard lock(mutex_);
+        auto& s = statements_.player_hash->bind(player);
+        std::optional<std::string> out;
+        if (s.step()) out = s.text(0);
+        s.done();
+        return out;
+    }
+
+    std::optional<std::int64_t> find_entry(const std::string& player, const std::string& run_hash) override {
+        std::lock_guard lock(mutex_);
+        return find_entry_locked(player, run_hash);
+    }
+
+    submit_result submit(const new_entry& e) override {
+        std::lock_guard lock(mutex_);
+        exec("BEGIN IMMEDIATE");
+        try {
+            submit_result r = submit_locked(e);
+            exec(r.result == submit_result::outcome::kept && !r.repeated ? "COMMIT" : "ROLLBACK");
+            return r;
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    std::vector<board_row> rows(const std::string& board, int offset, int limit) override {
+        std::lock_guard lock(mutex_);
+        auto& s = statements_.rows->bind(board, limit, offset);
+        std::vector<board_row> out;
+        while (s.step())
+            out.push_back({s.integer(0), offset + int(out.size()) + 1, s.text(1), int(s.integer(2)),
+                           int(s.integer(3)), s.text(4)});
+        s.done();
+        return out;
+    }
+
+    std::optional<int> rank_of(const std::string& board, const std::string& player) override {
+        std::lock_guard lock(mutex_);
+        auto& b = statements_.best->bind(board, player);
+        if (!b.step()) {
+            b.done();
+            return std::nullopt;
+        }
+        const std::int64_t entry = b.integer(0), score = b.integer(1);
+        b.done();
+        return rank_locked(board, score, entry);
+    }
+
+    std::optional<std::string> run_text(std::int64_t id) override {
+        std::lock_guard lock(mutex_);
+        auto& s = statements_.run->bind(id);
+        std::optional<std::string> out;
+        if (s.step()) out = s.text(0);
+        s.done();
+        return out;
+    }
+
+    std::int64_t entry_count() override {
+        std::lock_guard lock(mutex_);
+        auto& s = statements_.count->bind();
+        const std::int64_t n = s.step() ? s.integer(0) : 0;
+        s.done();
+        return n;
+    }
+
+private:
+    void exec(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string why = error ? error : "unknown error";
+            sqlite3_free(error);
+            throw std::runtime_error("sqlite: " + why);
+        }
+    }
+
+    // A file damaged outside the server is told at start-up, not at the first submission.
+    void check_whole() {
+        statement s(db_, "PRAGMA quick_check");
+        s.bind();
+        const std::string answer = s.step() ? s.text(0) : "no answer";
+        s.done();
+        if (answer != "ok") throw std::runtime_error("the database " + file_ + " is damaged: " + answer);
+    }
+
+    void prepare() {
+        auto make = [&](const char* sql) { return std::make_unique<statement>(db_, sql); };
+        statements_.player_hash = make("SELECT secret_hash FROM players WHERE id = ?1");
+        statements_.add_player = make("INSERT INTO players (id, secret_hash, name) VALUES (?1, ?2, ?3) ON CONFLICT (id) DO NOTHING");
+        statements_.rename = make("UPDATE players SET name = ?2 WHERE id = ?1");
+        statements_.find = make("SELECT id FROM entries WHERE player = ?1 AND run_hash = ?2");
+        statements_.add_entry = make(
+            "INSERT INTO entries (player, board, date, score, hero, ticks, run_hash, run, submitted) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, strftime('%s', 'now')) RETURNING id");
+        statements_.better = make(
+            "INSERT INTO bests (board, player, entry, score) VALUES (?1, ?2, ?3, ?4) "
+            "ON CONFLICT (board, player) DO UPDATE SET entry = excluded.entry, score = excluded.score "
+            "WHERE excluded.score > bests.score");
+        statements_.best = make("SELECT entry, score FROM bests WHERE board = ?1 AND player = ?2");
+        statements_.rank = make(
+            "SELECT COUNT(*) FROM bests WHERE board = ?1 AND (score > ?2 OR (score = ?2 AND entry < ?3))");
+        statements_.rows = make(
+            "SELECT b.entry, p.name, b.score, e.hero, e.date FROM bests b "
+            "JOIN entries e ON e.id = b.entry JOIN players p ON p.id = b.player "
+            "WHERE b.board = ?1 ORDER BY b.score DESC, b.entry ASC LIMIT ?2 OFFSET ?3");
+        statements_.run = make("SELECT run FROM entries WHERE id = ?1");
+        statements_.count = make("SELECT COUNT(*) FROM entries");
+    }
+
+    std::optional<std::int64_t> find_entry_locked(const std::string& player, const std::string& run_hash) {
+        auto& s = statements_.find->bind(player, run_hash);
+        std::optional<std::int64_t> out;
+        if (s.step()) out = s.integer(0);
+        s.done();
+        return out;
+    }
+
+    int rank_locked(const std::string& board, std::int64_t score, std::int64_t entry) {
+        auto& s = statements_.rank->bind(board, score, entry);
+        const int ahead = s.step() ? int(s.integer(0)) : 0;
+        s.done();
+        return ahead + 1;
+    }
+
+    submit_result submit_locked(const new_entry& e) {
+        submit_result r;
+        statements_.add_player->bind(e.player, e.secret_hash, e.name).run();
+        auto& h = statements_.player_hash->bind(e.player);
+        const std::string hash = h.step() ? h.text(0) : std::string();
+        h.done();
+        if (hash != e.secret_hash) {
+            r.result = submit_result::outcome::wrong_secret;
+            return r;
+        }
+        const std::string board = e.day ? *e.day : all_time;
+        if (const auto existing = find_entry_locked(e.player, e.run_hash)) {
+            r.id = *existing;
+            r.repeated = true;
+        } else {
+            statements_.rename->bind(e.player, e.name).run();
+            auto& add = statements_.add_entry->bind(e.player, board, e.date, e.score, e.hero, e.ticks, e.run_hash, e.run);
+            if (!add.step()) throw std::runtime_error("sqlite: the new entry has no id");
+            r.id = add.integer(0);
+            add.done();
+            // A daily counts on its day's board and on the all-time board.
+            if (e.day) statements_.better->bind(*e.day, e.player, r.id, e.score).run();
+            statements_.better->bind(all_time, e.player, r.id, e.score).run();
+        }
+        auto& b = statements_.best->bind(board, e.player);
+        if (b.step()) {
+            const std::int64_t entry = b.integer(0);
+            r.best_score = int(b.integer(1));
+            b.done();
+            r.rank = rank_locked(board, r.best_score, entry);
+        } else {
+            b.done();
+        }
+        return r;
+    }
+
+    struct prepared {
+        std::unique_ptr<statement> player_hash, add_player, rename, find, add_entry, better, best, rank, rows, run, count;
+    };
+
+    std::string file_;
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+    prepared statements_;
+};
+
+}  // namespace
+
+std::unique_ptr<board_store> open_sqlite(const std::string& file) { return std::make_unique<sqlite_store>(file); }
+
+}  // namespace board
