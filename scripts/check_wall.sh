@@ -39,5 +39,14 @@ if [ -n "$upward" ]; then
   echo "$upward"
   status=1
 fi
+# The board server replays with the game's own rules but is no front end: it sees the engine and
+# the rules alone.
+server=$(git ls-files --cached --others --exclude-standard -- 'server/*.cpp' 'server/*.hpp' |
+  xargs -r grep -nE '^\s*#\s*include\s*"(shell|frontend|content|app)/' 2>/dev/null)
+if [ -n "$server" ]; then
+  echo "wall: the board server includes the front end (it may see engine/ and the rules only):"
+  echo "$server"
+  status=1
+fi
 [ $status -eq 0 ] && echo "wall: engine/ alone sees the libraries, and each layer sees only those below it"
 exit $status

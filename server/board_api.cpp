@@ -82,11 +82,17 @@ struct board_server::impl {
             log_line(req.method + " " + req.path + " " + std::to_string(res.status) + " " + std::to_string(ms) +
                      " ms " + req.remote_addr);
         });
-        http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
             if (!res.body.empty()) return;
             switch (res.status) {
             case 404: answer_error(res, 404, "There is nothing at this address."); break;
-            case 413: answer_error(res, 413, "The request is larger than any run the game records."); break;
+            case 413:
+                // The HTTP library reads a form's body only up to a few KiB.
+                answer_error(res, 413,
+                             req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0
+                                 ? "Send the run as application/json (a form's body is read only up to 8 KiB)."
+                                 : "The request is larger than any run the game records.");
+                break;
             default: answer_error(res, res.status, "The request could not be read."); break;
             }
         });

@@ -19,13 +19,13 @@ public:
     bool unlimited() const { return per_minute_ <= 0; }
 
 private:
-    struct bucket {
-        double tokens;
-        clock::time_point at;
-    };
+    // When the bucket is full again (a request takes `interval_` of it; a full one holds
+    // `per_minute_` of them): integer time, so that no rounding lets one more through.
+    using bucket = clock::time_point;
     void forget_full(clock::time_point now);
 
     double per_minute_;
+    clock::duration interval_{};
     std::function<clock::time_point()> now_;
     std::mutex mutex_;
     std::unordered_map<std::string, bucket> buckets_;

@@ -70,7 +70,7 @@ def make_daily(text, day):
     return seal('\n'.join(lines))
 
 
-def play_run(game, folder, seed, role=1, ticks=2400):
+def play_run(game, folder, seed, role=1, ticks=8000):
     """A best run the game recorded: a match of the random bot. None if it scored nothing."""
     save = os.path.join(folder, 'play-%d-%d' % (seed, role))
     subprocess.run([game, '--headless', '--seed', str(seed), '--quick-play', str(role), '--bot', 'random',
