@@ -58,11 +58,13 @@ struct board_server::impl {
           player_submissions(config.player_submissions_per_minute),
           reads(config.reads_per_minute),
           queue(config.workers, config.most_waiting) {
-        // Each submission holds a thread while its replay waits: enough for every one queued,
-        // every one replaying, and the reads beside them.
-        const std::size_t threads = std::size_t(queue.workers()) + config.most_waiting + 16;
+        // Each submission holds a thread while its replay waits, and each open connection one
+        // while it is kept alive: enough for every one queued, every one replaying, and readers.
+        const std::size_t threads = config.http_threads > 0 ? std::size_t(config.http_threads)
+                                                            : std::size_t(queue.workers()) + config.most_waiting + 64;
         http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
         http.set_payload_max_length(most_body);
+        http.set_tcp_nodelay(true);
         http.set_read_timeout(10);
         http.set_write_timeout(10);
         http.set_keep_alive_timeout(5);
@@ -157,7 +159,7 @@ struct board_server::impl {
             if (!valid_player_id(player)) return answer_error(res, 400, "A player id is 32 lowercase hex digits.");
             rows = store.around(board, player, limit);
         } else {
-            rows = store.rows(board, 0, limit);
+            rows = store.top(board, limit);
         }
         json entries = json::array();
         for (const auto& r : rows) entries.push_back(row_json(r));
@@ -246,6 +248,7 @@ struct board_server::impl {
                     return refuse(res, req, player, 500, "The board could not replay the run; send it again later.");
                 }
             }
+            if (r.score > most_score) return refuse(res, req, player, 422, "The run's score is beyond any the board ranks.");
             e.score = r.score;
             log_line("replayed a run of player " + short_id(player) + ": score " + std::to_string(r.score) + ", " +
                      std::to_string(checked->run.ticks) + " ticks in " + std::to_string(int(r.cpu_seconds * 1000)) +

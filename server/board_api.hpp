@@ -23,6 +23,7 @@ struct board_config {
     replay_limits limits;
     int workers = 2;               // replays at once
     std::size_t most_waiting = 32; // replays queued beyond those; more are turned away
+    int http_threads = 0;          // threads answering requests (0: workers + most_waiting + 64)
     double submissions_per_minute = 30;         // per address (0: no limit)
     double player_submissions_per_minute = 10;  // per player
     double reads_per_minute = 1200;             // per address

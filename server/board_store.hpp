@@ -12,6 +12,14 @@ namespace board {
 /// The all-time board's key; a daily board's is its day, "YYYY-MM-DD".
 inline constexpr const char* all_time = "all";
 
+/// A board's order in one number, so that a rank is one index range: the higher score first,
+/// and of two equal scores the earlier entry.
+inline constexpr std::int64_t entry_bits = 36;
+inline constexpr std::int64_t most_score = (std::int64_t(1) << 26) - 1;
+constexpr std::int64_t rank_key(std::int64_t score, std::int64_t entry) {
+    return (score << entry_bits) | ((std::int64_t(1) << entry_bits) - 1 - entry);
+}
+
 /// One row of a board: a player's best entry on it.
 struct board_row {
     std::int64_t id = 0;  // the entry's
@@ -56,12 +64,24 @@ public:
     /// Keeps the entry, the player (its name) and the boards' bests, in one transaction; a known
     /// player whose hash differs changes nothing.
     virtual submit_result submit(const new_entry& e) = 0;
-    /// Rows from `offset` (0: the top), best first.
-    virtual std::vector<board_row> rows(const std::string& board, int offset, int limit) = 0;
-    /// The player's rank on the board (1 is the top), if it has an entry there.
-    virtual std::optional<int> rank_of(const std::string& board, const std::string& player) = 0;
-    /// The board's rows, `limit` of them, with the player's row among them (near the middle).
+    /// The top of the board, best first, ranked from 1.
+    std::vector<board_row> top(const std::string& board, int limit);
+    /// The board's rows, `limit` of them, with the player's row among them (near the middle);
+    /// the top if the player has no entry there.
     std::vector<board_row> around(const std::string& board, const std::string& player, int limit);
+    /// The player's rank on the board (1 is the top), if it has an entry there.
+    std::optional<int> rank_of(const std::string& board, const std::string& player);
+
+    /// Where a player's best stands: its rank and its key (see `rank_key`).
+    struct standing {
+        int rank = 0;
+        std::int64_t key = 0;
+    };
+    virtual std::optional<standing> standing_of(const std::string& board, const std::string& player) = 0;
+    /// Rows whose key is at most `key`, best first (ranks left 0).
+    virtual std::vector<board_row> rows_from(const std::string& board, std::int64_t key, int limit) = 0;
+    /// Rows whose key is above `key`, the nearest first (ranks left 0).
+    virtual std::vector<board_row> rows_above(const std::string& board, std::int64_t key, int limit) = 0;
     /// An entry's run, as sent.
     virtual std::optional<std::string> run_text(std::int64_t id) = 0;
     /// Entries kept in all (for the logs and the benchmarks).

@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
     cli.add_option("--workers", workers, "runs replayed at once")->capture_default_str()->check(CLI::Range(1, 256));
     cli.add_option("--queue", queue, "runs waiting for a replay beyond those (default: four a worker)")
         ->check(CLI::Range(0, 4096));
+    cli.add_option("--threads", config.http_threads,
+                   "threads answering requests, one for each open connection (default: workers + queue + 64)")
+        ->check(CLI::Range(1, 4096));
     cli.add_option("--connections", connections, "PostgreSQL connections kept (default: workers + 8)")
         ->check(CLI::Range(1, 256));
     cli.add_option("--work-dir", work_dir, "where replays get their temporary folders (default: TMPDIR or /tmp)");

@@ -37,9 +37,10 @@ CREATE TABLE IF NOT EXISTS bests (
   player TEXT NOT NULL REFERENCES players(id),
   entry BIGINT NOT NULL REFERENCES entries(id),
   score INTEGER NOT NULL,
+  rank_key BIGINT NOT NULL,
   PRIMARY KEY (board, player)
 );
-CREATE INDEX IF NOT EXISTS bests_rank ON bests (board, score DESC, entry);
+CREATE INDEX IF NOT EXISTS bests_rank ON bests (board, rank_key);
 )";
 
 // Any number, the same in every server of this game: makes the schema one server at a time.
@@ -55,15 +56,19 @@ void prepare(pqxx::connection& c) {
               "INSERT INTO entries (player, board, date, score, hero, ticks, run_hash, run) "
               "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (player, run_hash) DO NOTHING RETURNING id");
     c.prepare("better",
-              "INSERT INTO bests (board, player, entry, score) VALUES ($1, $2, $3, $4) "
-              "ON CONFLICT (board, player) DO UPDATE SET entry = excluded.entry, score = excluded.score "
-              "WHERE excluded.score > bests.score");
-    c.prepare("best", "SELECT entry, score FROM bests WHERE board = $1 AND player = $2");
-    c.prepare("rank", "SELECT COUNT(*) FROM bests WHERE board = $1 AND (score > $2 OR (score = $2 AND entry < $3))");
-    c.prepare("rows",
+              "INSERT INTO bests (board, player, entry, score, rank_key) VALUES ($1, $2, $3, $4, $5) "
+              "ON CONFLICT (board, player) DO UPDATE SET entry = excluded.entry, score = excluded.score, "
+              "rank_key = excluded.rank_key WHERE excluded.score > bests.score");
+    c.prepare("best", "SELECT rank_key FROM bests WHERE board = $1 AND player = $2");
+    c.prepare("rank", "SELECT COUNT(*) FROM bests WHERE board = $1 AND rank_key > $2");
+    c.prepare("rows_from",
               "SELECT b.entry, p.name, b.score, e.hero, e.date FROM bests b "
               "JOIN entries e ON e.id = b.entry JOIN players p ON p.id = b.player "
-              "WHERE b.board = $1 ORDER BY b.score DESC, b.entry ASC LIMIT $2 OFFSET $3");
+              "WHERE b.board = $1 AND b.rank_key <= $2 ORDER BY b.rank_key DESC LIMIT $3");
+    c.prepare("rows_above",
+              "SELECT b.entry, p.name, b.score, e.hero, e.date FROM bests b "
+              "JOIN entries e ON e.id = b.entry JOIN players p ON p.id = b.player "
+              "WHERE b.board = $1 AND b.rank_key > $2 ORDER BY b.rank_key ASC LIMIT $3");
     c.prepare("run", "SELECT run FROM entries WHERE id = $1");
     c.prepare("count", "SELECT COUNT(*) FROM entries");
 }
@@ -126,39 +131,32 @@ public:
             } else {
                 r.id = added[0][0].as<std::int64_t>();
                 t.exec_prepared("rename", e.player, e.name);
-                if (e.day) t.exec_prepared("better", *e.day, e.player, r.id, e.score);
-                t.exec_prepared("better", all_time, e.player, r.id, e.score);
+                const std::int64_t key = rank_key(e.score, r.id);
+                if (e.day) t.exec_prepared("better", *e.day, e.player, r.id, e.score, key);
+                t.exec_prepared("better", all_time, e.player, r.id, e.score, key);
             }
-            const pqxx::result best = t.exec_prepared("best", board, e.player);
-            if (!best.empty()) {
-                r.best_score = best[0][1].as<int>();
-                const auto ahead = t.exec_prepared("rank", board, r.best_score, best[0][0].as<std::int64_t>());
-                r.rank = ahead[0][0].as<int>() + 1;
+            if (const auto s = standing_in(t, board, e.player)) {
+                r.rank = s->rank;
+                r.best_score = int(s->key >> entry_bits);
             }
             if (!r.repeated) t.commit();
             return r;
         });
     }
 
-    std::vector<board_row> rows(const std::string& board, int offset, int limit) override {
+    std::optional<standing> standing_of(const std::string& board, const std::string& player) override {
         return with([&](pqxx::connection& c) {
             pqxx::read_transaction t(c);
-            std::vector<board_row> out;
-            for (const auto& row : t.exec_prepared("rows", board, limit, offset))
-                out.push_back({row[0].as<std::int64_t>(), offset + int(out.size()) + 1, row[1].as<std::string>(),
-                               row[2].as<int>(), row[3].as<int>(), row[4].as<std::string>()});
-            return out;
+            return standing_in(t, board, player);
         });
     }
 
-    std::optional<int> rank_of(const std::string& board, const std::string& player) override {
-        return with([&](pqxx::connection& c) -> std::optional<int> {
-            pqxx::read_transaction t(c);
-            const pqxx::result best = t.exec_prepared("best", board, player);
-            if (best.empty()) return std::nullopt;
-            const auto ahead = t.exec_prepared("rank", board, best[0][1].as<int>(), best[0][0].as<std::int64_t>());
-            return ahead[0][0].as<int>() + 1;
-        });
+    std::vector<board_row> rows_from(const std::string& board, std::int64_t key, int limit) override {
+        return read_rows("rows_from", board, key, limit);
+    }
+
+    std::vector<board_row> rows_above(const std::string& board, std::int64_t key, int limit) override {
+        return read_rows("rows_above", board, key, limit);
     }
 
     std::optional<std::string> run_text(std::int64_t id) override {
@@ -178,6 +176,25 @@ public:
     }
 
 private:
+    static std::optional<standing> standing_in(pqxx::transaction_base& t, const std::string& board,
+                                               const std::string& player) {
+        const pqxx::result best = t.exec_prepared("best", board, player);
+        if (best.empty()) return std::nullopt;
+        const auto key = best[0][0].as<std::int64_t>();
+        return standing{t.exec_prepared("rank", board, key)[0][0].as<int>() + 1, key};
+    }
+
+    std::vector<board_row> read_rows(const char* statement, const std::string& board, std::int64_t key, int limit) {
+        return with([&](pqxx::connection& c) {
+            pqxx::read_transaction t(c);
+            std::vector<board_row> out;
+            for (const auto& row : t.exec_prepared(statement, board, key, limit))
+                out.push_back({row[0].as<std::int64_t>(), 0, row[1].as<std::string>(), row[2].as<int>(),
+                               row[3].as<int>(), row[4].as<std::string>()});
+            return out;
+        });
+    }
+
     // Runs `f` on a connection of the pool; a connection found broken is made again once.
     template <class F>
     std::invoke_result_t<F&, pqxx::connection&> with(F&& f) {

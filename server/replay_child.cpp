@@ -16,7 +16,8 @@
 #include <sstream>
 #include <vector>
 
-#include <regex>
+#include <charconv>
+#include <string_view>
 
 namespace board {
 namespace {
@@ -45,6 +46,20 @@ bool write_new(const std::filesystem::path& p, const std::string& text) {
     return ::close(fd) == 0;
 }
 
+// The rest of the line after the first `mark` in `text`; empty without one.
+std::string after(const std::string& text, std::string_view mark) {
+    const std::size_t at = text.find(mark);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + mark.size();
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// `text` begins with a number followed by `then`: the number.
+bool number_then(std::string_view text, std::string_view then, int& number) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return ec == std::errc{} && end != text.data() && text.substr(std::size_t(end - text.data())).rfind(then, 0) == 0;
+}
+
 // In the child, between fork and exec: only calls that are safe there.
 [[noreturn]] void become_replay(const char* out_file, char* const argv[], char* const envp[], pid_t parent,
                                 const replay_limits& limits) {
@@ -56,7 +71,12 @@ bool write_new(const std::filesystem::path& p, const std::string& text) {
     const rlimit files{rlim_t(64) << 20, rlim_t(64) << 20};
     const rlimit no_core{0, 0};
     ::setrlimit(RLIMIT_CPU, &cpu);
+#ifndef __SANITIZE_ADDRESS__
+    // (A build under AddressSanitizer maps terabytes of shadow memory: no address space limit.)
     ::setrlimit(RLIMIT_AS, &memory);
+#else
+    (void)memory;
+#endif
     ::setrlimit(RLIMIT_FSIZE, &files);
     ::setrlimit(RLIMIT_CORE, &no_core);
     const int in = ::open("/dev/null", O_RDONLY);
@@ -161,19 +181,16 @@ replay_result replay_in_child(const std::string& game, const std::string& work_d
     const int code = WEXITSTATUS(status);
     // The game tells how its replay ended in its log: as recorded, or where it went out of step.
     const std::string log = read_all(dir / "replay.log");
-    std::smatch m;
-    if (code == 0 && std::regex_search(log, m, std::regex("replay: the best run ended with (\\d+) as recorded"))) {
+    const std::string matched = after(log, "replay: the best run ended with ");
+    if (code == 0 && number_then(matched, " as recorded", r.score)) {
         r.how = replay_result::end::matched;
-        r.score = std::stoi(m[1].str());
         return r;
     }
-    if (code == 1 && std::regex_search(log, m, std::regex("replay: the best run no longer plays the same: ([^\n]*)"))) {
+    if (const std::string differs = after(log, "replay: the best run no longer plays the same: ");
+        code == 1 && !differs.empty()) {
         r.how = replay_result::end::differs;
-        r.detail = m[1].str();
-        if (std::regex_search(r.detail, m, std::regex("it ended with (\\d+) at tick"))) {
-            r.ended = true;
-            r.score = std::stoi(m[1].str());
-        }
+        r.detail = differs;
+        r.ended = number_then(after(differs, "it ended with "), " at tick", r.score);
         return r;
     }
     if (code == 1) {

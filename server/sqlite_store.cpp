@@ -34,9 +34,10 @@ CREATE TABLE IF NOT EXISTS bests (
   player TEXT NOT NULL REFERENCES players(id),
   entry INTEGER NOT NULL REFERENCES entries(id),
   score INTEGER NOT NULL,
+  rank_key BIGINT NOT NULL,
   PRIMARY KEY (board, player)
 );
-CREATE INDEX IF NOT EXISTS bests_rank ON bests (board, score DESC, entry);
+CREATE INDEX IF NOT EXISTS bests_rank ON bests (board, rank_key);
 )";
 
 class statement {
@@ -138,27 +139,19 @@ public:
         }
     }
 
-    std::vector<board_row> rows(const std::string& board, int offset, int limit) override {
+    std::optional<standing> standing_of(const std::string& board, const std::string& player) override {
         std::lock_guard lock(mutex_);
-        auto& s = statements_.rows->bind(board, limit, offset);
-        std::vector<board_row> out;
-        while (s.step())
-            out.push_back({s.integer(0), offset + int(out.size()) + 1, s.text(1), int(s.integer(2)),
-                           int(s.integer(3)), s.text(4)});
-        s.done();
-        return out;
+        return standing_locked(board, player);
     }
 
-    std::optional<int> rank_of(const std::string& board, const std::string& player) override {
+    std::vector<board_row> rows_from(const std::string& board, std::int64_t key, int limit) override {
         std::lock_guard lock(mutex_);
-        auto& b = statements_.best->bind(board, player);
-        if (!b.step()) {
-            b.done();
-            return std::nullopt;
-        }
-        const std::int64_t entry = b.integer(0), score = b.integer(1);
-        b.done();
-        return rank_locked(board, score, entry);
+        return read_rows(*statements_.rows_from, board, key, limit);
+    }
+
+    std::vector<board_row> rows_above(const std::string& board, std::int64_t key, int limit) override {
+        std::lock_guard lock(mutex_);
+        return read_rows(*statements_.rows_above, board, key, limit);
     }
 
     std::optional<std::string> run_text(std::int64_t id) override {
@@ -207,16 +200,19 @@ private:
             "INSERT INTO entries (player, board, date, score, hero, ticks, run_hash, run, submitted) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, strftime('%s', 'now')) RETURNING id");
         statements_.better = make(
-            "INSERT INTO bests (board, player, entry, score) VALUES (?1, ?2, ?3, ?4) "
-            "ON CONFLICT (board, player) DO UPDATE SET entry = excluded.entry, score = excluded.score "
-            "WHERE excluded.score > bests.score");
-        statements_.best = make("SELECT entry, score FROM bests WHERE board = ?1 AND player = ?2");
-        statements_.rank = make(
-            "SELECT COUNT(*) FROM bests WHERE board = ?1 AND (score > ?2 OR (score = ?2 AND entry < ?3))");
-        statements_.rows = make(
+            "INSERT INTO bests (board, player, entry, score, rank_key) VALUES (?1, ?2, ?3, ?4, ?5) "
+            "ON CONFLICT (board, player) DO UPDATE SET entry = excluded.entry, score = excluded.score, "
+            "rank_key = excluded.rank_key WHERE excluded.score > bests.score");
+        statements_.best = make("SELECT rank_key, score FROM bests WHERE board = ?1 AND player = ?2");
+        statements_.rank = make("SELECT COUNT(*) FROM bests WHERE board = ?1 AND rank_key > ?2");
+        statements_.rows_from = make(
             "SELECT b.entry, p.name, b.score, e.hero, e.date FROM bests b "
             "JOIN entries e ON e.id = b.entry JOIN players p ON p.id = b.player "
-            "WHERE b.board = ?1 ORDER BY b.score DESC, b.entry ASC LIMIT ?2 OFFSET ?3");
+            "WHERE b.board = ?1 AND b.rank_key <= ?2 ORDER BY b.rank_key DESC LIMIT ?3");
+        statements_.rows_above = make(
+            "SELECT b.entry, p.name, b.score, e.hero, e.date FROM bests b "
+            "JOIN entries e ON e.id = b.entry JOIN players p ON p.id = b.player "
+            "WHERE b.board = ?1 AND b.rank_key > ?2 ORDER BY b.rank_key ASC LIMIT ?3");
         statements_.run = make("SELECT run FROM entries WHERE id = ?1");
         statements_.count = make("SELECT COUNT(*) FROM entries");
     }
@@ -229,11 +225,26 @@ private:
         return out;
     }
 
-    int rank_locked(const std::string& board, std::int64_t score, std::int64_t entry) {
-        auto& s = statements_.rank->bind(board, score, entry);
+    std::optional<standing> standing_locked(const std::string& board, const std::string& player) {
+        auto& b = statements_.best->bind(board, player);
+        if (!b.step()) {
+            b.done();
+            return std::nullopt;
+        }
+        const std::int64_t key = b.integer(0);
+        b.done();
+        auto& s = statements_.rank->bind(board, key);
         const int ahead = s.step() ? int(s.integer(0)) : 0;
         s.done();
-        return ahead + 1;
+        return standing{ahead + 1, key};
+    }
+
+    std::vector<board_row> read_rows(statement& s, const std::string& board, std::int64_t key, int limit) {
+        s.bind(board, key, limit);
+        std::vector<board_row> out;
+        while (s.step()) out.push_back({s.integer(0), 0, s.text(1), int(s.integer(2)), int(s.integer(3)), s.text(4)});
+        s.done();
+        return out;
     }
 
     submit_result submit_locked(const new_entry& e) {
@@ -257,23 +268,20 @@ private:
             r.id = add.integer(0);
             add.done();
             // A daily counts on its day's board and on the all-time board.
-            if (e.day) statements_.better->bind(*e.day, e.player, r.id, e.score).run();
-            statements_.better->bind(all_time, e.player, r.id, e.score).run();
+            const std::int64_t key = rank_key(e.score, r.id);
+            if (e.day) statements_.better->bind(*e.day, e.player, r.id, e.score, key).run();
+            statements_.better->bind(all_time, e.player, r.id, e.score, key).run();
         }
-        auto& b = statements_.best->bind(board, e.player);
-        if (b.step()) {
-            const std::int64_t entry = b.integer(0);
-            r.best_score = int(b.integer(1));
-            b.done();
-            r.rank = rank_locked(board, r.best_score, entry);
-        } else {
-            b.done();
+        if (const auto s = standing_locked(board, e.player)) {
+            r.rank = s->rank;
+            r.best_score = int(s->key >> entry_bits);
         }
         return r;
     }
 
     struct prepared {
-        std::unique_ptr<statement> player_hash, add_player, rename, find, add_entry, better, best, rank, rows, run, count;
+        std::unique_ptr<statement> player_hash, add_player, rename, find, add_entry, better, best, rank, rows_from,
+            rows_above, run, count;
     };
 
     std::string file_;

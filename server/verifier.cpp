@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "server/board_store.hpp"
+
 namespace board {
 namespace {
 
@@ -37,6 +39,7 @@ std::optional<checked_run> check_run(std::string_view text, const game::daily_da
                           "; this board takes rules " + std::to_string(game::run_recording::rules_version) + ").");
     if (run->dev) return refuse(why, 422, "The run was played with the development keys on.");
     if (run->score <= 0) return refuse(why, 422, "The run scored nothing.");
+    if (run->score > most_score) return refuse(why, 422, "The run's score is beyond any the board ranks.");
     if (run->daily) {
         const game::daily_date day = *run->daily;
         if (day != today && day != today.previous())

@@ -105,12 +105,13 @@ class Server:
     def __init__(self, binary, db, *extra):
         self.lines = []
         self.cond = threading.Condition()
-        self.proc = subprocess.Popen([binary, '--db', db, '--port', '0', '--workers', '2', *extra],
+        workers = [] if '--workers' in extra else ['--workers', '2']
+        self.proc = subprocess.Popen([binary, '--db', db, '--port', '0', *workers, *extra],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         threading.Thread(target=self._read, daemon=True).start()
         started = self.wait_for(r'listening on http://([^ ,]+)')
         if not started:
-            raise AssertionError('the server did not start:\n' + '\n'.join(self.lines))
+            raise AssertionError('the server did not start:\n' + '\n'.join(self.log()))
         self.base = 'http://' + started.group(1)
 
     def _read(self):

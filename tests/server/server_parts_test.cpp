@@ -224,24 +224,31 @@ TEST_F(BoardSqlite, RanksEachPlayersBestAndKeepsOnlyTheOwnersChanges) {
     // A daily counts on its day and on the all-time board.
     EXPECT_EQ(store->submit(entry("p4", 250, "2027-01-05")).rank, 1);
 
-    const auto all = store->rows(all_time, 0, 10);
+    const auto all = store->top(all_time, 10);
     std::vector<std::pair<std::string, int>> seen;
     for (const auto& r : all) seen.emplace_back(r.name, r.score);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"Pp2", 300}, {"Pp4", 250}, {"Pp3", 200}, {"Pp1", 100}}));
     EXPECT_EQ(all[3].rank, 4);
-    EXPECT_EQ(store->rows("2027-01-05", 0, 10).size(), 1u);
+    EXPECT_EQ(store->top("2027-01-05", 10).size(), 1u);
     EXPECT_EQ(store->rank_of(all_time, "p3"), 3);
     EXPECT_FALSE(store->rank_of("2027-01-04", "p3"));
-    const auto around = store->around(all_time, "p1", 2);
-    ASSERT_EQ(around.size(), 2u);
-    EXPECT_EQ(around[0].rank, 3);
-    EXPECT_EQ(around[1].name, "Pp1");
+    // The rows around a player: half above it; at the bottom, more above; at the top, below.
+    auto names = [](const std::vector<board_row>& rows) {
+        std::vector<std::pair<int, std::string>> out;
+        for (const auto& r : rows) out.emplace_back(r.rank, r.name);
+        return out;
+    };
+    using ranked = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(names(store->around(all_time, "p4", 3)), (ranked{{1, "Pp2"}, {2, "Pp4"}, {3, "Pp3"}}));
+    EXPECT_EQ(names(store->around(all_time, "p1", 3)), (ranked{{2, "Pp4"}, {3, "Pp3"}, {4, "Pp1"}}));
+    EXPECT_EQ(names(store->around(all_time, "p2", 2)), (ranked{{1, "Pp2"}, {2, "Pp4"}}));
+    EXPECT_EQ(names(store->around(all_time, "nobody", 2)), (ranked{{1, "Pp2"}, {2, "Pp4"}}));
     EXPECT_EQ(store->run_text(all[0].id), "run of p2 300");
     EXPECT_EQ(store->entry_count(), 5);
     // Reopened, everything is there.
     store.reset();
     store = open_sqlite((dir / "b.sqlite").string());
-    EXPECT_EQ(store->rows(all_time, 0, 10).size(), 4u);
+    EXPECT_EQ(store->top(all_time, 10).size(), 4u);
 }
 
 TEST(BoardUrls, PasswordsNeverReachTheLogs) {
