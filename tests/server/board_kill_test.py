@@ -7,6 +7,7 @@ passes SQLite's integrity check.
 
     board_kill_test.py SERVER GAME [SECONDS]
 """
+import http.client
 import json
 import os
 import random
@@ -64,7 +65,7 @@ def main():
                     try:
                         with urllib.request.urlopen(req, timeout=60) as r:
                             entry = json.loads(r.read())['entry']
-                    except (urllib.error.URLError, ConnectionError, OSError, ValueError):
+                    except (urllib.error.URLError, http.client.HTTPException, OSError, ValueError):
                         continue  # refused or cut by the kill: not answered as kept
                     with lock:
                         kept[entry['id']] = (player, run, entry['score'])
