@@ -34,7 +34,7 @@ std::optional<checked_run> check_run(std::string_view text, const game::daily_da
     auto run = game::run_recording::parse(text, error);
     if (!run) return refuse(why, 400, "The run is damaged: " + error + ".");
     if (run->rules != game::run_recording::rules_version)
-        return refuse(why, 409,
+        return refuse(why, 422,
                       "The run was recorded by another version of the game (rules " + std::to_string(run->rules) +
                           "; this board takes rules " + std::to_string(game::run_recording::rules_version) + ").");
     if (run->dev) return refuse(why, 422, "The run was played with the development keys on.");

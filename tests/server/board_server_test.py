@@ -109,7 +109,7 @@ def main():
                                                                                'daily ' + today.isoformat())),
              422, 'not played on the daily\'s seed of ' + today.isoformat()),
             ('a closed day', h.make_daily(run, old_day), 422, 'is closed'),
-            ('another version\'s rules', h.edit(run, 'rules', 'rules 99'), 409, 'another version of the game'),
+            ('another version\'s rules', h.edit(run, 'rules', 'rules 99'), 422, 'another version of the game'),
             ('the development keys', h.edit(run, 'dev', 'dev 1'), 422, 'development keys'),
             ('a run cut short', run[:len(run) // 2], 400, 'The run is damaged'),
         ]

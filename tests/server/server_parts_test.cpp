@@ -100,7 +100,7 @@ TEST(BoardRunChecks, RefusedWithTheirReasons) {
         {"the day before", daily_of("2027-01-03").serialize(), 422, "The daily of 2027-01-03 is closed"},
         {"tomorrow's", daily_of("2027-01-06").serialize(), 422, "is closed"},
         {"another day's seed", wrong_seed.serialize(), 422, "not played on the daily's seed of 2027-01-05"},
-        {"other rules", other_rules.serialize(), 409, "another version of the game"},
+        {"other rules", other_rules.serialize(), 422, "another version of the game"},
         {"the development keys", dev.serialize(), 422, "development keys"},
         {"a game over long after the inputs", long_after.serialize(), 422, "long after its last input"},
         {"no score", nothing.serialize(), 422, "scored nothing"},
