@@ -6,5 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target chromafall-board
+cmake --build --preset release -j"$(nproc)" --target chromafall-board >/dev/null
 exec ./build/release/server/chromafall-board "$@"
