@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <future>
@@ -40,6 +41,19 @@ json row_json(const board_row& r) {
 
 std::string short_id(const std::string& player) { return player.substr(0, 8); }
 
+// The address a request came from: the peer's, or behind a proxy the server trusts, the one that
+// proxy added last to X-Forwarded-For (the ones before it are the client's word).
+std::string client_address(const httplib::Request& req, const std::vector<std::string>& proxies) {
+    if (std::find(proxies.begin(), proxies.end(), req.remote_addr) == proxies.end()) return req.remote_addr;
+    const std::string forwarded = req.get_header_value("X-Forwarded-For");
+    std::string last = forwarded.substr(forwarded.rfind(',') == std::string::npos ? 0 : forwarded.rfind(',') + 1);
+    last.erase(0, last.find_first_not_of(' '));
+    last.erase(last.find_last_not_of(' ') + 1);
+    const bool plausible = !last.empty() && last.size() <= 45 &&
+        last.find_first_not_of("0123456789abcdefABCDEF.:") == std::string::npos;
+    return plausible ? last : req.remote_addr;
+}
+
 }  // namespace
 
 struct board_server::impl {
@@ -77,12 +91,12 @@ struct board_server::impl {
             request_start = std::chrono::steady_clock::now();
             return httplib::Server::HandlerResponse::Unhandled;
         });
-        http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                                   request_start)
                                 .count();
             log_line(req.method + " " + req.path + " " + std::to_string(res.status) + " " + std::to_string(ms) +
-                     " ms " + req.remote_addr);
+                     " ms " + client_address(req, config.trusted_proxies));
         });
         http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
             if (!res.body.empty()) return;
@@ -119,7 +133,7 @@ struct board_server::impl {
         http.Get("/v1/boards/all",
                  [this](const httplib::Request& req, httplib::Response& res) { read_board(req, res, all_time); });
         http.Get(R"(/v1/runs/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-            if (!reads.take(req.remote_addr)) return too_many_reads(res);
+            if (!reads.take(client_address(req, config.trusted_proxies))) return too_many_reads(res);
             const std::string text = req.matches[1].str();
             std::int64_t id = 0;
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
@@ -145,7 +159,7 @@ struct board_server::impl {
     }
 
     void read_board(const httplib::Request& req, httplib::Response& res, const std::string& board) {
-        if (!reads.take(req.remote_addr)) return too_many_reads(res);
+        if (!reads.take(client_address(req, config.trusted_proxies))) return too_many_reads(res);
         int limit = default_rows;
         if (req.has_param("limit")) {
             const std::string text = req.get_param_value("limit");
@@ -168,14 +182,14 @@ struct board_server::impl {
 
     void refuse(httplib::Response& res, const httplib::Request& req, const std::string& player, int status,
                 const std::string& reason) {
-        log_line("refused a run from " + req.remote_addr + (player.empty() ? "" : " (player " + short_id(player) + ")") +
+        log_line("refused a run from " + client_address(req, config.trusted_proxies) + (player.empty() ? "" : " (player " + short_id(player) + ")") +
                  ": " + reason);
         if (status == 429 || status == 503) res.set_header("Retry-After", "60");
         answer_error(res, status, reason);
     }
 
     void submit(const httplib::Request& req, httplib::Response& res) {
-        if (!submissions.take(req.remote_addr))
+        if (!submissions.take(client_address(req, config.trusted_proxies)))
             return refuse(res, req, "", 429, "Too many runs sent from this address; wait a minute and send again.");
         const json body = json::parse(req.body, nullptr, false);
         if (!body.is_object()) return refuse(res, req, "", 400, "The request is not a JSON object (cut short?).");

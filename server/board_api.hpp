@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "records/daily.hpp"
 #include "server/board_store.hpp"
@@ -27,6 +28,8 @@ struct board_config {
     double submissions_per_minute = 30;         // per address (0: no limit)
     double player_submissions_per_minute = 10;  // per player
     double reads_per_minute = 1200;             // per address
+    /// Load balancers in front: a request from one of them is counted for the address it forwards.
+    std::vector<std::string> trusted_proxies;
     std::function<game::daily_date()> today = game::daily_date::today;
 };
 

@@ -15,6 +15,7 @@
 #include "server/board_api.hpp"
 #include "server/board_store.hpp"
 #include "server/log_line.hpp"
+#include "server/replay_child.hpp"
 
 namespace {
 
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 4096));
     cli.add_option("--connections", connections, "PostgreSQL connections kept (default: workers + 8)")
         ->check(CLI::Range(1, 256));
+    cli.add_option("--trusted-proxy", config.trusted_proxies,
+                   "a load balancer's address: its requests count for the client it names last in X-Forwarded-For");
     cli.add_option("--work-dir", work_dir, "where replays get their temporary folders (default: TMPDIR or /tmp)");
     cli.add_option("--submit-limit", config.submissions_per_minute, "runs a minute from one address (0: no limit)")
         ->capture_default_str()
@@ -102,6 +105,8 @@ int main(int argc, char** argv) {
         work_dir = tmp && *tmp ? tmp : "/tmp";
     }
     config.work_dir = work_dir;
+    if (const int stale = board::remove_stale_replays(work_dir))
+        board::log_line("chromafall-board: removed " + std::to_string(stale) + " replay folders left by a killed server");
 
     // The signals that stop the server are taken by one thread; every other thread blocks them.
     sigset_t stop_signals;

@@ -118,7 +118,9 @@ bool wait_for(pid_t pid, int seconds, int& status, rusage& usage) {
 replay_result replay_in_child(const std::string& game, const std::string& work_dir, const std::string& run_text,
                               std::uint64_t tick_bound, const replay_limits& limits) {
     replay_result r;
-    std::string templ = (std::filesystem::path(work_dir) / "chromafall-verify-XXXXXX").string();
+    // Named after this server, so that one started later knows a folder left by a kill.
+    std::string templ =
+        (std::filesystem::path(work_dir) / ("chromafall-verify-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(templ.data())) {
         r.detail = std::string("cannot make a folder for the replay: ") + std::strerror(errno);
         return r;
@@ -205,6 +207,24 @@ replay_result replay_in_child(const std::string& game, const std::string& work_d
     r.how = replay_result::end::failed;
     r.detail = "the replay exited with " + std::to_string(code) + ": " + said.substr(0, said.find('\n'));
     return r;
+}
+
+int remove_stale_replays(const std::string& work_dir) {
+    constexpr std::string_view prefix = "chromafall-verify-";
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(work_dir, ec)) {
+        const std::string name = item.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !item.is_directory(ec) || item.is_symlink(ec)) continue;
+        int pid = 0;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        const auto [end, e] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (e != std::errc{} || pid <= 0 || end == rest.data() + rest.size() || *end != '-') continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // its server still runs
+        std::filesystem::remove_all(item.path(), ec);
+        if (!ec) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace board

@@ -31,4 +31,8 @@ struct replay_result {
 replay_result replay_in_child(const std::string& game, const std::string& work_dir, const std::string& run_text,
                               std::uint64_t tick_bound, const replay_limits& limits);
 
+/// Removes the replay folders that servers killed before they could clean up left in
+/// `work_dir`; how many.
+int remove_stale_replays(const std::string& work_dir);
+
 }  // namespace board

@@ -141,10 +141,10 @@ class Server:
         with self.cond:
             return [l for l in self.lines if l is not None]
 
-    def request(self, method, path, body=None):
+    def request(self, method, path, body=None, headers=None):
         data = body if isinstance(body, bytes) or body is None else json.dumps(body).encode()
         req = urllib.request.Request(self.base + path, data=data, method=method,
-                                     headers={'Content-Type': 'application/json'})
+                                     headers={'Content-Type': 'application/json', **(headers or {})})
         try:
             with urllib.request.urlopen(req, timeout=300) as r:
                 return r.status, r.read().decode(), dict(r.headers)

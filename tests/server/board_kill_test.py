@@ -85,6 +85,9 @@ def main():
 
         server = h.Server(server_bin, db, *extra)
         problems = []
+        left = [n for n in os.listdir(work) if n.startswith('chromafall-verify-')]
+        if left:
+            problems.append('replay folders left behind by killed servers: %s' % left)
         for entry_id, (player, run, score) in kept.items():
             status, text, _ = server.request('GET', '/v1/runs/%d' % entry_id)
             if status != 200 or text != run:

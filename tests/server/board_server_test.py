@@ -90,6 +90,11 @@ def main():
         status, again = a.post_run(*ANN, 'Ann', run)
         expect(status == 200 and again['entry']['id'] == entry['id'] and again['entry']['repeated'], again)
 
+        # A later run of the same player renames it everywhere.
+        status, answer = a.post_run(*ANN, 'Annie', h.some_run(game, work, 2))
+        expect(status == 201, ('a second run', status, answer))
+        expect([r['name'] for r in a.board('/v1/boards/all')] == ['Annie'], 'renamed by its later run')
+
         # A daily of today: on its day's board and on the all-time board.
         status, answer = a.post_run(*BOB, 'Bob', daily)
         expect(status == 201 and answer['entry']['board'] == 'daily' and answer['entry']['date'] == today.isoformat(),
@@ -97,7 +102,7 @@ def main():
         daily_score = int(h.line(daily, 'score').split()[1])
         day_board = a.board('/v1/boards/daily/%s' % today.isoformat())
         expect([(r['name'], r['score']) for r in day_board] == [('Bob', daily_score)], day_board)
-        expect(sorted(r['name'] for r in a.board('/v1/boards/all')) == ['Ann', 'Bob'], 'both on the all-time board')
+        expect(sorted(r['name'] for r in a.board('/v1/boards/all')) == ['Annie', 'Bob'], 'both on the all-time board')
 
         before = boards(a, today.isoformat())
         forged = h.edit(run, 'score', 'score %d' % (score + 100))
@@ -162,6 +167,17 @@ def main():
                answers)
         expect(f.request('GET', '/v1/status')[0] == 200, 'the server still answers')
         expect(boards(f, today.isoformat()) == before, 'the flood changed nothing')
+        # Behind a load balancer the server trusts, each client counts for itself: the address the
+        # balancer added last, not any the client wrote before it.
+        f.stop()
+        servers.clear()
+        p = h.Server(server_bin, db, '--submit-limit', '1', '--trusted-proxy', '127.0.0.1')
+        servers.append(p)
+
+        def status_from(forwarded):
+            return p.request('POST', '/v1/runs', b'{', {'X-Forwarded-For': forwarded})[0]
+        expect([status_from('10.0.0.1'), status_from('10.0.0.1'), status_from('10.0.0.2'),
+                status_from('10.0.0.1, 10.0.0.3')] == [400, 429, 400, 400], 'limits counted per forwarded client')
         print('ok: %s' % kind)
         return 0
     finally:
