@@ -33,7 +33,7 @@ std::vector<board_row> board_store::around(const std::string& board, const std::
 
 std::unique_ptr<board_store> open_store(const std::string& db, int connections) {
     if (db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0) return open_postgres(db, connections);
-    return open_sqlite(db);
+    return open_sqlite(db, connections);
 }
 
 std::string redact_url(const std::string& url) {

@@ -89,9 +89,10 @@ public:
 };
 
 /// Opens (and makes or updates the tables of) the database named: a file for SQLite, or a
-/// `postgresql://` or `postgres://` connection string. Throws std::runtime_error with a reason.
+/// `postgresql://` or `postgres://` connection string, with at most `connections` readers (SQLite)
+/// or connections (PostgreSQL). Throws std::runtime_error with a reason.
 std::unique_ptr<board_store> open_store(const std::string& db, int connections);
-std::unique_ptr<board_store> open_sqlite(const std::string& file);
+std::unique_ptr<board_store> open_sqlite(const std::string& file, int readers = 4);
 std::unique_ptr<board_store> open_postgres(const std::string& url, int connections);
 
 /// A connection string without its password, for the logs.

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     cli.add_option("--threads", config.http_threads,
                    "threads answering requests, one for each open connection (default: workers + queue + 64)")
         ->check(CLI::Range(1, 4096));
-    cli.add_option("--connections", connections, "PostgreSQL connections kept (default: workers + 8)")
+    cli.add_option("--connections", connections, "database connections kept: PostgreSQL's pool, or SQLite's readers (default: workers + 8)")
         ->check(CLI::Range(1, 256));
     cli.add_option("--trusted-proxy", config.trusted_proxies,
                    "a load balancer's address: its requests count for the client it names last in X-Forwarded-For");

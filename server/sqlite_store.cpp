@@ -1,8 +1,12 @@
 // The boards in one SQLite file: WAL journal with full syncs, so an answered entry survives a
-// kill of the server and the file always opens whole.
+// kill of the server and the file always opens whole; one writer, a pool of readers.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <mutex>
+#include <type_traits>
+#include <vector>
 #include <stdexcept>
 
 #include "server/board_store.hpp"
@@ -86,9 +90,10 @@ private:
     sqlite3_stmt* s_ = nullptr;
 };
 
-class sqlite_store final : public board_store {
+// One connection to the file with its prepared statements; used by one thread at a time.
+class connection {
 public:
-    explicit sqlite_store(const std::string& file) : file_(file) {
+    connection(const std::string& file, bool writer) : file_(file) {
         if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -96,82 +101,26 @@ public:
             throw std::runtime_error("cannot open the database " + file + ": " + why);
         }
         sqlite3_busy_timeout(db_, 5000);
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
-        exec("PRAGMA foreign_keys=ON");
-        check_whole();
-        exec("BEGIN IMMEDIATE");
-        exec(schema);
-        exec("COMMIT");
+        if (writer) {
+            exec("PRAGMA journal_mode=WAL");
+            exec("PRAGMA synchronous=FULL");
+            exec("PRAGMA foreign_keys=ON");
+            check_whole();
+            exec("BEGIN IMMEDIATE");
+            exec(schema);
+            exec("COMMIT");
+        } else {
+            exec("PRAGMA query_only=ON");  // a reader never writes
+        }
         prepare();
     }
-    ~sqlite_store() override {
-        statements_ = {};
+    ~connection() {
+        s_ = {};
         sqlite3_close(db_);
     }
+    connection(const connection&) = delete;
+    connection& operator=(const connection&) = delete;
 
-    std::string describe() const override { return "sqlite " + file_; }
-
-    std::optional<std::string> secret_hash(const std::string& player) override {
-        std::lock_guard lock(mutex_);
-        auto& s = statements_.player_hash->bind(player);
-        std::optional<std::string> out;
-        if (s.step()) out = s.text(0);
-        s.done();
-        return out;
-    }
-
-    std::optional<std::int64_t> find_entry(const std::string& player, const std::string& run_hash) override {
-        std::lock_guard lock(mutex_);
-        return find_entry_locked(player, run_hash);
-    }
-
-    submit_result submit(const new_entry& e) override {
-        std::lock_guard lock(mutex_);
-        exec("BEGIN IMMEDIATE");
-        try {
-            submit_result r = submit_locked(e);
-            exec(r.result == submit_result::outcome::kept && !r.repeated ? "COMMIT" : "ROLLBACK");
-            return r;
-        } catch (...) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
-    }
-
-    std::optional<standing> standing_of(const std::string& board, const std::string& player) override {
-        std::lock_guard lock(mutex_);
-        return standing_locked(board, player);
-    }
-
-    std::vector<board_row> rows_from(const std::string& board, std::int64_t key, int limit) override {
-        std::lock_guard lock(mutex_);
-        return read_rows(*statements_.rows_from, board, key, limit);
-    }
-
-    std::vector<board_row> rows_above(const std::string& board, std::int64_t key, int limit) override {
-        std::lock_guard lock(mutex_);
-        return read_rows(*statements_.rows_above, board, key, limit);
-    }
-
-    std::optional<std::string> run_text(std::int64_t id) override {
-        std::lock_guard lock(mutex_);
-        auto& s = statements_.run->bind(id);
-        std::optional<std::string> out;
-        if (s.step()) out = s.text(0);
-        s.done();
-        return out;
-    }
-
-    std::int64_t entry_count() override {
-        std::lock_guard lock(mutex_);
-        auto& s = statements_.count->bind();
-        const std::int64_t n = s.step() ? s.integer(0) : 0;
-        s.done();
-        return n;
-    }
-
-private:
     void exec(const char* sql) {
         char* error = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -181,6 +130,73 @@ private:
         }
     }
 
+    submit_result submit(const new_entry& e) {
+        exec("BEGIN IMMEDIATE");
+        try {
+            submit_result r = submit_in_transaction(e);
+            exec(r.result == submit_result::outcome::kept && !r.repeated ? "COMMIT" : "ROLLBACK");
+            return r;
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    std::optional<std::string> secret_hash(const std::string& player) {
+        auto& s = s_.player_hash->bind(player);
+        std::optional<std::string> out;
+        if (s.step()) out = s.text(0);
+        s.done();
+        return out;
+    }
+
+    std::optional<std::int64_t> find_entry(const std::string& player, const std::string& run_hash) {
+        auto& s = s_.find->bind(player, run_hash);
+        std::optional<std::int64_t> out;
+        if (s.step()) out = s.integer(0);
+        s.done();
+        return out;
+    }
+
+    std::optional<board_store::standing> standing_of(const std::string& board, const std::string& player) {
+        auto& b = s_.best->bind(board, player);
+        if (!b.step()) {
+            b.done();
+            return std::nullopt;
+        }
+        const std::int64_t key = b.integer(0);
+        b.done();
+        auto& s = s_.rank->bind(board, key);
+        const int ahead = s.step() ? int(s.integer(0)) : 0;
+        s.done();
+        return board_store::standing{ahead + 1, key};
+    }
+
+    std::vector<board_row> rows(bool above, const std::string& board, std::int64_t key, int limit) {
+        statement& s = *(above ? s_.rows_above : s_.rows_from);
+        s.bind(board, key, limit);
+        std::vector<board_row> out;
+        while (s.step()) out.push_back({s.integer(0), 0, s.text(1), int(s.integer(2)), int(s.integer(3)), s.text(4)});
+        s.done();
+        return out;
+    }
+
+    std::optional<std::string> run_text(std::int64_t id) {
+        auto& s = s_.run->bind(id);
+        std::optional<std::string> out;
+        if (s.step()) out = s.text(0);
+        s.done();
+        return out;
+    }
+
+    std::int64_t entry_count() {
+        auto& s = s_.count->bind();
+        const std::int64_t n = s.step() ? s.integer(0) : 0;
+        s.done();
+        return n;
+    }
+
+private:
     // A file damaged outside the server is told at start-up, not at the first submission.
     void check_whole() {
         statement s(db_, "PRAGMA quick_check");
@@ -192,87 +208,54 @@ private:
 
     void prepare() {
         auto make = [&](const char* sql) { return std::make_unique<statement>(db_, sql); };
-        statements_.player_hash = make("SELECT secret_hash FROM players WHERE id = ?1");
-        statements_.add_player = make("INSERT INTO players (id, secret_hash, name) VALUES (?1, ?2, ?3) ON CONFLICT (id) DO NOTHING");
-        statements_.rename = make("UPDATE players SET name = ?2 WHERE id = ?1");
-        statements_.find = make("SELECT id FROM entries WHERE player = ?1 AND run_hash = ?2");
-        statements_.add_entry = make(
+        s_.player_hash = make("SELECT secret_hash FROM players WHERE id = ?1");
+        s_.add_player = make("INSERT INTO players (id, secret_hash, name) VALUES (?1, ?2, ?3) ON CONFLICT (id) DO NOTHING");
+        s_.rename = make("UPDATE players SET name = ?2 WHERE id = ?1");
+        s_.find = make("SELECT id FROM entries WHERE player = ?1 AND run_hash = ?2");
+        s_.add_entry = make(
             "INSERT INTO entries (player, board, date, score, hero, ticks, run_hash, run, submitted) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, strftime('%s', 'now')) RETURNING id");
-        statements_.better = make(
+        s_.better = make(
             "INSERT INTO bests (board, player, entry, score, rank_key) VALUES (?1, ?2, ?3, ?4, ?5) "
             "ON CONFLICT (board, player) DO UPDATE SET entry = excluded.entry, score = excluded.score, "
             "rank_key = excluded.rank_key WHERE excluded.score > bests.score");
-        statements_.best = make("SELECT rank_key, score FROM bests WHERE board = ?1 AND player = ?2");
-        statements_.rank = make("SELECT COUNT(*) FROM bests WHERE board = ?1 AND rank_key > ?2");
-        statements_.rows_from = make(
+        s_.best = make("SELECT rank_key, score FROM bests WHERE board = ?1 AND player = ?2");
+        s_.rank = make("SELECT COUNT(*) FROM bests WHERE board = ?1 AND rank_key > ?2");
+        s_.rows_from = make(
             "SELECT b.entry, p.name, b.score, e.hero, e.date FROM bests b "
             "JOIN entries e ON e.id = b.entry JOIN players p ON p.id = b.player "
             "WHERE b.board = ?1 AND b.rank_key <= ?2 ORDER BY b.rank_key DESC LIMIT ?3");
-        statements_.rows_above = make(
+        s_.rows_above = make(
             "SELECT b.entry, p.name, b.score, e.hero, e.date FROM bests b "
             "JOIN entries e ON e.id = b.entry JOIN players p ON p.id = b.player "
             "WHERE b.board = ?1 AND b.rank_key > ?2 ORDER BY b.rank_key ASC LIMIT ?3");
-        statements_.run = make("SELECT run FROM entries WHERE id = ?1");
-        statements_.count = make("SELECT COUNT(*) FROM entries");
+        s_.run = make("SELECT run FROM entries WHERE id = ?1");
+        s_.count = make("SELECT COUNT(*) FROM entries");
     }
 
-    std::optional<std::int64_t> find_entry_locked(const std::string& player, const std::string& run_hash) {
-        auto& s = statements_.find->bind(player, run_hash);
-        std::optional<std::int64_t> out;
-        if (s.step()) out = s.integer(0);
-        s.done();
-        return out;
-    }
-
-    std::optional<standing> standing_locked(const std::string& board, const std::string& player) {
-        auto& b = statements_.best->bind(board, player);
-        if (!b.step()) {
-            b.done();
-            return std::nullopt;
-        }
-        const std::int64_t key = b.integer(0);
-        b.done();
-        auto& s = statements_.rank->bind(board, key);
-        const int ahead = s.step() ? int(s.integer(0)) : 0;
-        s.done();
-        return standing{ahead + 1, key};
-    }
-
-    std::vector<board_row> read_rows(statement& s, const std::string& board, std::int64_t key, int limit) {
-        s.bind(board, key, limit);
-        std::vector<board_row> out;
-        while (s.step()) out.push_back({s.integer(0), 0, s.text(1), int(s.integer(2)), int(s.integer(3)), s.text(4)});
-        s.done();
-        return out;
-    }
-
-    submit_result submit_locked(const new_entry& e) {
+    submit_result submit_in_transaction(const new_entry& e) {
         submit_result r;
-        statements_.add_player->bind(e.player, e.secret_hash, e.name).run();
-        auto& h = statements_.player_hash->bind(e.player);
-        const std::string hash = h.step() ? h.text(0) : std::string();
-        h.done();
-        if (hash != e.secret_hash) {
+        s_.add_player->bind(e.player, e.secret_hash, e.name).run();
+        if (secret_hash(e.player) != e.secret_hash) {
             r.result = submit_result::outcome::wrong_secret;
             return r;
         }
         const std::string board = e.day ? *e.day : all_time;
-        if (const auto existing = find_entry_locked(e.player, e.run_hash)) {
+        if (const auto existing = find_entry(e.player, e.run_hash)) {
             r.id = *existing;
             r.repeated = true;
         } else {
-            statements_.rename->bind(e.player, e.name).run();
-            auto& add = statements_.add_entry->bind(e.player, board, e.date, e.score, e.hero, e.ticks, e.run_hash, e.run);
+            s_.rename->bind(e.player, e.name).run();
+            auto& add = s_.add_entry->bind(e.player, board, e.date, e.score, e.hero, e.ticks, e.run_hash, e.run);
             if (!add.step()) throw std::runtime_error("sqlite: the new entry has no id");
             r.id = add.integer(0);
             add.done();
             // A daily counts on its day's board and on the all-time board.
             const std::int64_t key = rank_key(e.score, r.id);
-            if (e.day) statements_.better->bind(*e.day, e.player, r.id, e.score, key).run();
-            statements_.better->bind(all_time, e.player, r.id, e.score, key).run();
+            if (e.day) s_.better->bind(*e.day, e.player, r.id, e.score, key).run();
+            s_.better->bind(all_time, e.player, r.id, e.score, key).run();
         }
-        if (const auto s = standing_locked(board, e.player)) {
+        if (const auto s = standing_of(board, e.player)) {
             r.rank = s->rank;
             r.best_score = int(s->key >> entry_bits);
         }
@@ -286,12 +269,98 @@ private:
 
     std::string file_;
     sqlite3* db_ = nullptr;
-    std::mutex mutex_;
-    prepared statements_;
+    prepared s_;
+};
+
+// One writer (SQLite takes one at a time) and a few readers beside it: the journal lets them read
+// what was last committed while a write goes on.
+class sqlite_store final : public board_store {
+public:
+    sqlite_store(const std::string& file, int readers)
+        : file_(file), writer_(std::make_unique<connection>(file, true)), most_readers_(std::max(1, readers)) {}
+
+    std::string describe() const override { return "sqlite " + file_; }
+
+    submit_result submit(const new_entry& e) override {
+        std::lock_guard lock(write_mutex_);
+        return writer_->submit(e);
+    }
+
+    std::optional<std::string> secret_hash(const std::string& player) override {
+        return read([&](connection& c) { return c.secret_hash(player); });
+    }
+    std::optional<std::int64_t> find_entry(const std::string& player, const std::string& run_hash) override {
+        return read([&](connection& c) { return c.find_entry(player, run_hash); });
+    }
+    std::optional<standing> standing_of(const std::string& board, const std::string& player) override {
+        return read([&](connection& c) { return c.standing_of(board, player); });
+    }
+    std::vector<board_row> rows_from(const std::string& board, std::int64_t key, int limit) override {
+        return read([&](connection& c) { return c.rows(false, board, key, limit); });
+    }
+    std::vector<board_row> rows_above(const std::string& board, std::int64_t key, int limit) override {
+        return read([&](connection& c) { return c.rows(true, board, key, limit); });
+    }
+    std::optional<std::string> run_text(std::int64_t id) override {
+        return read([&](connection& c) { return c.run_text(id); });
+    }
+    std::int64_t entry_count() override {
+        return read([&](connection& c) { return c.entry_count(); });
+    }
+
+private:
+    template <class F>
+    std::invoke_result_t<F&, connection&> read(F&& f) {
+        std::unique_ptr<connection> c;
+        {
+            std::unique_lock lock(read_mutex_);
+            ready_.wait(lock, [&] { return !idle_.empty() || made_ < most_readers_; });
+            if (!idle_.empty()) {
+                c = std::move(idle_.back());
+                idle_.pop_back();
+            } else {
+                ++made_;
+            }
+        }
+        try {
+            if (!c) c = std::make_unique<connection>(file_, false);
+            auto out = f(*c);
+            give_back(std::move(c));
+            return out;
+        } catch (...) {
+            if (c) {
+                give_back(std::move(c));
+            } else {
+                std::lock_guard lock(read_mutex_);
+                --made_;
+            }
+            ready_.notify_one();
+            throw;
+        }
+    }
+
+    void give_back(std::unique_ptr<connection> c) {
+        {
+            std::lock_guard lock(read_mutex_);
+            idle_.push_back(std::move(c));
+        }
+        ready_.notify_one();
+    }
+
+    std::string file_;
+    std::mutex write_mutex_;
+    std::unique_ptr<connection> writer_;
+    int most_readers_;
+    std::mutex read_mutex_;
+    std::condition_variable ready_;
+    std::vector<std::unique_ptr<connection>> idle_;
+    int made_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<board_store> open_sqlite(const std::string& file) { return std::make_unique<sqlite_store>(file); }
+std::unique_ptr<board_store> open_sqlite(const std::string& file, int readers) {
+    return std::make_unique<sqlite_store>(file, readers);
+}
 
 }  // namespace board
