@@ -232,8 +232,12 @@ struct board_server::impl {
         e.run = run_text;
         e.run_hash = sha256_hex(run_text);
 
-        // A run sent again (its answer lost on the way) is the entry it made the first time.
-        if (!store.find_entry(player, e.run_hash)) {
+        // A run sent again (its answer lost on the way) is the entry it made the first time; a
+        // run downloaded from the board is its player's, not a copy's.
+        const auto known = store.find_run(e.run_hash);
+        if (known && known->player != player)
+            return refuse(res, req, player, 409, "This run is already on the board, sent by another player.");
+        if (!known) {
             auto done = std::make_shared<std::promise<replay_result>>();
             auto result = done->get_future();
             const std::uint64_t bound = replay_tick_bound(*checked);
@@ -274,6 +278,8 @@ struct board_server::impl {
         const submit_result kept = store.submit(e);
         if (kept.result == submit_result::outcome::wrong_secret)
             return refuse(res, req, player, 403, "This player id belongs to another player (its secret differs).");
+        if (kept.result == submit_result::outcome::anothers_run)
+            return refuse(res, req, player, 409, "This run is already on the board, sent by another player.");
         log_line(std::string(kept.repeated ? "already had" : "kept") + " entry " + std::to_string(kept.id) + " of player " +
                  short_id(player) + " on the " + (e.day ? *e.day + " daily" : std::string("all-time")) +
                  " board: score " + std::to_string(e.score) + ", rank " + std::to_string(kept.rank));

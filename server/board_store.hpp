@@ -45,7 +45,11 @@ struct new_entry {
 };
 
 struct submit_result {
-    enum class outcome { kept, wrong_secret } result = outcome::kept;
+    enum class outcome {
+        kept,
+        wrong_secret,  // the player is known with another secret
+        anothers_run,  // this very run is already another player's entry
+    } result = outcome::kept;
     std::int64_t id = 0;
     bool repeated = false;  // the same player had sent this very run: nothing changed
     int rank = 0;           // the player's rank on the entry's board (daily, or all-time)
@@ -59,10 +63,14 @@ public:
     virtual std::string describe() const = 0;
     /// The hash of a known player's secret.
     virtual std::optional<std::string> secret_hash(const std::string& player) = 0;
-    /// The entry of a run this player already sent, if any.
-    virtual std::optional<std::int64_t> find_entry(const std::string& player, const std::string& run_hash) = 0;
+    /// The entry a run made (any player's), if it was sent before.
+    struct known_run {
+        std::int64_t id = 0;
+        std::string player;
+    };
+    virtual std::optional<known_run> find_run(const std::string& run_hash) = 0;
     /// Keeps the entry, the player (its name) and the boards' bests, in one transaction; a known
-    /// player whose hash differs changes nothing.
+    /// player whose hash differs, or a run already another player's, changes nothing.
     virtual submit_result submit(const new_entry& e) = 0;
     /// The top of the board, best first, ranked from 1.
     std::vector<board_row> top(const std::string& board, int limit);

@@ -30,7 +30,7 @@ CREATE TABLE IF NOT EXISTS entries (
   run_hash TEXT NOT NULL,
   run TEXT NOT NULL,
   submitted TIMESTAMPTZ NOT NULL DEFAULT now(),
-  UNIQUE (player, run_hash)
+  UNIQUE (run_hash)
 );
 CREATE TABLE IF NOT EXISTS bests (
   board TEXT NOT NULL,
@@ -51,10 +51,10 @@ void prepare(pqxx::connection& c) {
     c.prepare("player_hash_lock", "SELECT secret_hash FROM players WHERE id = $1 FOR UPDATE");
     c.prepare("add_player", "INSERT INTO players (id, secret_hash, name) VALUES ($1, $2, $3) ON CONFLICT (id) DO NOTHING");
     c.prepare("rename", "UPDATE players SET name = $2 WHERE id = $1");
-    c.prepare("find", "SELECT id FROM entries WHERE player = $1 AND run_hash = $2");
+    c.prepare("find", "SELECT id, player FROM entries WHERE run_hash = $1");
     c.prepare("add_entry",
               "INSERT INTO entries (player, board, date, score, hero, ticks, run_hash, run) "
-              "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (player, run_hash) DO NOTHING RETURNING id");
+              "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (run_hash) DO NOTHING RETURNING id");
     c.prepare("better",
               "INSERT INTO bests (board, player, entry, score, rank_key) VALUES ($1, $2, $3, $4, $5) "
               "ON CONFLICT (board, player) DO UPDATE SET entry = excluded.entry, score = excluded.score, "
@@ -103,12 +103,12 @@ public:
         });
     }
 
-    std::optional<std::int64_t> find_entry(const std::string& player, const std::string& run_hash) override {
-        return with([&](pqxx::connection& c) -> std::optional<std::int64_t> {
+    std::optional<known_run> find_run(const std::string& run_hash) override {
+        return with([&](pqxx::connection& c) -> std::optional<known_run> {
             pqxx::read_transaction t(c);
-            const pqxx::result r = t.exec_prepared("find", player, run_hash);
+            const pqxx::result r = t.exec_prepared("find", run_hash);
             if (r.empty()) return std::nullopt;
-            return r[0][0].as<std::int64_t>();
+            return known_run{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>()};
         });
     }
 
@@ -126,8 +126,13 @@ public:
             const pqxx::result added =
                 t.exec_prepared("add_entry", e.player, board, e.date, e.score, e.hero, e.ticks, e.run_hash, e.run);
             if (added.empty()) {
+                const pqxx::result known = t.exec_prepared("find", e.run_hash);
+                if (known.empty() || known[0][1].as<std::string>() != e.player) {
+                    r.result = submit_result::outcome::anothers_run;
+                    return r;  // rolled back
+                }
                 r.repeated = true;
-                r.id = t.exec_prepared("find", e.player, e.run_hash)[0][0].as<std::int64_t>();
+                r.id = known[0][0].as<std::int64_t>();
             } else {
                 r.id = added[0][0].as<std::int64_t>();
                 t.exec_prepared("rename", e.player, e.name);

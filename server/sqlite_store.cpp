@@ -31,7 +31,7 @@ CREATE TABLE IF NOT EXISTS entries (
   run_hash TEXT NOT NULL,
   run TEXT NOT NULL,
   submitted INTEGER NOT NULL,
-  UNIQUE (player, run_hash)
+  UNIQUE (run_hash)
 );
 CREATE TABLE IF NOT EXISTS bests (
   board TEXT NOT NULL,
@@ -150,10 +150,10 @@ public:
         return out;
     }
 
-    std::optional<std::int64_t> find_entry(const std::string& player, const std::string& run_hash) {
-        auto& s = s_.find->bind(player, run_hash);
-        std::optional<std::int64_t> out;
-        if (s.step()) out = s.integer(0);
+    std::optional<board_store::known_run> find_run(const std::string& run_hash) {
+        auto& s = s_.find->bind(run_hash);
+        std::optional<board_store::known_run> out;
+        if (s.step()) out = board_store::known_run{s.integer(0), s.text(1)};
         s.done();
         return out;
     }
@@ -211,7 +211,7 @@ private:
         s_.player_hash = make("SELECT secret_hash FROM players WHERE id = ?1");
         s_.add_player = make("INSERT INTO players (id, secret_hash, name) VALUES (?1, ?2, ?3) ON CONFLICT (id) DO NOTHING");
         s_.rename = make("UPDATE players SET name = ?2 WHERE id = ?1");
-        s_.find = make("SELECT id FROM entries WHERE player = ?1 AND run_hash = ?2");
+        s_.find = make("SELECT id, player FROM entries WHERE run_hash = ?1");
         s_.add_entry = make(
             "INSERT INTO entries (player, board, date, score, hero, ticks, run_hash, run, submitted) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, strftime('%s', 'now')) RETURNING id");
@@ -241,8 +241,12 @@ private:
             return r;
         }
         const std::string board = e.day ? *e.day : all_time;
-        if (const auto existing = find_entry(e.player, e.run_hash)) {
-            r.id = *existing;
+        if (const auto existing = find_run(e.run_hash)) {
+            if (existing->player != e.player) {
+                r.result = submit_result::outcome::anothers_run;
+                return r;
+            }
+            r.id = existing->id;
             r.repeated = true;
         } else {
             s_.rename->bind(e.player, e.name).run();
@@ -289,8 +293,8 @@ public:
     std::optional<std::string> secret_hash(const std::string& player) override {
         return read([&](connection& c) { return c.secret_hash(player); });
     }
-    std::optional<std::int64_t> find_entry(const std::string& player, const std::string& run_hash) override {
-        return read([&](connection& c) { return c.find_entry(player, run_hash); });
+    std::optional<known_run> find_run(const std::string& run_hash) override {
+        return read([&](connection& c) { return c.find_run(run_hash); });
     }
     std::optional<standing> standing_of(const std::string& board, const std::string& player) override {
         return read([&](connection& c) { return c.standing_of(board, player); });

@@ -8,6 +8,7 @@ passes SQLite's integrity check.
     board_kill_test.py SERVER GAME [SECONDS]
 """
 import http.client
+import concurrent.futures
 import json
 import os
 import random
@@ -32,15 +33,13 @@ def main():
     rng = random.Random(int(os.environ.get('CHROMAFALL_KILL_SEED', time.time())))
     failed = True
     try:
-        runs = []
-        seed = 1
-        while len(runs) < 12:
-            text = h.play_run(game, work, seed)
-            seed += 1
-            if text:
-                runs.append(text)
+        # Each run is one player's (a run is on the board once): 48 made by the game at once.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            made = list(pool.map(lambda seed: h.play_run(game, work, seed), range(1, 80)))
+        runs = [r for r in made if r][:48]
         players = ['%032x' % (0xb0a2d0000 + i) for i in range(8)]
         secret = {p: '%064x' % (0x5ec2e7000 + i) for i, p in enumerate(players)}
+        owned = {p: runs[i::len(players)] for i, p in enumerate(players)}
         sent = {p: set() for p in players}   # every run each player sent
         kept = {}                             # entry id -> (player, run, score), answered as kept
         kills = 0
@@ -55,7 +54,7 @@ def main():
             def submit():
                 while not stop.is_set():
                     player = rng.choice(players)
-                    run = rng.choice(runs)
+                    run = rng.choice(owned[player])
                     with lock:
                         sent[player].add(run)
                     body = json.dumps({'player': player, 'secret': secret[player], 'name': 'K' + player[-3:],
@@ -118,11 +117,11 @@ def main():
         entries = con.execute('SELECT COUNT(*) FROM entries').fetchone()[0]
         con.close()
 
-        print('board kill test: %d kills, %d entries answered as kept, %d in the database' %
-              (kills, len(kept), entries))
+        print('board kill test: %d kills, %d entries answered as kept (of %d runs), %d in the database' %
+              (kills, len(kept), len(runs), entries))
         for p in problems:
             print('  ' + p)
-        failed = bool(problems) or not kept
+        failed = bool(problems) or len(runs) < 24 or not kept
         return 1 if failed else 0
     finally:
         if failed:

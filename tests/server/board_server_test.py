@@ -127,6 +127,8 @@ def main():
         expect(status == 400 and 'not a JSON object' in text, ('a truncated body', status, text))
         status, answer = a.post_run(ANN[0], 'f' * 64, 'Ann', daily)
         expect(status == 403 and 'another player' in answer['error'], ('a wrong secret', status, answer))
+        status, answer = a.post_run(*CID, 'Cid', run)
+        expect(status == 409 and 'already on the board' in answer['error'], ('a copy of Ann\'s run', status, answer))
         status, answer = a.post_run(*CID, '<b>Cid</b>', run)
         expect(status == 400 and 'A name is' in answer['error'], ('a name with marks', status, answer))
         status, text, _ = a.request('POST', '/v1/runs', b'{"run": "' + b'x' * (21 << 20) + b'"}')
@@ -146,7 +148,7 @@ def main():
             b = h.Server(server_bin, db)
             servers.append(b)
             expect(boards(b, today.isoformat()) == boards(a, today.isoformat()), 'the second server reads the same')
-            other = h.some_run(game, work, 2)
+            other = h.some_run(game, work, 30)
             status, answer = b.post_run(*CID, 'Cid', other)
             expect(status == 201, ('the second server keeps a run', status, answer))
             expect(any(r['id'] == answer['entry']['id'] for r in a.board('/v1/boards/all')),

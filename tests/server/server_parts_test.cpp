@@ -216,6 +216,11 @@ TEST_F(BoardSqlite, RanksEachPlayersBestAndKeepsOnlyTheOwnersChanges) {
     const submit_result again = store->submit(entry("p2", 50));
     EXPECT_TRUE(again.repeated);
     EXPECT_EQ(again.id, worse.id);
+    // Another player's very run is not a copy's.
+    new_entry copy = entry("p1", 50);
+    copy.run = entry("p2", 50).run;
+    copy.run_hash = entry("p2", 50).run_hash;
+    EXPECT_EQ(store->submit(copy).result, submit_result::outcome::anothers_run);
     // Another secret changes nothing, not even the name.
     new_entry thief = entry("p1", 999);
     thief.secret_hash = sha256_hex("p1 guessed");
