@@ -87,16 +87,26 @@ struct board_server::impl {
                                   {"Access-Control-Allow-Headers", "Content-Type"},
                                   {"Access-Control-Max-Age", "86400"},
                                   {"Cache-Control", "no-store"}});
-        http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
             request_start = std::chrono::steady_clock::now();
+            // A submission over its address's limit is turned away before its body is read (the
+            // connection is closed after the answer, its body unread).
+            if (req.method == "POST" && req.path == "/v1/runs" &&
+                !submissions.take(client_address(req, config.trusted_proxies))) {
+                refuse(res, req, "", 429, "Too many runs sent from this address; wait a minute and send again.");
+                res.set_header("Connection", "close");
+                return httplib::Server::HandlerResponse::Handled;
+            }
             return httplib::Server::HandlerResponse::Unhandled;
         });
         http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                                   request_start)
                                 .count();
-            log_line(req.method + " " + req.path + " " + std::to_string(res.status) + " " + std::to_string(ms) +
-                     " ms " + client_address(req, config.trusted_proxies));
+            // (A request line that does not read has no method: the rest of a body left unread.)
+            const std::string what = req.method.empty() ? "an unreadable request" : req.method + " " + req.path;
+            log_line(what + " " + std::to_string(res.status) + " " + std::to_string(ms) + " ms " +
+                     client_address(req, config.trusted_proxies));
         });
         http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
             if (!res.body.empty()) return;
@@ -189,8 +199,6 @@ struct board_server::impl {
     }
 
     void submit(const httplib::Request& req, httplib::Response& res) {
-        if (!submissions.take(client_address(req, config.trusted_proxies)))
-            return refuse(res, req, "", 429, "Too many runs sent from this address; wait a minute and send again.");
         const json body = json::parse(req.body, nullptr, false);
         if (!body.is_object()) return refuse(res, req, "", 400, "The request is not a JSON object (cut short?).");
         auto text_field = [&](const char* name) -> std::string {
