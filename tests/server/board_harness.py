@@ -192,7 +192,7 @@ class Postgres:
 
     def __init__(self, bindir):
         self.bindir = bindir
-        self.dir = tempfile.mkdtemp(prefix='board-pg-')
+        self.dir = tempfile.mkdtemp(prefix='board-pg-', dir=self._reachable_temp())
         self.data = os.path.join(self.dir, 'data')
         self.as_user = []
         if os.getuid() == 0:
@@ -204,6 +204,18 @@ class Postgres:
         self._run('pg_ctl', '-D', self.data, '-w', '-l', os.path.join(self.dir, 'postgres.log'), '-o',
                   "-k %s -c listen_addresses='' -p 5432 -c fsync=off" % self.dir, 'start')
         self.url = 'postgresql://board@/postgres?host=%s&port=5432' % self.dir
+
+    @staticmethod
+    def _reachable_temp():
+        """The temporary folder, if the unprivileged user can reach into it; /tmp otherwise."""
+        if os.getuid() != 0:
+            return None
+        path = os.path.abspath(tempfile.gettempdir())
+        while path != os.path.dirname(path):
+            if not os.stat(path).st_mode & 0o001:
+                return '/tmp'
+            path = os.path.dirname(path)
+        return None
 
     def _run(self, program, *args):
         subprocess.run(self.as_user + [os.path.join(self.bindir, program), *args], check=True, cwd=self.dir,
