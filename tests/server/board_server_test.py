@@ -169,9 +169,43 @@ def main():
                answers)
         expect(f.request('GET', '/v1/status')[0] == 200, 'the server still answers')
         expect(boards(f, today.isoformat()) == before, 'the flood changed nothing')
+        # A flood of runs to replay: with its one worker busy and its queue full, the next is
+        # turned away at once with its reason, and the server goes on answering. A stand-in for
+        # the game holds the replays until the test lets them go (they then end unfinished).
+        f.stop()
+        servers.clear()
+        hold = os.path.join(work, 'hold')
+        os.mkdir(hold)
+        stand_in = os.path.join(work, 'held-game')
+        with open(stand_in, 'w') as out:
+            out.write('#!/bin/sh\ntouch %s/started.$$\nwhile [ ! -e %s/go ]; do sleep 0.05; done\nexit 1\n' % (hold, hold))
+        os.chmod(stand_in, 0o755)
+        q = h.Server(server_bin, db, '--game', stand_in, '--workers', '1', '--queue', '1', '--submit-limit', '0')
+        servers.append(q)
+        before = boards(q, today.isoformat())
+        held = h.some_run(game, work, 40), h.some_run(game, work, 60)
+        results = []
+        posts = [h.threading.Thread(target=lambda i=i: results.append(q.post_run('%032x' % (90 + i), '%064x' % (90 + i),
+                                                                                 'Held', held[i])))
+                 for i in range(2)]
+        posts[0].start()
+        while not any(n.startswith('started.') for n in os.listdir(hold)):
+            h.time.sleep(0.01)  # the one worker is replaying
+        posts[1].start()
+        while h.json.loads(q.request('GET', '/v1/status')[1])['verifying'] != 1:
+            h.time.sleep(0.01)  # the second waits in the queue
+        status, answer = q.post_run(*CID, 'Cid', h.some_run(game, work, 80))
+        expect(status == 503 and 'busy checking other runs' in answer['error'], ('a full queue', status, answer))
+        expect(q.request('GET', '/v1/boards/all')[0] == 200, 'the server answers while its replays are held')
+        open(os.path.join(hold, 'go'), 'w').close()
+        for t in posts:
+            t.join()
+        expect(sorted(st for st, _ in results) == [422, 422], ('held replays end unfinished', results))
+        expect(boards(q, today.isoformat()) == before, 'nothing kept from the held replays')
+
         # Behind a load balancer the server trusts, each client counts for itself: the address the
         # balancer added last, not any the client wrote before it.
-        f.stop()
+        q.stop()
         servers.clear()
         p = h.Server(server_bin, db, '--submit-limit', '1', '--trusted-proxy', '127.0.0.1')
         servers.append(p)
