@@ -317,6 +317,10 @@ int board_server::bind(const std::string& host, int port) {
 
 void board_server::serve() { impl_->http.listen_after_bind(); }
 
-void board_server::stop() { impl_->http.stop(); }
+void board_server::stop() {
+    impl_->http.stop();
+    // The runs still waiting for a replay are answered at once (503), not replayed.
+    impl_->queue.drop_waiting();
+}
 
 }  // namespace board

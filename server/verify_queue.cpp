@@ -30,6 +30,14 @@ std::size_t verify_queue::waiting() const {
     return jobs_.size();
 }
 
+void verify_queue::drop_waiting() {
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(jobs_);
+    }
+}  // destroyed here, outside the lock
+
 void verify_queue::work() {
     for (;;) {
         std::function<void()> job;

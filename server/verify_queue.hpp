@@ -21,6 +21,9 @@ public:
     /// Queues the job; false (and the job dropped) when `most_waiting` jobs already wait.
     bool try_push(std::function<void()> job);
     std::size_t waiting() const;
+    /// Drops the jobs not yet started (a server stopping answers them at once): each is
+    /// destroyed unrun.
+    void drop_waiting();
     int workers() const { return int(threads_.size()); }
 
 private:

@@ -170,12 +170,21 @@ TEST(BoardVerifyQueue, AFloodIsTurnedAwayOnceTheQueueIsFull) {
     EXPECT_TRUE(queue.try_push([&] { ++done; }));
     EXPECT_FALSE(queue.try_push([&] { ++done; })) << "two wait already";
     EXPECT_EQ(queue.waiting(), 2u);
+    // Dropped, a waiting job is destroyed unrun: whoever waits on it learns so.
+    auto never = std::make_shared<std::promise<int>>();
+    std::future<int> told = never->get_future();
+    queue.drop_waiting();
+    EXPECT_EQ(queue.waiting(), 0u);
+    EXPECT_TRUE(queue.try_push([&done, held = std::move(never)] { ++done; }));
+    EXPECT_TRUE(queue.try_push([&] { ++done; }));
+    queue.drop_waiting();
+    EXPECT_THROW(told.get(), std::future_error);
     release.set_value();
     std::latch drained(1);
     while (!queue.try_push([&] { drained.count_down(); })) {
     }
     drained.wait();
-    EXPECT_EQ(done.load(), 3);
+    EXPECT_EQ(done.load(), 1) << "only the job that had started ran";
 }
 
 class BoardSqlite : public ::testing::Test {
