@@ -249,7 +249,7 @@ struct board_server::impl {
             auto done = std::make_shared<std::promise<replay_result>>();
             auto result = done->get_future();
             const std::uint64_t bound = replay_tick_bound(*checked);
-            const bool queued = queue.try_push([this, done, &run_text, bound] {
+            const bool queued = queue.try_push([this, done = std::move(done), &run_text, bound] {
                 try {
                     done->set_value(replay_in_child(config.game, config.work_dir, run_text, bound, config.limits));
                 } catch (...) {

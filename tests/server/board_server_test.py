@@ -184,10 +184,9 @@ def main():
         servers.append(q)
         before = boards(q, today.isoformat())
         held = h.some_run(game, work, 40), h.some_run(game, work, 60)
-        results = []
-        posts = [h.threading.Thread(target=lambda i=i: results.append(q.post_run('%032x' % (90 + i), '%064x' % (90 + i),
-                                                                                 'Held', held[i])))
-                 for i in range(2)]
+        results = {}
+        posts = [h.threading.Thread(target=lambda i=i: results.__setitem__(
+            i, q.post_run('%032x' % (90 + i), '%064x' % (90 + i), 'Held', held[i]))) for i in range(2)]
         posts[0].start()
         while not any(n.startswith('started.') for n in os.listdir(hold)):
             h.time.sleep(0.01)  # the one worker is replaying
@@ -197,18 +196,21 @@ def main():
         status, answer = q.post_run(*CID, 'Cid', h.some_run(game, work, 80))
         expect(status == 503 and 'busy checking other runs' in answer['error'], ('a full queue', status, answer))
         expect(q.request('GET', '/v1/boards/all')[0] == 200, 'the server answers while its replays are held')
+        # Stopped (SIGTERM), it answers the waiting run at once and the held one when it ends.
+        q.proc.terminate()
+        posts[1].join()
+        expect(results[1][0] == 503, ('a waiting run answered as the server stops', results[1]))
         open(os.path.join(hold, 'go'), 'w').close()
-        for t in posts:
-            t.join()
-        expect(sorted(st for st, _ in results) == [422, 422], ('held replays end unfinished', results))
-        expect(boards(q, today.isoformat()) == before, 'nothing kept from the held replays')
+        posts[0].join()
+        expect(results[0][0] == 422, ('the held replay ends unfinished', results[0]))
+        expect(q.proc.wait(timeout=60) == 0 and q.wait_for('chromafall-board: stopped'), 'a clean stop')
+        servers.clear()
 
         # Behind a load balancer the server trusts, each client counts for itself: the address the
         # balancer added last, not any the client wrote before it.
-        q.stop()
-        servers.clear()
         p = h.Server(server_bin, db, '--submit-limit', '1', '--trusted-proxy', '127.0.0.1')
         servers.append(p)
+        expect(boards(p, today.isoformat()) == before, 'nothing kept from the held replays')
 
         def status_from(forwarded):
             return p.request('POST', '/v1/runs', b'{', {'X-Forwarded-For': forwarded})[0]
