@@ -36,7 +36,8 @@ void answer_error(httplib::Response& res, int status, const std::string& reason)
 }
 
 json row_json(const board_row& r) {
-    return json{{"id", r.id}, {"rank", r.rank}, {"name", r.name}, {"score", r.score}, {"hero", r.hero}, {"date", r.date}};
+    return json{{"id", r.id},       {"rank", r.rank}, {"name", r.name},
+                {"score", r.score}, {"hero", r.hero}, {"date", r.date}};
 }
 
 std::string short_id(const std::string& player) { return player.substr(0, 8); }
@@ -49,8 +50,8 @@ std::string client_address(const httplib::Request& req, const std::vector<std::s
     std::string last = forwarded.substr(forwarded.rfind(',') == std::string::npos ? 0 : forwarded.rfind(',') + 1);
     last.erase(0, last.find_first_not_of(' '));
     last.erase(last.find_last_not_of(' ') + 1);
-    const bool plausible = !last.empty() && last.size() <= 45 &&
-        last.find_first_not_of("0123456789abcdefABCDEF.:") == std::string::npos;
+    const bool plausible =
+        !last.empty() && last.size() <= 45 && last.find_first_not_of("0123456789abcdefABCDEF.:") == std::string::npos;
     return plausible ? last : req.remote_addr;
 }
 
@@ -100,9 +101,9 @@ struct board_server::impl {
             return httplib::Server::HandlerResponse::Unhandled;
         });
         http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                  request_start)
-                                .count();
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - request_start)
+                    .count();
             // (A request line that does not read has no method: the rest of a body left unread.)
             const std::string what = req.method.empty() ? "an unreadable request" : req.method + " " + req.path;
             log_line(what + " " + std::to_string(res.status) + " " + std::to_string(ms) + " ms " +
@@ -111,28 +112,28 @@ struct board_server::impl {
         http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
             if (!res.body.empty()) return;
             switch (res.status) {
-            case 404: answer_error(res, 404, "There is nothing at this address."); break;
-            case 413:
-                // The HTTP library reads a form's body only up to a few KiB.
-                answer_error(res, 413,
-                             req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0
-                                 ? "Send the run as application/json (a form's body is read only up to 8 KiB)."
-                                 : "The request is larger than any run the game records.");
-                break;
-            default: answer_error(res, res.status, "The request could not be read."); break;
+                case 404: answer_error(res, 404, "There is nothing at this address."); break;
+                case 413:
+                    // The HTTP library reads a form's body only up to a few KiB.
+                    answer_error(res, 413,
+                                 req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0
+                                     ? "Send the run as application/json (a form's body is read only up to 8 KiB)."
+                                     : "The request is larger than any run the game records.");
+                    break;
+                default: answer_error(res, res.status, "The request could not be read."); break;
             }
         });
-        http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-            std::string what = "unknown";
-            try {
-                std::rethrow_exception(ep);
-            } catch (const std::exception& e) {
-                what = e.what();
-            } catch (...) {
-            }
-            log_line("error: " + req.method + " " + req.path + ": " + what);
-            answer_error(res, 503, "The board is not answering; try again later.");
-        });
+        http.set_exception_handler(
+            [](const httplib::Request& req, httplib::Response& res, const std::exception_ptr& ep) {
+                std::string what = "unknown";
+                try {
+                    std::rethrow_exception(ep);
+                } catch (const std::exception& e) {
+                    what = e.what();
+                } catch (...) {}
+                log_line("error: " + req.method + " " + req.path + ": " + what);
+                answer_error(res, 503, "The board is not answering; try again later.");
+            });
         http.Options(".*", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
         http.Post("/v1/runs", [this](const httplib::Request& req, httplib::Response& res) { submit(req, res); });
         http.Get(R"(/v1/boards/daily/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -192,8 +193,8 @@ struct board_server::impl {
 
     void refuse(httplib::Response& res, const httplib::Request& req, const std::string& player, int status,
                 const std::string& reason) {
-        log_line("refused a run from " + client_address(req, config.trusted_proxies) + (player.empty() ? "" : " (player " + short_id(player) + ")") +
-                 ": " + reason);
+        log_line("refused a run from " + client_address(req, config.trusted_proxies) +
+                 (player.empty() ? "" : " (player " + short_id(player) + ")") + ": " + reason);
         if (status == 429 || status == 503) res.set_header("Retry-After", "60");
         answer_error(res, status, reason);
     }
@@ -208,11 +209,11 @@ struct board_server::impl {
         const std::string player = text_field("player");
         const std::string secret = text_field("secret");
         if (!valid_player_id(player)) return refuse(res, req, "", 400, "The player id is not 32 lowercase hex digits.");
-        if (!valid_secret(secret)) return refuse(res, req, player, 400, "The player's secret is not 64 lowercase hex digits.");
+        if (!valid_secret(secret))
+            return refuse(res, req, player, 400, "The player's secret is not 64 lowercase hex digits.");
         const auto name = clean_name(text_field("name"));
         if (!name)
-            return refuse(res, req, player, 400,
-                          "A name is 1 to 16 letters, digits, spaces and the marks - _ . ' !");
+            return refuse(res, req, player, 400, "A name is 1 to 16 letters, digits, spaces and the marks - _ . ' !");
         const auto run_field = body.find("run");
         if (run_field == body.end() || !run_field->is_string())
             return refuse(res, req, player, 400, "The request holds no run.");
@@ -262,19 +263,22 @@ struct board_server::impl {
             if (r.how != replay_result::end::matched) {
                 if (!r.detail.empty()) log_line("replay of a run from player " + short_id(player) + ": " + r.detail);
                 switch (r.how) {
-                case replay_result::end::differs:
-                    return refuse(res, req, player, 422,
-                                  r.ended && r.score != checked->run.score
-                                      ? "The run does not replay to its score: it reaches " + std::to_string(r.score) +
-                                            ", not " + std::to_string(checked->run.score) + "."
-                                      : "The run does not replay the same: " + r.detail + ".");
-                case replay_result::end::out_of_limits:
-                    return refuse(res, req, player, 422, "The run took too long to replay.");
-                default:
-                    return refuse(res, req, player, 500, "The board could not replay the run; send it again later.");
+                    case replay_result::end::differs:
+                        return refuse(res, req, player, 422,
+                                      r.ended && r.score != checked->run.score
+                                          ? "The run does not replay to its score: it reaches " +
+                                              std::to_string(r.score) + ", not " + std::to_string(checked->run.score) +
+                                              "."
+                                          : "The run does not replay the same: " + r.detail + ".");
+                    case replay_result::end::out_of_limits:
+                        return refuse(res, req, player, 422, "The run took too long to replay.");
+                    default:
+                        return refuse(res, req, player, 500,
+                                      "The board could not replay the run; send it again later.");
                 }
             }
-            if (r.score > most_score) return refuse(res, req, player, 422, "The run's score is beyond any the board ranks.");
+            if (r.score > most_score)
+                return refuse(res, req, player, 422, "The run's score is beyond any the board ranks.");
             e.score = r.score;
             log_line("replayed a run of player " + short_id(player) + ": score " + std::to_string(r.score) + ", " +
                      std::to_string(checked->run.ticks) + " ticks in " + std::to_string(int(r.cpu_seconds * 1000)) +
@@ -288,8 +292,8 @@ struct board_server::impl {
             return refuse(res, req, player, 403, "This player id belongs to another player (its secret differs).");
         if (kept.result == submit_result::outcome::anothers_run)
             return refuse(res, req, player, 409, "This run is already on the board, sent by another player.");
-        log_line(std::string(kept.repeated ? "already had" : "kept") + " entry " + std::to_string(kept.id) + " of player " +
-                 short_id(player) + " on the " + (e.day ? *e.day + " daily" : std::string("all-time")) +
+        log_line(std::string(kept.repeated ? "already had" : "kept") + " entry " + std::to_string(kept.id) +
+                 " of player " + short_id(player) + " on the " + (e.day ? *e.day + " daily" : std::string("all-time")) +
                  " board: score " + std::to_string(e.score) + ", rank " + std::to_string(kept.rank));
         answer(res, kept.repeated ? 200 : 201,
                json{{"entry",

@@ -19,15 +19,15 @@
 namespace board {
 
 struct board_config {
-    std::string game;      // the game's binary, which replays the runs
+    std::string game;  // the game's binary, which replays the runs
     std::string work_dir;  // where each replay gets its temporary folder
     replay_limits limits;
-    int workers = 2;               // replays at once
-    std::size_t most_waiting = 32; // replays queued beyond those; more are turned away
-    int http_threads = 0;          // threads answering requests (0: workers + most_waiting + 64)
-    double submissions_per_minute = 30;         // per address (0: no limit)
+    int workers = 2;  // replays at once
+    std::size_t most_waiting = 32;  // replays queued beyond those; more are turned away
+    int http_threads = 0;  // threads answering requests (0: workers + most_waiting + 64)
+    double submissions_per_minute = 30;  // per address (0: no limit)
     double player_submissions_per_minute = 10;  // per player
-    double reads_per_minute = 1200;             // per address
+    double reads_per_minute = 1200;  // per address
     /// Load balancers in front: a request from one of them is counted for the address it forwards.
     std::vector<std::string> trusted_proxies;
     std::function<game::daily_date()> today = game::daily_date::today;

@@ -23,7 +23,7 @@ constexpr std::int64_t rank_key(std::int64_t score, std::int64_t entry) {
 /// One row of a board: a player's best entry on it.
 struct board_row {
     std::int64_t id = 0;  // the entry's
-    int rank = 0;         // 1 is the top
+    int rank = 0;  // 1 is the top
     std::string name;
     int score = 0;
     int hero = 0;
@@ -32,16 +32,16 @@ struct board_row {
 
 /// A verified run to be kept.
 struct new_entry {
-    std::string player;       // 32 hex digits
+    std::string player;  // 32 hex digits
     std::string secret_hash;  // of the player's secret, hex
-    std::string name;         // checked
+    std::string name;  // checked
     std::optional<std::string> day;  // a daily's day; none for a run of the all-time board alone
-    std::string date;         // the day it counts for: the daily's, or today's
-    int score = 0;            // reached by its replay
+    std::string date;  // the day it counts for: the daily's, or today's
+    int score = 0;  // reached by its replay
     int hero = 0;
     std::int64_t ticks = 0;
-    std::string run;          // the run's text as sent
-    std::string run_hash;     // of the text, so a run sent twice is one entry
+    std::string run;  // the run's text as sent
+    std::string run_hash;  // of the text, so a run sent twice is one entry
 };
 
 struct submit_result {
@@ -52,8 +52,8 @@ struct submit_result {
     } result = outcome::kept;
     std::int64_t id = 0;
     bool repeated = false;  // the same player had sent this very run: nothing changed
-    int rank = 0;           // the player's rank on the entry's board (daily, or all-time)
-    int best_score = 0;     // the player's best on that board
+    int rank = 0;  // the player's rank on the entry's board (daily, or all-time)
+    int best_score = 0;  // the player's best on that board
 };
 
 class board_store {

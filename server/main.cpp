@@ -2,11 +2,11 @@
 //
 //   chromafall-board --db FILE --port N                 SQLite in one file (made if missing)
 //   chromafall-board --db postgresql://... --port N     PostgreSQL; many servers may share it
-#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,14 +37,12 @@ std::string default_db() {
     const char* data = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::filesystem::path base = data && *data ? std::filesystem::path(data)
-        : home && *home                         ? std::filesystem::path(home) / ".local" / "share"
-                                                : std::filesystem::current_path();
+        : home && *home                        ? std::filesystem::path(home) / ".local" / "share"
+                                               : std::filesystem::current_path();
     return (base / "chromafall-board" / "board.sqlite").string();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int serve(int argc, char** argv) {
     CLI::App cli{"chromafall-board: the daily and all-time boards of verified runs"};
     std::string db = default_db(), host = "127.0.0.1", game, work_dir;
     int port = 8090;
@@ -65,7 +63,8 @@ int main(int argc, char** argv) {
     cli.add_option("--threads", config.http_threads,
                    "threads answering requests, one for each open connection (default: workers + queue + 64)")
         ->check(CLI::Range(1, 4096));
-    cli.add_option("--connections", connections, "database connections kept: PostgreSQL's pool, or SQLite's readers (default: workers + 8)")
+    cli.add_option("--connections", connections,
+                   "database connections kept: PostgreSQL's pool, or SQLite's readers (default: workers + 8)")
         ->check(CLI::Range(1, 256));
     cli.add_option("--trusted-proxy", config.trusted_proxies,
                    "a load balancer's address: its requests count for the client it names last in X-Forwarded-For");
@@ -106,13 +105,15 @@ int main(int argc, char** argv) {
     }
     config.work_dir = work_dir;
     if (const int stale = board::remove_stale_replays(work_dir))
-        board::log_line("chromafall-board: removed " + std::to_string(stale) + " replay folders left by a killed server");
+        board::log_line("chromafall-board: removed " + std::to_string(stale) +
+                        " replay folders left by a killed server");
 
     // The signals that stop the server are taken by one thread; every other thread blocks them.
     sigset_t stop_signals;
     sigemptyset(&stop_signals);
     sigaddset(&stop_signals, SIGINT);
     sigaddset(&stop_signals, SIGTERM);
+    sigaddset(&stop_signals, SIGUSR1);  // only from this process: the server ended by itself
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
 
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     std::thread stopper([&] {
         int sig = 0;
         sigwait(&stop_signals, &sig);
+        if (sig == SIGUSR1) return;
         by_signal = true;
         board::log_line(std::string("chromafall-board: stopping (") + (sig == SIGINT ? "SIGINT" : "SIGTERM") + ")");
         server.stop();
@@ -148,8 +150,19 @@ int main(int argc, char** argv) {
                     ", replays by " + config.game);
     server.serve();
     // Stopped otherwise than by a signal (the socket failed): the stopper is woken to end.
-    if (!by_signal) pthread_kill(stopper.native_handle(), SIGTERM);
+    if (!by_signal) pthread_kill(stopper.native_handle(), SIGUSR1);
     stopper.join();
     board::log_line("chromafall-board: stopped");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return serve(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "chromafall-board: %s\n", e.what());
+        return 1;
+    }
 }

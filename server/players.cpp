@@ -33,8 +33,13 @@ long next_code_point(std::string_view& s) {
 bool allowed(long cp) {
     if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9')) return true;
     switch (cp) {
-    case ' ': case '-': case '_': case '.': case '\'': case '!': return true;
-    default: break;
+        case ' ':
+        case '-':
+        case '_':
+        case '.':
+        case '\'':
+        case '!': return true;
+        default: break;
     }
     // Latin letters with accents (À..ÿ without × and ÷, and Latin Extended-A).
     return (cp >= 0xC0 && cp <= 0x17F && cp != 0xD7 && cp != 0xF7);

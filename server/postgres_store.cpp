@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include "server/board_store.hpp"
 
@@ -49,7 +50,8 @@ constexpr long long schema_lock = 0x63686266;
 void prepare(pqxx::connection& c) {
     c.prepare("player_hash", "SELECT secret_hash FROM players WHERE id = $1");
     c.prepare("player_hash_lock", "SELECT secret_hash FROM players WHERE id = $1 FOR UPDATE");
-    c.prepare("add_player", "INSERT INTO players (id, secret_hash, name) VALUES ($1, $2, $3) ON CONFLICT (id) DO NOTHING");
+    c.prepare("add_player",
+              "INSERT INTO players (id, secret_hash, name) VALUES ($1, $2, $3) ON CONFLICT (id) DO NOTHING");
     c.prepare("rename", "UPDATE players SET name = $2 WHERE id = $1");
     c.prepare("find", "SELECT id, player FROM entries WHERE run_hash = $1");
     c.prepare("add_entry",
@@ -75,7 +77,7 @@ void prepare(pqxx::connection& c) {
 
 class postgres_store final : public board_store {
 public:
-    postgres_store(const std::string& url, int connections) : url_(url), size_(connections < 1 ? 1 : connections) {
+    postgres_store(std::string url, int connections) : url_(std::move(url)), size_(connections < 1 ? 1 : connections) {
         try {
             auto first = std::make_unique<pqxx::connection>(url_);
             {

@@ -33,8 +33,7 @@ bool rate_limit::take(const std::string& key) {
 }
 
 void rate_limit::forget_full(clock::time_point now) {
-    for (auto it = buckets_.begin(); it != buckets_.end();)
-        it = it->second <= now ? buckets_.erase(it) : std::next(it);
+    for (auto it = buckets_.begin(); it != buckets_.end();) it = it->second <= now ? buckets_.erase(it) : std::next(it);
 }
 
 }  // namespace board

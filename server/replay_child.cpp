@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -10,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -139,9 +139,15 @@ replay_result replay_in_child(const std::string& game, const std::string& work_d
     }
     // Everything the child needs is made before the fork.
     const std::string out = (dir / "output.txt").string();
-    std::vector<std::string> args{game,         "--headless", "--replay-best", "--save-dir", dir.string(),
-                                  "--ticks",    std::to_string(tick_bound),
-                                  "--log",        (dir / "replay.log").string()};
+    std::vector<std::string> args{game,
+                                  "--headless",
+                                  "--replay-best",
+                                  "--save-dir",
+                                  dir.string(),
+                                  "--ticks",
+                                  std::to_string(tick_bound),
+                                  "--log",
+                                  (dir / "replay.log").string()};
     std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.string(),
                                  "PATH=/usr/bin:/bin"};
     // A build under the sanitizers hands its options on (the suppressions of the game's tests).

@@ -16,12 +16,12 @@ struct replay_limits {
 
 struct replay_result {
     enum class end {
-        matched,       // played to the recorded score and length
-        differs,       // went out of step: another score, or another end
-        out_of_limits, // killed for its CPU time, memory or wall time
-        failed,        // could not be replayed at all
+        matched,  // played to the recorded score and length
+        differs,  // went out of step: another score, or another end
+        out_of_limits,  // killed for its CPU time, memory or wall time
+        failed,  // could not be replayed at all
     } how = end::failed;
-    int score = 0;       // the score the replay reached at its game over (matched, or `ended`)
+    int score = 0;  // the score the replay reached at its game over (matched, or `ended`)
     bool ended = false;  // a replay that differs reached a game over (elsewhere than recorded)
     std::string detail;  // for the logs
     double cpu_seconds = 0;

@@ -71,8 +71,7 @@ public:
         throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(sqlite3_db_handle(s_)));
     }
     void run() {
-        while (step()) {
-        }
+        while (step()) {}
         sqlite3_reset(s_);
     }
     std::int64_t integer(int column) const { return sqlite3_column_int64(s_, column); }
@@ -209,7 +208,8 @@ private:
     void prepare() {
         auto make = [&](const char* sql) { return std::make_unique<statement>(db_, sql); };
         s_.player_hash = make("SELECT secret_hash FROM players WHERE id = ?1");
-        s_.add_player = make("INSERT INTO players (id, secret_hash, name) VALUES (?1, ?2, ?3) ON CONFLICT (id) DO NOTHING");
+        s_.add_player =
+            make("INSERT INTO players (id, secret_hash, name) VALUES (?1, ?2, ?3) ON CONFLICT (id) DO NOTHING");
         s_.rename = make("UPDATE players SET name = ?2 WHERE id = ?1");
         s_.find = make("SELECT id, player FROM entries WHERE run_hash = ?1");
         s_.add_entry = make(

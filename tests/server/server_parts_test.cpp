@@ -35,9 +35,11 @@ TEST(BoardNames, CheckedAndTrimmed) {
         {"a&b", nullptr},
         {"tab\there", nullptr},
         {"quote\"", nullptr},
-        {"\xC3", nullptr},          // cut UTF-8
-        {"\xC0\x80", nullptr},      // an overlong NUL
-        {"a\xC3\x97" "b", nullptr}, // ×
+        {"\xC3", nullptr},  // cut UTF-8
+        {"\xC0\x80", nullptr},  // an overlong NUL
+        {"a\xC3\x97"
+         "b",
+         nullptr},  // ×
     };
     for (const auto& c : cases) {
         const auto got = clean_name(c.given);
@@ -181,8 +183,7 @@ TEST(BoardVerifyQueue, AFloodIsTurnedAwayOnceTheQueueIsFull) {
     EXPECT_THROW(told.get(), std::future_error);
     release.set_value();
     std::latch drained(1);
-    while (!queue.try_push([&] { drained.count_down(); })) {
-    }
+    while (!queue.try_push([&] { drained.count_down(); })) {}
     drained.wait();
     EXPECT_EQ(done.load(), 1) << "only the job that had started ran";
 }
@@ -266,8 +267,10 @@ TEST_F(BoardSqlite, RanksEachPlayersBestAndKeepsOnlyTheOwnersChanges) {
 }
 
 TEST(BoardUrls, PasswordsNeverReachTheLogs) {
-    EXPECT_EQ(redact_url("postgresql://board:hunter2@db.example:5432/board"), "postgresql://board:***@db.example:5432/board");
-    EXPECT_EQ(redact_url("postgresql:///board?host=/run&password=hunter2&x=1"), "postgresql:///board?host=/run&password=***&x=1");
+    EXPECT_EQ(redact_url("postgresql://board:hunter2@db.example:5432/board"),
+              "postgresql://board:***@db.example:5432/board");
+    EXPECT_EQ(redact_url("postgresql:///board?host=/run&password=hunter2&x=1"),
+              "postgresql:///board?host=/run&password=***&x=1");
     EXPECT_EQ(redact_url("postgresql://board@/board"), "postgresql://board@/board");
 }
 
