@@ -4,6 +4,7 @@
 # its own by any path (the include roots stop "frontend/..." in a lower layer; a path through
 # "../" they cannot). The layers, lowest first:
 #   engine <- progress <- records <- player <- blocks <- director <- shell <- frontend <- content <- app
+# and beside them server/, which sees records/ and what lies below it, and which no layer sees.
 # Reads the compile commands of BUILD_DIR (default build/release, configured if need be).
 # Exits 1 and names every include that breaks a wall; 2 where it cannot look.
 set -uo pipefail

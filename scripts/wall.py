@@ -21,6 +21,9 @@ import sys
 
 LAYERS = ["engine", "progress", "records", "player", "blocks", "director", "shell", "frontend", "content", "app"]
 RANK = {name: i for i, name in enumerate(LAYERS)}
+# Beside the order: a folder that sees itself and the layers up to the one named, and that no
+# layer sees (the board server builds on the records, never on the front end).
+BESIDE = {"server": "records"}
 ORDER = " <- ".join(LAYERS)
 ROOT = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 LIBRARY_DIRS = ("SDL2", "box2d", "fontconfig", "emscripten")
@@ -31,7 +34,16 @@ def layer_of(path):
     if rel.startswith(".."):
         return None
     top = rel.split(os.sep, 1)[0]
-    return top if top in RANK else None
+    return top if top in RANK or top in BESIDE else None
+
+
+def above(header, own):
+    """Whether a file of `own` including one of `header` reaches past what `own` may see."""
+    if header == own:
+        return False
+    if header in BESIDE:
+        return True
+    return RANK[header] > RANK[BESIDE.get(own, own)]
 
 
 def is_library(path):
@@ -98,14 +110,14 @@ def main(argv):
     if len(argv) > 2:
         rest = argv[2:]
         while rest:
-            if len(rest) < 3 or rest[0] != "--as" or rest[1] not in RANK:
+            if len(rest) < 3 or rest[0] != "--as" or (rest[1] not in RANK and rest[1] not in BESIDE):
                 print(__doc__, file=sys.stderr)
                 return 2
             layer, path = rest[1], os.path.abspath(rest[2])
             jobs.append((path, layer, preprocess_command(model[layer], path), model[layer]["directory"]))
             rest = rest[3:]
     else:
-        git = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard", "--", *LAYERS],
+        git = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard", "--", *LAYERS, *BESIDE],
                              cwd=ROOT, capture_output=True, text=True)
         if git.returncode != 0:
             print(f"wall: {ROOT} is not a git checkout: the wall reads the files git knows there", file=sys.stderr)
@@ -142,8 +154,8 @@ def main(argv):
                     continue
                 shown = os.path.relpath(includer, ROOT) if layer_of(includer) else name
                 theirs = layer_of(header)
-                if theirs is not None and RANK[theirs] > RANK[own]:
-                    broken.append(f"{shown} ({own}) includes {os.path.relpath(header, ROOT)}, of the layer {theirs} above it")
+                if theirs is not None and above(theirs, own):
+                    broken.append(f"{shown} ({own}) includes {os.path.relpath(header, ROOT)}, of {theirs}, out of its reach")
                 elif theirs is None and own != "engine" and is_library(header):
                     broken.append(f"{shown} ({own}) includes {header}: SDL, Box2D, JNI, fontconfig and emscripten only behind engine/")
     for f in failed:

@@ -9,10 +9,10 @@ build=$1
 src=$(cd "$(dirname "$0")/../.." && pwd -P)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-mkdir "$tmp/player"
+mkdir "$tmp/player" "$tmp/server"
 for d in "$src"/*/; do
   name=$(basename "$d")
-  [ "$name" = player ] || [ "$name" = build ] || ln -s "$src/$name" "$tmp/$name"
+  case "$name" in player | server | build) ;; *) ln -s "$src/$name" "$tmp/$name" ;; esac
 done
 failures=0
 
@@ -42,6 +42,20 @@ plant box2d '#include <box2d/box2d.h>'
 for name in angle up_dir this_dir through_engine after_comment continued by_macro rules_order director sdl sdl_bare box2d; do
   refused "$name"
 done
+
+# The board server sees the records and what lies below them, and nothing of the game sees it.
+printf '%s\n' '#include "player/roster.hpp"' >"$tmp/server/reaches_up.cpp"
+out=$(python3 "$src/scripts/wall.py" "$build" --as server "$tmp/server/reaches_up.cpp" 2>&1)
+if [ $? -ne 1 ]; then echo "FAIL: the server reached the player:"; echo "$out"; failures=$((failures + 1)); fi
+printf '%s\n' '#include "records/records.hpp"' >"$tmp/server/keeps_to_records.cpp"
+if ! out=$(python3 "$src/scripts/wall.py" "$build" --as server "$tmp/server/keeps_to_records.cpp" 2>&1); then
+  echo "FAIL: the server may include the records:"; echo "$out"; failures=$((failures + 1))
+fi
+if [ -d "$src/server" ] && ls "$src"/server/*.hpp >/dev/null 2>&1; then
+  header=$(basename "$(ls "$src"/server/*.hpp | head -1)")
+  plant sees_server "#include \"../server/$header\""
+  refused sees_server
+fi
 
 plant keeps_order '#include "player/roster.hpp"' '#include "../records/records.hpp"' '#include <engine/core/log.hpp>'
 if ! out=$(python3 "$src/scripts/wall.py" "$build" --as player "$tmp/player/keeps_order.cpp" 2>&1); then
