@@ -21,7 +21,12 @@ inline constexpr bool counting = false;
 #else
 inline constexpr bool counting = true;
 #endif
+/// While true, every allocation of this thread calls `traced_allocation` (a place for a
+/// debugger's breakpoint: `break bench_traced_allocation`, then `bt`).
+inline thread_local bool tracing __attribute__((tls_model("initial-exec"))) = false;
 }  // namespace bench
+
+extern "C" __attribute__((noinline)) inline void bench_traced_allocation() { asm volatile(""); }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 extern "C" {
@@ -33,6 +38,7 @@ void __libc_free(void*);
 
 void* malloc(std::size_t n) noexcept {
     ++bench::allocations;
+    if (bench::tracing) bench_traced_allocation();
     return __libc_malloc(n);
 }
 void* calloc(std::size_t n, std::size_t size) noexcept {

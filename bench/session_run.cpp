@@ -55,11 +55,20 @@ session_sample play_session(std::uint64_t seed, bool keep_bodies) {
     double c0 = 0;
     long a0 = 0;
     int most = -1;
+    // CHROMAFALL_BENCH_TRACE_TICK=N: the allocations of tick N of the first session call
+    // bench_traced_allocation, for a debugger to show where they come from.
+    // CHROMAFALL_BENCH_TRACE_TO=M: ticks N to M.
+    static const int trace_tick = bench::env_int("CHROMAFALL_BENCH_TRACE_TICK", 0);
+    static const int trace_to = bench::env_int("CHROMAFALL_BENCH_TRACE_TO", trace_tick);
+    int tick = 0;
     rig.thought = [&] {
+        ++tick;
+        bench::tracing = keep_bodies && seed == 1 && tick >= trace_tick && tick <= trace_to;
         c0 = bench::thread_cpu_us();
         a0 = bench::allocations;
     };
     rig.done = [&] {
+        bench::tracing = false;
         const long allocated = bench::allocations - a0;
         out.cpu_us.push_back(bench::thread_cpu_us() - c0);
         out.allocations.push_back(allocated);

@@ -1,5 +1,6 @@
 #include "frontend/game_over_screen.hpp"
 
+#include <optional>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -31,9 +32,14 @@ public:
         const button_controller* b = front.get();
         engine::ui_text* t = text.get();
         if (!b || !t) return;
-        t->set_text(b->ADTimer > 0 ? "Watch a video to revive: " + std::to_string(b->ADTimer)
-                                   : "Tap continue to go on");
+        // Written again only when the count changes (the offer shows it for five seconds).
+        if (shown_ && *shown_ == b->ADTimer) return;
+        shown_ = b->ADTimer;
+        t->set_text(*shown_ > 0 ? "Watch a video to revive: " + std::to_string(*shown_) : "Tap continue to go on");
     }
+
+private:
+    std::optional<int> shown_;  // the count the text shows
 };
 
 }  // namespace
