@@ -24,6 +24,8 @@ std::string records_keeper::file_path(std::string_view name) const {
 void records_keeper::open(const std::string& dir, bool read_only) {
     flush();
     dir_ = dir;
+    history_path_ = file_path(match_history::file_name);
+    run_path_ = file_path(run_recording::file_name);
     read_only_ = read_only;
     interrupted_ = false;
     history_.clear();
@@ -197,7 +199,7 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
         return;
     }
     best_ = run;
-    write(run_recording::file_name, [run] { return run->serialize(); });
+    write(run_path_, [run] { return run->serialize(); });
     engine::log::print("records: a new best run, ", score, ", kept to be watched");
 }
 
@@ -233,21 +235,21 @@ void records_keeper::end_replay() {
 // The records follow the settings to disk: the best score of a game over is saved first, so no
 // moment finds a best run (or a history entry) better than the best score on disk.
 void records_keeper::write_history() {
-    write(match_history::file_name, [history = std::make_shared<const match_history>(history_)] {
+    write(history_path_, [history = std::make_shared<const match_history>(history_)] {
         return history->serialize();
     });
 }
 
-void records_keeper::write(std::string_view name, engine::file_writer::text_maker make) {
+void records_keeper::write(const std::string& path, engine::file_writer::text_maker make) {
     if (dir_.empty() || read_only_) return;
-    waiting_[std::string(name)] = std::move(make);
+    waiting_[path] = std::move(make);
     waiting_for_ = engine::settings().change_mark();
     pump();
 }
 
 void records_keeper::pump() {
     if (waiting_.empty() || !engine::settings().saved_through(waiting_for_)) return;
-    for (auto& [name, make] : waiting_) writer_.write(file_path(name), std::move(make));
+    for (auto& [path, make] : waiting_) writer_.write(path, std::move(make));
     waiting_.clear();
     report_write_errors();
 }

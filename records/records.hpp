@@ -101,7 +101,7 @@ public:
 private:
     /// Hands a file to the writer once the settings it goes with are saved; its text is made
     /// by the writer's thread.
-    void write(std::string_view name, engine::file_writer::text_maker make);
+    void write(const std::string& path, engine::file_writer::text_maker make);
     void write_history();
     void report_write_errors();
     void read_best_run();
@@ -112,7 +112,8 @@ private:
     match_history history_;
     std::shared_ptr<const run_recording> best_;  // shared with the writer while it writes it
     engine::file_writer writer_;
-    std::map<std::string, engine::file_writer::text_maker, std::less<>> waiting_;  // file name to text, for the writer
+    std::string history_path_, run_path_;  // the two files, in `dir_`
+    std::map<std::string, engine::file_writer::text_maker, std::less<>> waiting_;  // path to text, for the writer
     std::uint64_t waiting_for_ = 0;  // the settings' change mark they wait to be saved through
 
     // The match under way.
