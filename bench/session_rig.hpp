@@ -118,6 +118,8 @@ public:
     /// A match runs (not paused, not lost).
     bool in_play() const { return state() == screen::playing; }
     const session_counts& counts() const { return counts_; }
+    /// Ticks since the match last started running (a start, a revive, a resume).
+    int ticks_in_play() const { return in_play_for_; }
 
     engine::scene scene;
     engine::ui_system ui;
@@ -132,6 +134,7 @@ private:
 
     void note() {
         const screen now = state();
+        in_play_for_ = now == screen::playing ? in_play_for_ + 1 : 0;
         if (now != last_) {
             if (now == screen::playing && last_ == screen::heroes) ++counts_.matches;
             if (now == screen::dying) ++counts_.deaths;
@@ -163,6 +166,7 @@ private:
     app::advert_standin* adverts_ = nullptr;
     engine::tick_hooks hooks_;
     session_counts counts_;
+    int in_play_for_ = 0;
     screen last_ = screen::start;
     int best_score_ = 0;
     const game::game_controller* director_ = nullptr;

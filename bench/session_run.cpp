@@ -12,10 +12,12 @@
 //
 //   session_heaviest_to_most   the heaviest repeatable tick over the floor
 //   session_p99_to_most        the 99th-percentile tick (CPU) over the floor
-//   session_ticks_allocating   ticks with any allocation; `..._in_play` those of a running match
+//   session_ticks_allocating   ticks with any allocation; `..._in_play` those of a running match,
+//                              `..._past_first_second` those a second or more after it began to run
 //
 // CHROMAFALL_BENCH_SESSION_TICKS=N plays N ticks a session, CHROMAFALL_BENCH_SESSIONS=N that many; CHROMAFALL_BENCH_TOP=K lists the K heaviest
-// repeatable ticks and the K ticks that allocated most, with the screen they were on.
+// repeatable ticks and the K ticks past a match's first second that allocated most, with the
+// screen they were on.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -39,6 +41,7 @@ struct session_sample {
     std::vector<double> cpu_us;
     std::vector<long> allocations;
     std::vector<char> in_play;
+    std::vector<int> play_for;  // ticks since the match last started running
     std::vector<int> screen;
     std::unique_ptr<engine::reference_world> most_bodies;
     bench::session_counts counts;
@@ -73,12 +76,14 @@ session_sample play_session(std::uint64_t seed, bool keep_bodies) {
         out.cpu_us.push_back(bench::thread_cpu_us() - c0);
         out.allocations.push_back(allocated);
         out.in_play.push_back(rig.in_play() ? 1 : 0);
+        out.play_for.push_back(rig.ticks_in_play());
         out.screen.push_back(int(rig.state()));
     };
     rig.tick();  // the scene loads: start-up, measured by bench_startup
     out.cpu_us.clear();
     out.allocations.clear();
     out.in_play.clear();
+    out.play_for.clear();
     out.screen.clear();
     for (int i = 0; i < session_ticks; ++i) {
         rig.tick();
@@ -106,6 +111,7 @@ session_sample joined(const std::vector<session_sample>& parts) {
         all.cpu_us.insert(all.cpu_us.end(), p.cpu_us.begin(), p.cpu_us.end());
         all.allocations.insert(all.allocations.end(), p.allocations.begin(), p.allocations.end());
         all.in_play.insert(all.in_play.end(), p.in_play.begin(), p.in_play.end());
+        all.play_for.insert(all.play_for.end(), p.play_for.begin(), p.play_for.end());
         all.screen.insert(all.screen.end(), p.screen.begin(), p.screen.end());
         if (p.most_bodies && p.most_bodies->body_count() > most) {
             most = p.most_bodies->body_count();
@@ -155,7 +161,7 @@ void BM_Session(benchmark::State& state) {
         state.counters["session_p99_to_most"] = p99 / floor;
         state.counters["session_heaviest_to_most"] = heaviest / floor;
 
-        long total = 0, most = 0, in_play = 0, allocating = 0, allocating_in_play = 0;
+        long total = 0, most = 0, in_play = 0, allocating = 0, allocating_in_play = 0, allocating_settled = 0;
         for (std::size_t i = 0; i < first.allocations.size(); ++i) {
             const long a = first.allocations[i];
             total += a;
@@ -164,6 +170,7 @@ void BM_Session(benchmark::State& state) {
             if (first.in_play[i]) {
                 in_play += a;
                 if (a > 0) ++allocating_in_play;
+                if (a > 0 && first.play_for[i] > 60) ++allocating_settled;
             }
         }
         state.counters["session_allocations"] = double(total);
@@ -171,6 +178,7 @@ void BM_Session(benchmark::State& state) {
         state.counters["session_allocs_max"] = double(most);
         state.counters["session_ticks_allocating"] = double(allocating);
         state.counters["session_ticks_allocating_in_play"] = double(allocating_in_play);
+        state.counters["session_ticks_allocating_past_first_second"] = double(allocating_settled);
         state.counters["session_ticks_in_play"] =
             double(std::count(first.in_play.begin(), first.in_play.end(), char(1)));
 
@@ -194,7 +202,7 @@ void BM_Session(benchmark::State& state) {
                 for (int r = 0; r < runs; ++r) m[r] = samples[std::size_t(r)].cpu_us[i];
                 std::sort(m, m + runs);
                 by_cpu.push_back({m[runs / 2], i});
-                if (first.allocations[i]) by_allocs.push_back({first.allocations[i], i});
+                if (first.allocations[i] && first.play_for[i] > 60) by_allocs.push_back({first.allocations[i], i});
             }
             std::sort(by_cpu.rbegin(), by_cpu.rend());
             std::sort(by_allocs.rbegin(), by_allocs.rend());

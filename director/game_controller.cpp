@@ -41,6 +41,7 @@ void game_controller::set_player(engine::scene_object* player) {
 
 void game_controller::start() {
     cube_positions.clear();
+    cube_positions.reserve(16);  // the columns taken at once: a few, twelve at the most
     _object_pool = engine::handle_of(object().get_component<object_pool>());
     mode_row_time_copy = mode_row_time;
     aa = (mode_row_time + mode_row_time) / 3;

@@ -60,6 +60,7 @@ void player_move::start() {
     _animator = engine::handle_of(object().get_component<engine::animator>());
     attack_speed = Attack_speed;
     Poll_object_arms.clear();
+    Poll_object_arms.reserve(12);  // the most shots kept (eleven), taken before the match runs
     if (_finger_pad) {
         auto& pad = owner_scene().instantiate(*_finger_pad);
         pad.set_name("FingerpadControlsCanvas");
