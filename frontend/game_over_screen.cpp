@@ -1,5 +1,6 @@
 #include "frontend/game_over_screen.hpp"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -35,7 +36,11 @@ public:
         // Written again only when the count changes (the offer shows it for five seconds).
         if (shown_ && *shown_ == b->ADTimer) return;
         shown_ = b->ADTimer;
-        t->set_text(*shown_ > 0 ? "Watch a video to revive: " + std::to_string(*shown_) : "Tap continue to go on");
+        // Into the text's own room: a count going down makes no new string.
+        char line[48];
+        if (*shown_ > 0) std::snprintf(line, sizeof line, "Watch a video to revive: %d", *shown_);
+        else std::snprintf(line, sizeof line, "Tap continue to go on");
+        t->text.assign(line);
     }
 
 private:
@@ -83,6 +88,7 @@ void game_over_screen::build(engine::scene_object& canvas, data_controller& prog
     auto& cap = over.add_component<offer_caption>();
     cap.front = c_.self_as<button_controller>();
     cap.text = handle_of(&caption);
+    caption.text.reserve(48);  // the longest line it writes
 
     auto& cont = push_button(w, "continue", "continue_advert", "CONTINUE", {0.5f, 0}, {30, 84}, {360, 100},
                              calls(c_, &button_controller::button_restart), 38);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/recycle.hpp"
 #include "engine/audio/voices.hpp"
 #include "engine/core/component.hpp"
 
@@ -69,12 +70,13 @@ private:
     void apply_volume();
 
     std::string clip_;
-    std::vector<std::pair<std::string, int>> started_;  // per clip; a handful of names
+    // Recycled memory: objects that play (a block, a coin) come and go all match long.
+    recycled_vector<std::pair<recycled_string, int>> started_;  // per clip; a handful of names
     float volume_ = 1;
     bool loop_ = false;
     bool mute_ = false;
     audio::voice_id main_;
-    std::vector<one_shot> one_shots_;
+    recycled_vector<one_shot> one_shots_;
 };
 
 }  // namespace engine

@@ -77,6 +77,10 @@ struct line_stream {
     std::ostream out{&buf};
     bool busy = false;
     std::string written;
+    line_stream() {
+        buf.text.reserve(512);
+        written.reserve(576);
+    }
     ~line_stream() { line_stream_gone = true; }
 };
 thread_local line_stream this_thread_line;
