@@ -1,7 +1,7 @@
 // A session as a player plays it (the smart bot from the start screen, seed 1: a match, its
 // death with a new best, the revive offer, a revive after the video, the next match), every
 // malloc of the main thread counted tick by tick (this program replaces the C library's
-// allocation functions: bench/allocation_count.hpp). Ticks counted, never time.
+// allocation functions: the benchmarks' allocation_count.hpp). Ticks counted, never time.
 //
 // The session's first round (its first match, death and offer) is where lists and recycled
 // memory grow to what a match needs; from then on:
@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "bench/allocation_count.hpp"
-#include "bench/session_rig.hpp"
+#include "allocation_count.hpp"
+#include "session_rig.hpp"
 
 namespace {
 
