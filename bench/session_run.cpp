@@ -15,7 +15,8 @@
 //   session_ticks_allocating   ticks with any allocation; `..._in_play` those of a running match,
 //                              `..._past_first_second` those a second or more after it began to run
 //
-// CHROMAFALL_BENCH_SESSION_TICKS=N plays N ticks a session, CHROMAFALL_BENCH_SESSIONS=N that many; CHROMAFALL_BENCH_TOP=K lists the K heaviest
+// CHROMAFALL_BENCH_SESSION_TICKS=N plays N ticks a session, CHROMAFALL_BENCH_SESSIONS=N that many
+// (from seed CHROMAFALL_BENCH_FIRST_SEED on); CHROMAFALL_BENCH_TOP=K lists the K heaviest
 // repeatable ticks and the K ticks past a match's first second that allocated most, with the
 // screen they were on.
 #include <benchmark/benchmark.h>
@@ -66,7 +67,8 @@ session_sample play_session(std::uint64_t seed, bool keep_bodies) {
     int tick = 0;
     rig.thought = [&] {
         ++tick;
-        bench::tracing = keep_bodies && seed == 1 && tick >= trace_tick && tick <= trace_to;
+        bench::tracing = keep_bodies && int(seed) == bench::env_int("CHROMAFALL_BENCH_TRACE_SEED", 1) &&
+            tick >= trace_tick && tick <= trace_to;
         c0 = bench::thread_cpu_us();
         a0 = bench::allocations;
     };
@@ -134,7 +136,9 @@ void BM_Session(benchmark::State& state) {
         std::vector<session_sample> samples;
         for (int r = 0; r < runs; ++r) {
             std::vector<session_sample> parts;
-            for (int seed = 1; seed <= sessions; ++seed) parts.push_back(play_session(std::uint64_t(seed), r == 0));
+            const int first = bench::env_int("CHROMAFALL_BENCH_FIRST_SEED", 1);
+            for (int seed = first; seed < first + sessions; ++seed)
+                parts.push_back(play_session(std::uint64_t(seed), r == 0));
             samples.push_back(joined(parts));
         }
         const session_sample& first = samples.front();

@@ -93,6 +93,12 @@ void game_over_screen::build(engine::scene_object& canvas, data_controller& prog
     auto& cont = push_button(w, "continue", "continue_advert", "CONTINUE", {0.5f, 0}, {30, 84}, {360, 100},
                              calls(c_, &button_controller::button_restart), 38);
     JiXu_Image = handle_of(cont.object().get_component<engine::ui_image>());
+    if (auto* img = JiXu_Image.get()) {
+        // Its name's room made for the longer look now, not when the offer runs out.
+        const std::string look = img->sprite_name();
+        img->set_sprite(JiXu_Sprite2);
+        img->set_sprite(look);
+    }
     cont.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.x += 30;  // past the mark
     // Back goes on to the heroes once the offer has run out; while it runs it asks for no video.
     auto front = c_.self_as<button_controller>();

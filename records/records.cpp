@@ -235,9 +235,7 @@ void records_keeper::end_replay() {
 // The records follow the settings to disk: the best score of a game over is saved first, so no
 // moment finds a best run (or a history entry) better than the best score on disk.
 void records_keeper::write_history() {
-    write(history_path_, [history = std::make_shared<const match_history>(history_)] {
-        return history->serialize();
-    });
+    write(history_path_, [history = std::make_shared<const match_history>(history_)] { return history->serialize(); });
 }
 
 void records_keeper::write(const std::string& path, engine::file_writer::text_maker make) {

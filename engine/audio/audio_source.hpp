@@ -15,6 +15,12 @@ namespace engine {
 /// Plays on the mixer's channels; the game's audio service keeps one for music, one for effects.
 class audio_source : public component {
 public:
+    audio_source() {
+        // Room taken before play: what a source plays at once, and the names it has played (the
+        // menus' source plays a score of clips).
+        one_shots_.reserve(16);
+        started_.reserve(32);
+    }
     /// The clip `play` starts: a name given to `audio::add_clip`. Takes effect on the next `play`.
     void set_clip(std::string name) { clip_ = std::move(name); }
     /// The clip `play` starts.
