@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/graph/state_graph.hpp"
+#include "engine/input/input_state.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/celebrations.hpp"
 #include "frontend/screen_graphs.hpp"
@@ -33,18 +34,23 @@ public:
         const button_controller* b = front.get();
         engine::ui_text* t = text.get();
         if (!b || !t) return;
-        // Written again only when the count changes (the offer shows it for five seconds).
-        if (shown_ && *shown_ == b->ADTimer) return;
-        shown_ = b->ADTimer;
+        // Written again only when what it shows changes: the count, or (once it has run out) a
+        // finger's tap or a press.
+        const int showing = b->ADTimer > 0 ? b->ADTimer : engine::input().touch_seen() ? -1 : -2;
+        if (shown_ && *shown_ == showing) return;
+        shown_ = showing;
         // Into the text's own room: a count going down makes no new string.
-        char line[48];
-        if (*shown_ > 0) std::snprintf(line, sizeof line, "Watch a video to revive: %d", *shown_);
-        else std::snprintf(line, sizeof line, "Tap continue to go on");
-        t->text.assign(line);
+        if (showing > 0) {
+            char line[48];
+            std::snprintf(line, sizeof line, "Watch a video to revive: %d", showing);
+            t->text.assign(line);
+        } else {
+            t->text.assign(showing == -1 ? "Tap CONTINUE to go on" : "Press CONTINUE to go on");
+        }
     }
 
 private:
-    std::optional<int> shown_;  // the count the text shows
+    std::optional<int> shown_;  // what the text shows: the count, or -1 tap, -2 press
 };
 
 }  // namespace
@@ -109,17 +115,14 @@ void game_over_screen::build(engine::scene_object& canvas, data_controller& prog
     _gameover = over.self();
 }
 
-void game_over_screen::open() {
+void game_over_screen::open(timed_steps& match) {
     auto* panel = _gameover.get();
     if (!panel || panel->active_in_scene()) return;
     c_.ADTimer = 5;
     c_.totalTime = 5;
     if (auto* bar = m_Slider.get()) bar->set_value(0);
     c_.isStart = true;
-    // Each offer counts its own five seconds: the count of an offer answered by a revive may
-    // still be running.
-    c_.stop_sequence("CountDown");
-    c_.start_sequence(CountDown(), "CountDown");
+    match.run(CountDown(), "CountDown");
     panel->set_active(true);
     panel->set_local_scale({0, 0, 0});
     if (auto* g = c_._gameover_fsm.get()) g->send("gameover_anima");
@@ -140,7 +143,9 @@ void game_over_screen::close() {
     auto* g = c_._gameover_fsm.get();
     if (!g || !g->get_bool("can_close")) return;
     g->send("game_anima");
-    c_.start_sequence(gameover_active_false(), "gameover_active_false");
+    // The panel's own step: it ends if the panel is hidden first.
+    if (auto* panel = _gameover.get(); panel && panel->active_in_scene())
+        steps_of(*panel).run(gameover_active_false(), "gameover_active_false");
     g->set_bool("can_close", false);
 }
 

@@ -4,8 +4,8 @@
 // allocation functions: the benchmarks' allocation_count.hpp). Ticks counted, never time.
 //
 // - a tick of the revive offer or of a death allocates nothing (its caption is written only when
-//   its count changes, into the room it has), but for a trip or two the first time a sound or a
-//   look is used;
+//   its count changes, into the room it has), but for a few trips the first time a sound, a look
+//   or a component of an object is looked up;
 // - the tick a match is lost hands its history and best run to the writer's thread in a few
 //   allocations, however long the match was (nothing formatted or copied line by line);
 // - once the first match has been lost (the lists and the recycled memory have grown to what a
@@ -75,7 +75,7 @@ TEST(SessionAllocations, TheOfferTheGameOverAndLaterPlayMakeAlmostNoTripsToTheHe
         if (waiting && t.after == t.before && t.round >= 1) {
             ++offer_ticks;
             if (t.allocations) ++offer_allocating;
-            EXPECT_LE(t.allocations, 2) << "tick " << tick << " of the "
+            EXPECT_LE(t.allocations, 4) << "tick " << tick << " of the "
                                         << (t.before == screen::offer ? "offer" : "death");
         }
         if (t.before == screen::playing && t.after == screen::playing && t.play_for > 60 && t.round >= 1) {

@@ -37,7 +37,15 @@ TEST(InputScript, ParsesEveryActionAndRejectsMistakes) {
           bad_case{"9 back\n5 back\n", "line 2: ticks must not go back"}, bad_case{"5 host\n", "host needs a method"},
           bad_case{"5 host SetUnLockRole player2 again\n", "unexpected 'again'"},
           bad_case{"1 back\n18446744073709551616 back\n", "line 2: tick '18446744073709551616' is past the last"},
-          bad_case{"99999999999999999999999 back\n", "line 1: tick '99999999999999999999999' is past the last"}}) {
+          bad_case{"99999999999999999999999 back\n", "line 1: tick '99999999999999999999999' is past the last"},
+          // Decimal only (with the exponent the game itself writes): no hex, plus sign, inf or nan.
+          bad_case{"5 run 0x1\n", "from -1 to 1"}, bad_case{"5 run 1e\n", "from -1 to 1"},
+          bad_case{"5 run +1\n", "from -1 to 1"}, bad_case{"5 run nan\n", "from -1 to 1"},
+          bad_case{"0x5 back\n", "the line must start"}, bad_case{"+5 back\n", "the line must start"},
+          bad_case{"5 tap 0x10 5\n", "x must be a number"}, bad_case{"5 tap 10 inf\n", "y must be a number"},
+          bad_case{"5 tap 10 1e+2\n", "y must be a number"},
+          bad_case{"5 pointer +1 press 5 5\n", "pointer needs an id"},
+          bad_case{"5 pointer 0x1 press 5 5\n", "pointer needs an id"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(app::parse_script(c.text, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -80,6 +88,31 @@ TEST(InputScript, PlayerPressesAndReleasesOnTheirTicks) {
     EXPECT_TRUE(in.key_up(engine::key::space));
     EXPECT_FLOAT_EQ(in.script_axis(), 0.25f);
     EXPECT_TRUE(player.finished());
+}
+
+// A script's key means what the key means on a keyboard: Escape is the back key too, and a
+// controller's B and Back are as well; `back` alone is a phone's back button (no key).
+TEST(InputScript, EscapeIsTheBackKeyAsOnAKeyboard) {
+    std::string error;
+    auto lines = app::parse_script("1 key escape press\n2 key escape release\n3 back\n4 key x press\n", error);
+    ASSERT_TRUE(lines) << error;
+    app::script_player player(*lines);
+    engine::ui_system ui;
+    engine::input_state in;
+    const struct {
+        std::uint64_t tick;
+        bool back, escape;
+    } expected[] = {{1, true, true}, {2, false, false}, {3, true, false}, {4, false, false}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.tick);
+        in.begin_tick();
+        player.apply(e.tick, in, ui);
+        EXPECT_EQ(in.back_pressed(), e.back);
+        EXPECT_EQ(in.key_down(engine::key::escape), e.escape);
+    }
+    in.begin_tick();
+    in.pad_press(engine::pad_button::b);
+    EXPECT_TRUE(in.back_pressed()) << "a controller's B, as the devices feed it";
 }
 
 TEST(InputScript, PointerLinesReadTheirIdStepAndPlace) {
@@ -324,9 +357,9 @@ TEST(Replay, AMatchScriptPlaysTheSameMatchFromTheMenusAsFromQuickPlay) {
     quick.dump_state = (dir.path / "quick.json").string();
     ASSERT_EQ(app::run(quick), 0);
 
-    // PLAY, then START with the knight on tick 150, where the match starts; the board goes to
-    // the match the menus start.
-    std::ofstream(dir.path / "menus.txt") << "30 tap 640 400\n150 tap 640 630\n";
+    // PLAY once the start screen's buttons have faded in, then START with the knight on tick
+    // 150, where the match starts; the board goes to the match the menus start.
+    std::ofstream(dir.path / "menus.txt") << "60 tap 640 400\n150 tap 640 630\n";
     app::options menus = quick;
     menus.quick_play = 0;
     menus.replay = (dir.path / "menus.txt").string();
@@ -358,6 +391,38 @@ TEST(CommandLine, LimitsThatWouldRunNothingAreRefused) {
             EXPECT_NE(error.find(c.args[0]), std::string::npos) << error;
         }
     }
+}
+
+TEST(CommandLine, NumbersArePlainDecimalWithinTheRangeTheMessageStates) {
+    struct case_ {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    for (const case_& c : {
+             case_{{"--seconds", "0.01"}, false},  // under the 1/60 the message states
+             case_{{"--seconds", "0.0166"}, false}, case_{{"--seconds", "0.0167"}, true},
+             case_{{"--seconds", "0x10"}, false}, case_{{"--seconds", "1e2"}, false},
+             case_{{"--seconds", " 5"}, false}, case_{{"--seconds", "5 "}, false}, case_{{"--seconds", "+5"}, false},
+             case_{{"--seconds", "inf"}, false}, case_{{"--seconds", ".5"}, false}, case_{{"--seconds", "5."}, false},
+             case_{{"--seconds", "2.5"}, true}, case_{{"--ticks", "0x10"}, false}, case_{{"--ticks", " 5"}, false},
+             case_{{"--ticks", "5 "}, false}, case_{{"--ticks", "+5"}, false}, case_{{"--ticks", "16"}, true},
+             case_{{"--seed", "0x10"}, false}, case_{{"--seed", " 7"}, false}, case_{{"--fps", "30 "}, false},
+             case_{{"--window", " 800x600"}, false}, case_{{"--window", "800x600 "}, false},
+             case_{{"--window", "+800x600"}, false}, case_{{"--window", "800x600"}, true},
+             case_{{"--at-tick", " 5"}, false}, case_{{"--at-tick", "5,+6"}, false}}) {
+        std::string error;
+        std::vector<std::string> args = c.args;
+        if (args[0] == "--at-tick") args.insert(args.begin(), {"--screenshot", "shot.png"});
+        const auto o = app::parse_options(args, error);
+        EXPECT_EQ(o.has_value(), c.ok) << c.args[0] << " '" << c.args[1] << "': " << error;
+    }
+}
+
+TEST(CommandLine, ConflictingLimitsAreRefused) {
+    std::string error;
+    EXPECT_FALSE(app::parse_options({"--ticks", "60", "--seconds", "2"}, error));
+    EXPECT_NE(error.find("--ticks"), std::string::npos) << error;
+    EXPECT_NE(error.find("--seconds"), std::string::npos) << error;
 }
 
 namespace {
