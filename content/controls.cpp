@@ -15,6 +15,7 @@
 #include "engine/ui/virtual_joystick.hpp"
 #include "player/control_scheme.hpp"
 #include "player/controls.hpp"
+#include "records/records.hpp"
 
 namespace content::templates {
 
@@ -77,27 +78,32 @@ public:
     }
     void update() override {
         if (game::controls().revision() != bound_) bind();
-        if (!keys_used()) {
-            const auto& in = engine::input();
+        const auto& in = engine::input();
+        // A replay's keys are the recording's, not this player's.
+        if (!keys_used() && !game::records().replaying()) {
             for (std::size_t i = 1; i < engine::key_count && !keys_used(); ++i)
                 if (in.key_down(engine::key(i))) keys_used() = true;
             for (std::size_t i = 0; i < engine::pad_button_count && !keys_used(); ++i)
                 if (in.pad_down(engine::pad_button(i))) keys_used() = true;
-            if (keys_used()) show_key_names();
         }
+        if (names_wanted() != shown_) show_key_names();
     }
 
 private:
     // The buttons speak by their icons; the names of their keys show once a key or a
-    // controller's button was used (a phone never shows "SPACE").
+    // controller's button was used, and never on a screen that has been touched (a phone never
+    // shows "SPACE").
     static bool& keys_used() {
         static bool used = false;
         return used;
     }
+    static bool names_wanted() { return keys_used() && !engine::input().touch_seen(); }
     void show_key_names() {
+        shown_ = names_wanted();
         for (auto* b : {jump.get(), attack.get(), blink.get()})
-            if (auto* hint = b ? b->object().find_child("key_hint") : nullptr) hint->set_active(keys_used());
+            if (auto* hint = b ? b->object().find_child("key_hint") : nullptr) hint->set_active(shown_);
     }
+    bool shown_ = false;
 
     void bind() {
         const game::control_scheme& c = game::controls();

@@ -321,10 +321,10 @@ void how_to_screen::build(engine::scene_object& canvas, engine::scene_object& hu
 
     // Over a replayed match.
     auto& mark = hud.add_child("replay");
-    mark.add_component<engine::ui_rect>().place({0, 1}, {200, -124}, {400, 64});
+    mark.add_component<engine::ui_rect>().place({0, 1}, {250, -132}, {460, 84});
     frame(mark, "ui_panel").raycast_target = false;
-    label(mark, "text", "REPLAY", 28, {0.5f, 0.5f}, {0, 10}, {380, 36}, engine::color{1, 0.42f, 0.4f, 1});
-    label(mark, "hint", "press anything to leave", 18, {0.5f, 0.5f}, {0, -16}, {380, 24}, colours::dim_text);
+    label(mark, "text", "REPLAY", 28, {0.5f, 0.5f}, {0, 16}, {380, 36}, engine::color{1, 0.42f, 0.4f, 1});
+    label(mark, "hint", "press anything to leave", 24, {0.5f, 0.5f}, {0, -18}, {440, 30}, colours::dim_text);
     mark.set_active(false);
     _replay_mark = mark.self();
 
@@ -348,7 +348,7 @@ void how_to_screen::build(engine::scene_object& canvas, engine::scene_object& hu
 
     auto& info_window = *_state->find_child("window");
     // Under the text, clear of the title.
-    push_button(info_window, "records", "ui_button", "RECORDS", {0.5f, 0}, {0, 24}, {240, 64},
+    push_button(info_window, "records", "ui_button", "RECORDS", {0.5f, 0}, {0, 12}, {240, 88},
                 calls(c, &button_controller::start_records), 28);
 }
 

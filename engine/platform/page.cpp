@@ -15,11 +15,18 @@ std::function<std::string()>& state_source() {
     static std::function<std::string()> source;
     return source;
 }
+
+std::function<void()>& hidden_handler() {
+    static std::function<void()> handler;
+    return handler;
+}
 }  // namespace
 
 bool page_upright() { return upright; }
 
 void set_page_state(std::function<std::string()> state) { state_source() = std::move(state); }
+
+void set_page_hidden_handler(std::function<void()> on_hidden) { hidden_handler() = std::move(on_hidden); }
 
 #ifdef __EMSCRIPTEN__
 std::string page_save_dir() { return "/saved"; }
@@ -40,11 +47,28 @@ void tell_page_ended(int code) {
         code);
 }
 
+void tell_page_bare_start(bool bare) {
+    static int told = -1;
+    if (told == int(bare)) return;
+    told = int(bare);
+    EM_ASM(
+        {
+            if (Module.onBareStart) Module.onBareStart($0 !== 0);
+        },
+        told);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_set_upright(int on) { upright = on != 0; }
 
 // The screen's safe area (notches, rounded corners), in the canvas's pixels at each edge.
 extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_set_safe_insets(float left, float top, float right, float bottom) {
     canvas::set_safe_insets({left, top, right, bottom});
+}
+
+// The page's visibility event said it is hidden: handled now, not in a frame that would only come
+// once it is shown again.
+extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_page_hidden() {
+    if (hidden_handler()) hidden_handler()();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_flush() {
@@ -61,6 +85,7 @@ std::string page_save_dir() { return {}; }
 bool page_storage_elsewhere() { return false; }
 void store_page_files() {}
 void tell_page_ended(int) {}
+void tell_page_bare_start(bool) {}
 #endif
 
 }  // namespace engine

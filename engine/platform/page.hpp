@@ -24,6 +24,14 @@ void tell_page_ended(int code);
 /// The page is held upright on a phone (the page asks to turn it sideways); false elsewhere.
 bool page_upright();
 
+/// Tells the page whether the start screen shows with nothing over it (the page's own buttons
+/// show there only); said again only when it changes.
+void tell_page_bare_start(bool bare);
+
+/// What runs the moment the page is hidden (its visibility event, between two frames); nothing
+/// outside a page calls it.
+void set_page_hidden_handler(std::function<void()> on_hidden);
+
 /// What the page's scripts get from `Module.chromafallState()` (the game's state as JSON, for
 /// the browser test).
 void set_page_state(std::function<std::string()> state);

@@ -107,9 +107,11 @@ void ui_system::rebuild(scene& s) {
     buttons_.clear();
     joysticks_.clear();
     focusable_.clear();
-    auto add_hit = [&](const canvas_rect& area, const ui_walk::context& ctx, pointer_widget* w) {
+    auto add_hit = [&](const canvas_rect& area, const ui_walk::context& ctx, pointer_widget* w,
+                       const canvas_rect* core = nullptr) {
         if (area.empty()) return;
-        hits_.push_back({area, ctx.clip, ctx.clipped, w ? w->self_as<pointer_widget>() : handle<pointer_widget>{}});
+        hits_.push_back({area, core ? core->intersect(area) : area, ctx.clip, ctx.clipped,
+                         w ? w->self_as<pointer_widget>() : handle<pointer_widget>{}});
     };
     auto visit = [&](scene_object& obj, const ui_walk::context& ctx) {
         for (std::size_t i = 0; i < obj.component_count(); ++i) {
@@ -126,7 +128,8 @@ void ui_system::rebuild(scene& s) {
             if (!ctx.reachable) continue;
             if (auto* w = component_cast<pointer_widget>(&c)) {
                 canvas_rect area;
-                if (w->hit_area(ctx.frame, area)) add_hit(area, ctx, w);
+                const canvas_rect own = ctx.frame.world();
+                if (w->hit_area(ctx.frame, area)) add_hit(area, ctx, w, &own);
                 // What can be pressed or moved takes the focus (a bar that only shows a value not).
                 const auto* b = component_cast<button>(&c);
                 const auto* sl = component_cast<slider>(&c);
@@ -135,7 +138,8 @@ void ui_system::rebuild(scene& s) {
                     ((b && b->interactable()) || (sl && sl->interactable) || (bar && bar->interactable)))
                     focusable_.push_back({w->self_as<pointer_widget>(), ctx.frame.world(), scope_of(obj), ctx.alpha});
             } else if (auto* img = component_cast<ui_image>(&c)) {
-                if (img->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
+                if (img->raycast_target)
+                    add_hit(img->bleed ? bled_rect(ctx.frame.world(), screen_area()) : ctx.frame.world(), ctx, ctx.handler);
             } else if (auto* txt = component_cast<ui_text>(&c)) {
                 if (txt->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
             }
@@ -158,10 +162,19 @@ const focus_scope* ui_system::scope_of(const scene_object& obj) {
     return nullptr;
 }
 
+// A widget that catches presses around itself (a small button's reach) takes them only where no
+// other widget's own rect lies under them, and over graphics drawn below it.
 const ui_system::hit* ui_system::topmost(vec2 p) const {
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
-        if (it->area.contains(p) && (!it->clipped || it->clip.contains(p))) return &*it;
-    return nullptr;
+    const hit* reach = nullptr;
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+        if (!it->area.contains(p) || (it->clipped && !it->clip.contains(p))) continue;
+        if (!it->core.contains(p)) {
+            if (!reach) reach = &*it;
+            continue;
+        }
+        return reach && !it->widget ? reach : &*it;
+    }
+    return reach;
 }
 
 pointer_widget* ui_system::widget_under(vec2 p) const {
@@ -229,6 +242,8 @@ void ui_system::process_input(scene& s, const input_state& in) {
         if (button* b = kb.target.get(); b && b->is_active_and_enabled()) b->process_keys(in, kb.reachable);
     if (dirty_) rebuild(s);
     focus_.process(in, focusable_);
+    const focus_scope* on_top = focus_navigator::topmost(focusable_);
+    top_scope_ = on_top ? on_top->self_as<focus_scope>() : handle<focus_scope>{};
     // The wheel scrolls the list under the mouse (or the one a scrollbar there moves).
     if (in.wheel_notches() != 0) {
         if (dirty_) rebuild(s);

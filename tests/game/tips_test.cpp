@@ -136,10 +136,10 @@ TEST_F(Tips, TheHeroIsNeverHiddenBehindATip) {
     ticks(15);
     auto* fade = s.find("tips")->find_child("panel")->get_component<engine::group_opacity>();
     EXPECT_FLOAT_EQ(fade->alpha, 1.f);
-    // The hero up under the panel (as at the top of a high stack): the tip turns see-through.
-    s.find("player")->set_position({0, 2.2f, 0});
+    // The hero up under the panel (as on a stack three rows high): the tip turns see-through.
+    s.find("player")->set_position({0, 0.2f, 0});
     ticks(1);
-    s.find("player")->set_position({0, 2.2f, 0});
+    s.find("player")->set_position({0, 0.2f, 0});
     ticks(12);
     EXPECT_LT(fade->alpha, 0.3f);
 }

@@ -277,8 +277,12 @@ function saveNow() {
 }
 window.addEventListener('pagehide', saveNow);  // also on a reload or a closed tab
 document.addEventListener('freeze', saveNow);
+// Hidden, the page gets no frame until it is shown again, when the hide and the return reach the
+// game together: the game is told now, and its match waits in the pause window on return.
 document.addEventListener('visibilitychange', function () {
-  if (document.visibilityState === 'hidden') saveNow();
+  if (document.visibilityState !== 'hidden') return;
+  if (Module['_chromafall_page_hidden']) Module['_chromafall_page_hidden']();
+  saveNow();
 });
 
 // A phone held upright is asked to turn sideways (the page's own notice): the game stands as if
