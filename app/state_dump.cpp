@@ -10,7 +10,9 @@
 #include "director/game_controller.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/pointer_widget.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/ui_controller.hpp"
@@ -88,6 +90,21 @@ bool bare_start_screen(engine::scene& s, const engine::ui_system& ui) {
     const engine::focus_scope* top = ui.top_scope();
     return front && front->screen() == "start" && (!fades || fades->is_play_animator == 0) && top &&
         top->object().name() == "start";
+}
+
+std::string widget_path(const engine::pointer_widget* w) {
+    std::string path;
+    for (const engine::scene_object* o = w ? &w->object() : nullptr; o; o = o->parent())
+        path = path.empty() ? o->name() : o->name() + "/" + path;
+    return path;
+}
+
+std::string ui_texts_json(const engine::draw_list& items) {
+    json out = json::array();
+    for (const auto& it : items.items)
+        if (it.what == engine::draw_item::kind::text && it.tint.a > 0.05f)
+            out.push_back({{"text", it.text}, {"px", number(it.font_px)}});
+    return out.dump();
 }
 
 std::string dump_state_json(engine::scene& s, const engine::ui_system* ui) {

@@ -259,7 +259,7 @@ const char* const info_lines[] = {
 };
 
 void build_info_panel(engine::scene_object& canvas, button_controller& c, how_to_screen& me) {
-    auto& st = graph_window(canvas, "state", {960, 600}, "HOW TO PLAY");
+    auto& st = graph_window(canvas, "state", {1120, 600}, "HOW TO PLAY");
     auto& w = *st.find_child("window");
     auto& view_obj = w.add_child("view");
     auto& view_rect = view_obj.add_component<engine::ui_rect>();
@@ -289,8 +289,8 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c, how_to
                 .object()
                 .get_component<engine::ui_rect>()
                 ->pivot = {0, 0.5f};
-        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 22, {0, 1},
-                        {indent, y - line_h / 2}, {820 - indent, line_h}, heading ? colours::title : colours::text, -1);
+        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 24, {0, 1},
+                        {indent, y - line_h / 2}, {960 - indent, line_h}, heading ? colours::title : colours::text, -1);
         t.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
         y -= line_h;
     }

@@ -21,7 +21,7 @@ inline constexpr engine::color title{1, 0.86f, 0.3f, 1};
 inline constexpr engine::color dim_text{0.72f, 0.7f, 0.86f, 1};
 inline constexpr engine::color gold{1, 0.85f, 0.25f, 1};
 // Behind a window: dark enough that no label of the screen under it can be read.
-inline constexpr engine::color shade{0.02f, 0.01f, 0.06f, 0.86f};
+inline constexpr engine::color shade{0.02f, 0.01f, 0.06f, 0.95f};
 }  // namespace colours
 
 /// Canvas units: the least a finger should have to hit, 44 CSS pixels on a phone 360 pixels tall

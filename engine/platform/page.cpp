@@ -16,6 +16,15 @@ std::function<std::string()>& state_source() {
     return source;
 }
 
+struct probes {
+    std::function<std::string(float, float)> widget_at;
+    std::function<std::string()> texts;
+};
+probes& page_probes() {
+    static probes p;
+    return p;
+}
+
 std::function<void()>& hidden_handler() {
     static std::function<void()> handler;
     return handler;
@@ -27,6 +36,10 @@ bool page_upright() { return upright; }
 void set_page_state(std::function<std::string()> state) { state_source() = std::move(state); }
 
 void set_page_hidden_handler(std::function<void()> on_hidden) { hidden_handler() = std::move(on_hidden); }
+
+void set_page_probes(std::function<std::string(float, float)> widget_at, std::function<std::string()> texts) {
+    page_probes() = {std::move(widget_at), std::move(texts)};
+}
 
 #ifdef __EMSCRIPTEN__
 std::string page_save_dir() { return "/saved"; }
@@ -73,6 +86,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_page_hidden() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void chromafall_flush() {
     if (settings().is_open()) settings().flush();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* chromafall_widget_at(float x, float y) {
+    static std::string text;
+    text = page_probes().widget_at ? page_probes().widget_at(x, y) : std::string();
+    return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* chromafall_texts() {
+    static std::string text;
+    text = page_probes().texts ? page_probes().texts() : std::string("[]");
+    return text.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* chromafall_state() {

@@ -5,6 +5,8 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "frontend/ui_kit.hpp"
 #include "front_end_fixture.hpp"
 
 namespace {
@@ -89,6 +91,28 @@ TEST_F(ScreenShapes, TheHudBandAndTheFloorReachTheEdges) {
             if (sh.h * 16 <= sh.w * 9) continue;  // the view reaches the bottom: its floor is there
             const engine::rgba bottom = with_band.at(x, sh.h - 1);
             EXPECT_GT(bottom.r, bottom.b);
+        }
+    }
+}
+
+// A phone's bar beside the playfield too narrow for the jump button: it moves into the bar at a
+// thumb's size, clear of the end of the bottom row; at 16:9, with no bar, it stays where it was.
+TEST_F(ScreenShapes, TheJumpButtonKeepsTheBottomRowsEndInSight) {
+    constexpr float row_top = 160, field_right = 1278.5f;  // canvas units
+    for (const shape& sh : {shape{"740 x 360", 740, 360}, shape{"16:9", 1280, 720}}) {
+        SCOPED_TRACE(sh.name);
+        s.clear();
+        start_match();
+        resize(sh);
+        auto* leap = s.find("FingerpadControlsCanvas")->find_child("leap");
+        ASSERT_NE(leap, nullptr);
+        const engine::canvas_rect jump = engine::ui_frame_of(*leap).world();
+        if (sh.w == 1280) {
+            EXPECT_NEAR(jump.centre().x, 1200, 0.5f);
+            EXPECT_NEAR(jump.width(), 150, 0.5f);
+        } else {
+            EXPECT_TRUE(jump.min.x >= field_right || jump.min.y >= row_top) << jump.min.x << ", " << jump.min.y;
+            EXPECT_GE(jump.width(), game::ui_kit::thumb_reach - 0.5f);
         }
     }
 }

@@ -4,6 +4,8 @@
 
 #include "progress/saved_keys.hpp"
 #include "content/feel/tips.hpp"
+#include "engine/graph/state_graph.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/group_opacity.hpp"
 
@@ -142,4 +144,22 @@ TEST_F(Tips, TheHeroIsNeverHiddenBehindATip) {
     s.find("player")->set_position({0, 0.2f, 0});
     ticks(12);
     EXPECT_LT(fade->alpha, 0.3f);
+}
+
+// A mode banner has the screen to itself: a tip on show when it comes gives way, comes again
+// once the banner has gone, and none starts while a banner shows.
+TEST_F(Tips, ATipGivesWayToAModeBannerAndComesBackAfterIt) {
+    start_on_board("RRRRRRRRRRRR\n", 1, 1);
+    ASSERT_TRUE(until([&] { return shown() == "chain"; }, 60 * 8));
+    auto* banner = s.find("Game")->find_child("mode_banner");
+    const auto* picture = banner->get_component<engine::sprite_renderer>();
+    banner->get_component<engine::state_graph>()->send("start");
+    ticks(1);
+    ASSERT_TRUE(picture->visible);
+    EXPECT_TRUE(until([&] { return shown().empty(); }, 30));  // its fade-out
+    while (picture->visible) {
+        EXPECT_EQ(shown(), "");
+        ticks(1);
+    }
+    EXPECT_TRUE(until([&] { return shown() == "chain"; }, 60 * 3));
 }

@@ -270,6 +270,23 @@ Module['chromafallState'] = function () {
   return JSON.parse(UTF8ToString(Module['_chromafall_state']()));
 };
 
+// For the browser test's measures, in CSS pixels: the widget a press at a point of the page
+// reaches (its path, '' for none), and the UI texts of the last frame with their heights.
+function cssPerCanvasPixel() {
+  var c = Module['canvas'];
+  return c.width > 0 ? c.clientWidth / c.width : 1;
+}
+Module['chromafallWidgetAt'] = function (x, y) {
+  var k = cssPerCanvasPixel();
+  return UTF8ToString(Module['_chromafall_widget_at'](x / k, y / k));
+};
+Module['chromafallTexts'] = function () {
+  var k = cssPerCanvasPixel();
+  return JSON.parse(UTF8ToString(Module['_chromafall_texts']())).map(function (t) {
+    return { text: t.text, px: t.px * k };
+  });
+};
+
 // Leaving the page (reload, back, a closed tab), hiding it or its freezing may give the game no
 // further frame: what is not saved yet is written now.
 function saveNow() {
