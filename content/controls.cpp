@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "director/playfield.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input_state.hpp"
@@ -16,6 +15,7 @@
 #include "engine/ui/virtual_joystick.hpp"
 #include "frontend/ui_kit.hpp"
 #include "player/control_scheme.hpp"
+#include "player/playfield.hpp"
 #include "player/controls.hpp"
 #include "records/records.hpp"
 

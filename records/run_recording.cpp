@@ -41,7 +41,9 @@ bool numbers(std::string_view line, std::string_view word, T (&out)[N], int base
 std::string run_recording::serialize() const {
     std::string out(header);
     out += "\nrules " + std::to_string(rules) + "\nrole " + std::to_string(role) + "\nscore " + std::to_string(score) +
-        "\nticks " + std::to_string(ticks) + "\ndev " + (dev ? "1" : "0") + "\nrandom";
+        "\nticks " + std::to_string(ticks) + "\ndev " + (dev ? "1" : "0") + "\n";
+    if (daily) out += "daily " + daily->text() + "\n";
+    out += "random";
     for (const auto* stream : {&rules_random, &effects_random})
         for (std::uint64_t word : *stream) {
             char hex[24];
@@ -91,7 +93,13 @@ std::optional<run_recording> run_recording::parse(std::string_view text, std::st
     if (!next_line(rest, line) || !numbers(line, "score", score) || score[0] < 0) return fail("no score line");
     if (!next_line(rest, line) || !numbers(line, "ticks", ticks)) return fail("no ticks line");
     if (!next_line(rest, line) || !numbers(line, "dev", dev) || dev[0] < 0 || dev[0] > 1) return fail("no dev line");
-    if (!next_line(rest, line) || !numbers(line, "random", random, 16)) return fail("no random line");
+    if (!next_line(rest, line)) return fail("no random line");
+    if (line.substr(0, 6) == "daily ") {
+        r.daily = daily_date::parse(line.substr(6));
+        if (!r.daily) return fail("bad daily line");
+        if (!next_line(rest, line)) return fail("no random line");
+    }
+    if (!numbers(line, "random", random, 16)) return fail("no random line");
     r.rules = rules[0];
     r.role = role[0];
     r.score = score[0];

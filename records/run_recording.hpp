@@ -9,6 +9,7 @@
 //   score 1340
 //   ticks 5712
 //   dev 0                the development keys were on (they are again while it plays back)
+//   daily 2027-01-05     only in a daily challenge's run: its day (the random line is that day's)
 //   random 9e3779b97f4a7c15 ... (the rules stream's four words, then the effects stream's four)
 //   check 60 0
 //   inputs
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/random.hpp"
+#include "records/daily.hpp"
 
 namespace game {
 
@@ -43,6 +45,7 @@ struct run_recording {
     int score = 0;
     std::uint64_t ticks = 0;  // from the match's first tick to its game over
     bool dev = false;  // played with the development keys on
+    std::optional<daily_date> daily;  // the day of a daily challenge's run
     engine::random_stream::position rules_random{};
     engine::random_stream::position effects_random{};
     std::vector<std::pair<std::uint64_t, int>> checks;  // the score at these ticks of the match

@@ -53,7 +53,7 @@ random_stream& effect_random() {
 
 void seed_random(std::uint64_t seed) {
     game_random().reseed(seed);
-    effect_random().reseed(seed ^ 0x5DEECE66Dull);
+    effect_random().reseed(effects_seed(seed));
 }
 
 }  // namespace engine

@@ -31,7 +31,9 @@ private:
 random_stream& game_random();
 /// The stream for looks only (particles, shakes).
 random_stream& effect_random();
-/// Seeds both streams from one number.
+/// Seeds both streams from one number: the rules stream with it, the effects stream with
+/// `effects_seed(seed)`.
 void seed_random(std::uint64_t seed);
+constexpr std::uint64_t effects_seed(std::uint64_t seed) { return seed ^ 0x5DEECE66Dull; }
 
 }  // namespace engine

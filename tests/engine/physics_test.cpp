@@ -309,11 +309,10 @@ TEST(Physics, ARestartedWorldPlaysAsAFreshOneWhateverCameBefore) {
         }
         if (restart) s.physics().restart();
         std::vector<scene_object*> boxes;
-        for (int i = 0; i < 12; ++i) {
-            std::string name = "p";  // appended, not "p" + ...: g++ 12 -O2 warns falsely on that insert
-            name += std::to_string(i);
-            boxes.push_back(&make_box(s, name, {float(i % 4) * 0.7f - 1, 1 + float(i / 4) * 1.1f}, body_type::dynamic));
-        }
+        // The name appended, not "p" + ...: g++ 12 warns falsely (-Wrestrict) of that here at -O3.
+        for (int i = 0; i < 12; ++i)
+            boxes.push_back(&make_box(s, std::string("p").append(std::to_string(i)), {float(i % 4) * 0.7f - 1, 1 + float(i / 4) * 1.1f},
+                                      body_type::dynamic));
         run(s, 180);
         std::vector<float> where;
         for (auto* b : boxes) where.insert(where.end(), {b->position().x, b->position().y, b->rotation().z});
