@@ -508,6 +508,7 @@ let frameRate;
 
   // The shop's GET and close, the hero screen's cards and the purchase prompt's YES and NO.
   await tapAndWait(520, 550); // SHOP
+  await readable('in the shop');
   await thumbSized('GET', 'get', 970, 508);
   await tapAndWait(970, 508); // 3000 gold, for the ninja's price
   await thumbSized('the shop\'s close button', 'close', 1096, 154);
@@ -556,6 +557,8 @@ let frameRate;
   });
   await ticksPass(phone, 30);
   check((await state(phone)).front_end.screen === 'paused', '740 × 360: a hide pauses the match at once, and it waits in its pause window on return');
+  await settled('the pause window', (s) => s.front_end.screen === 'paused');
+  await readable('in the pause window and the HUD');
   await phone.screenshot({ path: join(outDir, 'phone-740x360-paused.png') });
   await phone.close();
 }
