@@ -4,8 +4,10 @@
 #include "director/screen_fit.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "frontend/ui_kit.hpp"
 #include "front_end_fixture.hpp"
 
@@ -118,3 +120,31 @@ TEST_F(ScreenShapes, TheJumpButtonKeepsTheBottomRowsEndInSight) {
 }
 
 }  // namespace
+
+// On a phone 360 CSS px tall a canvas unit is half a CSS px: every text of every screen (built
+// whether shown or not) is at least 24 units high, 12 CSS px, and every button catches presses
+// over at least 88 units, a thumb's 44 CSS px.
+TEST_F(ScreenShapes, EveryTextAndButtonOfTheScreensIsBigEnoughForAPhone) {
+    start_match();
+    seconds(1);
+    int texts = 0, buttons = 0;
+    for (auto* o : s.all_objects()) {
+        if (auto* t = o->get_component<engine::ui_text>()) {
+            ++texts;
+            EXPECT_GE(t->font_px, 24.f) << o->name() << ": \"" << t->text << "\"";
+        }
+        if (auto* b = o->get_component<engine::button>()) {
+            ++buttons;
+            engine::canvas_rect reach;
+            engine::ui_frame frame = engine::ui_frame_of(*o);
+            frame.scale = {1, 1};  // as built, not as a window grows in
+            b->hit_area(frame, reach);
+            const engine::canvas_rect own = frame.world();
+            if (own.empty()) continue;
+            EXPECT_GE(reach.width(), 88.f) << o->name();
+            EXPECT_GE(reach.height(), 88.f) << o->name();
+        }
+    }
+    EXPECT_GT(texts, 50);
+    EXPECT_GT(buttons, 30);
+}
