@@ -132,8 +132,9 @@ void build_playfield(engine::scene& s) {
             sr.beyond_view = true;
         }
     auto& deep = floor.add_child("deep");
-    deep.set_local_position({0, -0.7f - 1.0f, 5});  // its top edge under the lower row of tiles
-    deep.set_local_scale({float(14 + 2 * tiles_beyond) * 16.f, 1, 1});  // one sprite pixel wide
+    // Its top edge under the lower row of tiles; four units deep, enough for a square screen.
+    deep.set_local_position({0, -0.7f - 2.0f, 5});
+    deep.set_local_scale({float(14 + 2 * tiles_beyond) * 16.f, 2, 1});  // one sprite pixel wide, two units tall
     auto& deep_sr = deep.add_component<engine::sprite_renderer>("floor_deep");
     deep_sr.order = -11;
     deep_sr.beyond_view = true;
