@@ -531,7 +531,12 @@ int run(const options& opt) {
             std::fprintf(stderr,
                          "chromafall: no display found (is DISPLAY or WAYLAND_DISPLAY set?); use --headless to "
                          "run without one\n");
+            // Nothing may keep pointing into this run's session once it is gone.
             engine::set_host_inbox(nullptr);
+            game::records().set_tape(nullptr);
+            if (st.adverts) engine::set_host(nullptr);
+            engine::set_page_state({});
+            engine::set_page_probes({}, {});
             engine::quit_platform();
             engine::log::close_file();
             return 1;

@@ -85,10 +85,13 @@ async function tap(page, viewport, x, y) {
 
 const menusSettled = (s) => s.front_end && s.front_end.is_play_animator === 0;
 
-// Through the start screen and the hero screen with the knight, by touch. The start screen
-// takes taps once its opening has played (a third of a second), each screen once its fade is over.
+// The start screen takes taps once its opening has played and its buttons have faded in (0.85 s
+// of game time after the scene's first tick); each screen once its fade is over.
+const startOpened = (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 60;
+
+// Through the start screen and the hero screen with the knight, by touch.
 async function startMatch(page, viewport) {
-  await waitFor(page, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await waitFor(page, 'the start screen', startOpened);
   await tap(page, viewport, 640, 400); // PLAY
   await waitFor(page, 'the hero screen', (s) => s.front_end.screen === 'roles' && menusSettled(s));
   await ticksPass(page, 5);
@@ -142,7 +145,7 @@ check(!(await page.evaluate(() => getComputedStyle(document.getElementById('mess
 // gold is there after the reload. Whether the game's own write had landed before the reload or
 // only the write made as the page was left saved it is told.
 async function openShop(p, viewport) {
-  await waitFor(p, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await waitFor(p, 'the start screen', startOpened);
   await tap(p, viewport, 420, 550); // SHOP
   return waitFor(p, 'the shop', (s) => s.front_end.screen === 'shop' && menusSettled(s));
 }
@@ -335,7 +338,7 @@ for (const [name, viewport] of [
 ]) {
   const p = await openPage(await browser.createBrowserContext(), viewport);
   await p.goto(url);
-  await waitFor(p, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await waitFor(p, 'the start screen', startOpened);
   await p.screenshot({ path: join(outDir, `${name}-start.png`) });
   await p.goto(`${url}?quick-play=1`);
   await waitFor(p, 'the match', (s) => s.front_end.screen === 'playing' && s.tick > 150);
@@ -455,12 +458,15 @@ let frameRate;
     check(all.length > 0 && least.px >= 12,
           `740 × 360: every text ${where} is 12 CSS px or more (the least: "${least.text}", ${least.px.toFixed(1)})`);
   };
-  const tapAndWait = async (x, y, ticks = 30) => {
+  // A tap, then the screen it opens given time to stand still (presses reach only what does).
+  const tapAndWait = async (x, y) => {
     await tap(phone, small, x, y);
-    await ticksPass(phone, ticks);
+    await ticksPass(phone, 30);
+    await settled('the screen to settle', () => true);
+    await ticksPass(phone, 10);
   };
 
-  await settled('the start screen', (s) => s.front_end.screen === 'start' && s.front_end.bare_start && s.tick > 40);
+  await settled('the start screen', (s) => startOpened(s) && s.front_end.bare_start);
   const own = await phone.evaluate(() => [...document.querySelectorAll('#bestrun button')].map((b) => {
     const r = b.getBoundingClientRect();
     return { w: Math.round(r.width), h: Math.round(r.height), font: parseFloat(getComputedStyle(b).fontSize) };
