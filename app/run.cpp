@@ -479,8 +479,11 @@ int run(const options& opt) {
     });
     engine::log::set_time_prefix(opt.log_time);
     engine::set_page_state([s = &st] { return dump_state_json(s->scene, &s->ui); });
-    engine::set_page_probes([s = &st](float x, float y) { return widget_path(s->ui.widget_at(s->scene, {x, y})); },
-                            [s = &st] { return ui_texts_json(s->ui_items); });
+    engine::set_page_probes(
+        [s = &st](float x, float y) {
+            return widget_path(s->ui.widget_at(s->scene, {x, y}));
+        },
+        [s = &st] { return ui_texts_json(s->ui_items); });
     game::declare_saved_ranges(engine::settings());
     // A page saves in its frames, a sixtieth of a second apart: still in its storage by 0.1 s.
     if (!engine::page_save_dir().empty())

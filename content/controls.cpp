@@ -73,8 +73,7 @@ public:
         if (!r || !c) return;
         // Canvas units: the playfield's outer block edges, and the top of its bottom row.
         constexpr float per_unit = 100;  // 720 canvas units span the view's 7.2 world units
-        constexpr float field_half =
-            (game::playfield::column_x(game::playfield::columns - 1) + 0.5f) * per_unit;
+        constexpr float field_half = (game::playfield::column_x(game::playfield::columns - 1) + 0.5f) * per_unit;
         constexpr float row_top = 360 + (game::playfield::floor_row_y + 0.5f) * per_unit;
         const engine::canvas_rect area = c->layout_area();
         const bool right = place.centre.x > engine::canvas::reference_w * 0.5f;

@@ -80,7 +80,7 @@ void first_match_tips::start() {
     headline_ = handle_of(&game::ui_kit::label(panel, "headline", "", 26, {0, 0.5f}, {104 + 320, 17}, {640, 38},
                                          game::ui_kit::colours::title, -1));
     detail_ = handle_of(&game::ui_kit::label(panel, "detail", "", 24, {0, 0.5f}, {104 + 320, -19}, {640, 34},
-                                       game::ui_kit::colours::text, -1));
+                                             game::ui_kit::colours::text, -1));
     for (auto* t : {headline_.get(), detail_.get()})
         if (t) t->object().get_component<engine::ui_rect>()->pivot = {0.5f, 0.5f};
     panel.set_active(false);

@@ -66,7 +66,7 @@ void tell_page_bare_start(bool bare) {
     told = int(bare);
     EM_ASM(
         {
-            if (Module.onBareStart) Module.onBareStart($0 !== 0);
+            if (Module.onBareStart) Module.onBareStart($0 ? true : false);
         },
         told);
 }

@@ -158,7 +158,8 @@ void ui_system::rebuild(scene& s) {
                     focusable_.push_back({w->self_as<pointer_widget>(), ctx.frame.world(), scope_of(obj), ctx.alpha});
             } else if (auto* img = component_cast<ui_image>(&c)) {
                 if (img->raycast_target)
-                    add_hit(img->bleed ? bled_rect(ctx.frame.world(), screen_area()) : ctx.frame.world(), ctx, ctx.handler);
+                    add_hit(img->bleed ? bled_rect(ctx.frame.world(), screen_area()) : ctx.frame.world(), ctx,
+                            ctx.handler);
             } else if (auto* txt = component_cast<ui_text>(&c)) {
                 if (txt->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
             }

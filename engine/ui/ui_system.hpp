@@ -71,9 +71,7 @@ public:
     vec2 to_canvas(vec2 pixel) const { return viewport().to_canvas(pixel); }
     /// The whole target in canvas units (y up), the bars beside or above the reference area
     /// included.
-    canvas_rect screen_area() const {
-        return {to_canvas({0, float(target_h_)}), to_canvas({float(target_w_), 0})};
-    }
+    canvas_rect screen_area() const { return {to_canvas({0, float(target_h_)}), to_canvas({float(target_w_), 0})}; }
     vec2 to_pixels(vec2 canvas_point) const { return viewport().to_pixels(canvas_point); }
 
 private:

@@ -57,7 +57,8 @@ TEST_F(ScreenShapes, TheShadeBehindAWindowReachesTheEdges) {
         const engine::image after = picture();
         for (auto [x, y] : {std::pair{2, 2}, {sh.w - 3, sh.h / 2}, {sh.w / 2, sh.h - 3}, {2, sh.h / 2}}) {
             SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
-            EXPECT_LE(brightness(after.at(x, y)) * 10, brightness(before.at(x, y)) * 3 + 300);  // the shade's own colour: 30
+            EXPECT_LE(brightness(after.at(x, y)) * 10,
+                      brightness(before.at(x, y)) * 3 + 300);  // the shade's own colour: 30
         }
     }
 }
