@@ -123,7 +123,7 @@ struct app_run {
     }
     // A match by the smart bot that ends in a new best score, kept as the best run.
     // The seed is one whose match with that hero is lost within the 140 s.
-    game::run_recording best_match(int role = 1, std::uint64_t seed = 5) {
+    game::run_recording best_match(int role = 1, std::uint64_t seed = 14) {
         app::options o;
         o.quick_play = role;
         o.bot = "smart";
@@ -526,31 +526,30 @@ TEST(SaveFailure, ProgressThatCannotBeSavedEndsTheRunWithCode1) {
     EXPECT_EQ(a.run(o, "free"), 0);
 }
 
-// Records that cannot be saved (folders in the way) are told on the terminal one failure a line,
-// each with its prefix and each once, and the run ends with code 1.
+// Records that cannot be saved (folders where their new files go) are told on the terminal one
+// failure a line, each with its prefix and each once, and the run ends with code 1.
 TEST(SaveFailure, RecordsThatCannotBeSavedAreToldALineEachOnce) {
     app_run a;
-    fs::create_directories(a.save() / "records.txt");
-    fs::create_directories(a.save() / "best_run.txt");
+    fs::create_directories(a.save() / "records.txt.tmp" / "in-the-way");
+    fs::create_directories(a.save() / "best_run.txt.tmp" / "in-the-way");
     app::options o;
     o.quick_play = 1;
     o.bot = "smart";
-    o.seed = 5;
+    o.seed = 14;  // as best_match: lost within the 140 s
     o.seed_given = true;
     o.seconds = 140;  // lost within it: the records and a best run to save
-    testing::internal::CaptureStderr();
-    o.headless = true;
-    o.save_dir = a.save().string();
-    const int code = app::run(o);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 1);
-    std::istringstream lines(said);
+    EXPECT_EQ(a.run(o, "blocked"), 1);
+    std::istringstream lines(a.log("blocked"));
     std::set<std::string> seen;
+    int told = 0;
     for (std::string line; std::getline(lines, line);) {
-        EXPECT_FALSE(line.empty()) << said;
-        EXPECT_TRUE(line.rfind("records: ", 0) == 0 || line.rfind("chromafall: ", 0) == 0) << line;
+        EXPECT_FALSE(line.empty()) << "a blank line in the log";
+        if (line.find("Is a directory") == std::string::npos) continue;  // a write's failure
+        ++told;
+        EXPECT_EQ(line.rfind("records: cannot save ", 0), 0u) << line;
         EXPECT_TRUE(seen.insert(line).second) << "told twice: " << line;
     }
+    EXPECT_GT(told, 0);
 }
 
 // Named pipes in place of every saved file: the game starts, says what it found, and plays.
