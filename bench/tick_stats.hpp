@@ -2,7 +2,7 @@
 // What the whole-game benchmarks share: a thread's CPU clock, fractions of a sorted sample, and
 // the floor every tick is held against, bare Box2D stepping a copy of the game's bodies.
 #include <benchmark/benchmark.h>
-#include <time.h>
+#include <ctime>
 
 #include <algorithm>
 #include <chrono>

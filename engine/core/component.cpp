@@ -89,12 +89,12 @@ bool component::call_method(std::string_view name, const std::string* arg) {
 bool component::has_method(std::string_view name) const { return methods_.count(name) != 0; }
 
 void component::expose_to_host(std::string name, std::function<void()> fn) {
-    host_methods_.push_back(name);
+    host_methods_.push_back(std::move(name));
     expose(host_methods_.back(), std::move(fn));
 }
 
 void component::expose_to_host(std::string name, std::function<void(const std::string&)> fn) {
-    host_methods_.push_back(name);
+    host_methods_.push_back(std::move(name));
     expose(host_methods_.back(), std::move(fn));
 }
 
