@@ -156,7 +156,11 @@ struct session {
                 return;
             }
             content::build_main_scene(scene);
-            if (opt.quick_play) content::quick_play(scene, opt.quick_play, board ? &*board : nullptr);
+            if (opt.daily) {
+                content::quick_daily(scene, opt.quick_play ? opt.quick_play : 1, *game::daily_date::parse(*opt.daily));
+            } else if (opt.quick_play) {
+                content::quick_play(scene, opt.quick_play, board ? &*board : nullptr);
+            }
         });
     }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "frontend/controls_screen.hpp"
+#include "frontend/daily_screen.hpp"
 #include "frontend/game_over_screen.hpp"
 #include "frontend/heroes_screen.hpp"
 #include "frontend/how_to_screen.hpp"
@@ -66,6 +67,7 @@ public:
     sound_screen sound{*this};
     how_to_screen how_to{*this};
     shop_screen shop{*this};
+    daily_screen daily{*this};
 
 
     // --- state ---
@@ -120,6 +122,9 @@ public:
     void buy_3_top();
     /// A message pop-up under the canvas; an empty text keeps the template's own.
     void pop_up(const std::string& text = {});
+
+    /// DAILY: the hero screen, its START playing today's daily challenge.
+    void start_daily();
 
     // Roles.
     void Select_role_flush();

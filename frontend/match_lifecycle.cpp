@@ -33,7 +33,9 @@ void button_controller::Select_role_start() {
     fade(match._game, 1, 1);
     fade(heroes._selectrole, 0, 1);
     fade(home._money, 0, 1);
-    // Before the match is made: its recording begins where the random streams stand now.
+    // Before the match is made: its recording begins where the random streams stand now (a
+    // daily's from its day alone).
+    if (daily.pending) records().begin_daily(*daily.pending);
     records().match_started(player_selective, owner_scene().clock().tick, read_saved(saved_keys::best_score));
     create_match();
 }

@@ -40,6 +40,7 @@ void button_controller::switch_music(const std::string& clip) const {
 void button_controller::start_start() {
     play(_audio_button_down);
     if (fading()) return;
+    daily.pending.reset();
     fade(home._start, 0, 1);
     fade(heroes._selectrole, 1, 1);
     fade(home._money, 1, 1);
@@ -70,6 +71,7 @@ void button_controller::shop_close() {
 void button_controller::Select_close() {
     play(_audio_button_down);
     if (fading()) return;
+    daily.pending.reset();
     fade(home._start, 1, 0.5f);
     fade(heroes._selectrole, 0, 0.5f);
     fade(home._money, 0, 0.5f);

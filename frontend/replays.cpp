@@ -68,7 +68,8 @@ void button_controller::replay_update() {
                 const bool out_of_step = records().replay() == records_keeper::replay_state::differs;
                 const std::string want = out_of_step
                     ? "REPLAY: PLAYS DIFFERENTLY"
-                    : "REPLAY: BEST " + std::to_string(records().best_run() ? records().best_run()->score : 0);
+                    : (records().replayed().daily ? "REPLAY: DAILY " : "REPLAY: BEST ") +
+                        std::to_string(records().replayed().score);
                 if (t->text != want) t->set_text(want);
             }
     }

@@ -8,7 +8,7 @@
 #
 # The verdict holds whatever else the machine is doing (a busy machine only delays saves):
 #   - every file reads back whole: the next run finds no damaged or unreadable settings,
-#     records, best run or controls;
+#     records, best run, best dailies or controls;
 #   - nothing the writer reported as written is lost: each key reads back as it stood in the
 #     last snapshot reported on disk, or as a later value;
 #   - every value read back is one the game held (a value no line shows was set in the tick of
@@ -45,8 +45,11 @@ end=$((SECONDS + seconds))
 run=0
 while ((SECONDS < end)); do
     run=$((run + 1))
+    # Every other run plays the daily challenge, so its day's best is killed while saved too.
+    daily=()
+    ((run % 2 == 0)) && daily=(--daily)
     "$game" --headless --bot smart --adverts grant --seed "$run" --save-dir "$save" --seconds 100000000 \
-        --log "$work/run$run.log" --log-progress >/dev/null 2>&1 &
+        "${daily[@]}" --log "$work/run$run.log" --log-progress >/dev/null 2>&1 &
     pid=$!
     # 0.05 to 2 s, mostly under 1: kills while starting up, between matches and in the middle of play.
     sleep "$(printf '%d.%03d' $((RANDOM % 2 == 0 ? 0 : RANDOM % 2)) $((50 + RANDOM % 950)))"

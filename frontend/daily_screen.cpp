@@ -1,0 +1,65 @@
+#include "frontend/daily_screen.hpp"
+
+#include <string>
+
+#include "frontend/button_controller.hpp"
+#include "frontend/ui_kit.hpp"
+#include "records/records.hpp"
+
+namespace game {
+
+using namespace ui_kit;
+using engine::handle_of;
+
+namespace {
+
+// Keeps today's best under DAILY and the day's mark on the hero screen as they are.
+class daily_view : public engine::component {
+public:
+    engine::handle<button_controller> owner;
+    void update() override {
+        button_controller* c = owner.get();
+        if (!c) return;
+        daily_screen* screen = &c->daily;
+        if (auto* t = screen->_daily_best.get()) {
+            const auto& best = records().daily_best(daily_date::today());
+            const std::string want = daily_screen::best_line(best ? best->score : 0);
+            if (t->text != want) t->set_text(want);
+        }
+        if (auto* mark = screen->_hero_mark.get()) {
+            const bool show = screen->pending.has_value();
+            if (mark->active_self() != show) mark->set_active(show);
+            if (auto* t = mark->get_component<engine::ui_text>(); show && t) {
+                const std::string want = "DAILY CHALLENGE " + screen->pending->text();
+                if (t->text != want) t->set_text(want);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+std::string daily_screen::best_line(int score) {
+    return score > 0 ? "TODAY " + std::to_string(score) : "NOT PLAYED TODAY";
+}
+
+void daily_screen::build(engine::scene_object& start_buttons, engine::scene_object& heroes) {
+    button_controller& c = c_;
+    auto& daily = push_button(start_buttons, "daily", "ui_button", "DAILY", {0.5f, 0.5f}, {-330, -40}, {240, 120},
+                              calls(c, &button_controller::start_daily), 40);
+    daily.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.y += 16;
+    _daily_best = handle_of(&label(daily.object(), "best", best_line(0), 20, {0.5f, 0.5f}, {0, -30}, {220, 30},
+                                   colours::gold));
+    _daily = daily.object().self();
+
+    auto& mark = label(heroes, "daily", "", 30, {0.5f, 1}, {0, -126}, {900, 40}, colours::gold);
+    mark.object().set_active(false);
+    _hero_mark = mark.object().self();
+    start_buttons.add_component<daily_view>().owner = c.self_as<button_controller>();
+}
+
+void daily_screen::open(const daily_date& date) {
+    pending = date;
+}
+
+}  // namespace game
