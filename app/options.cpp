@@ -99,8 +99,8 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
         ->check(whole(1, 4, "a role from 1 to 4"))
         ->type_name("ROLE");
     cli.add_option("--board", o.board,
-                   "the leaderboard's server when the value starts with http:// or https:// (kept as a setting "
-                   "for the next runs; 'off' forgets it); otherwise (development) open the match on the blocks "
+                   "the leaderboard's server when the value starts with http:// or https:// (kept in the save "
+                   "folder for the next runs); otherwise (development) open the match on the blocks "
                    "laid out in FILE (without --quick-play: the first match started from the menus)")
         ->check(non_empty)
         ->type_name("URL|FILE");

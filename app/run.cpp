@@ -32,6 +32,7 @@
 #include "director/game_controller.hpp"
 #include "frontend/button_controller.hpp"
 #include "progress/data_controller.hpp"
+#include "records/leaderboard.hpp"
 #include "records/records.hpp"
 #include "director/screen_fit.hpp"
 #include "engine/audio/audio.hpp"
@@ -169,6 +170,7 @@ struct session {
         engine::step_tick(scene, ui, hooks);
         engine::settings().pump();  // a failed save retried by the writer is told at once
         game::records().pump();
+        game::leaderboard().pump();
         if (progress) progress->check();
         const auto stats_ticks = std::uint64_t(std::llround(opt.log_stats / engine::game_clock::tick_seconds));
         if (stats_ticks && scene.clock().tick % stats_ticks == 0) log_live_stats(scene);
@@ -486,10 +488,15 @@ int run(const options& opt) {
         }
     }
     game::records().set_tape(&st.tape);
+    // The runs worth a place on the leaderboard wait in the save folder until its server has them.
+    game::leaderboard().open(engine::settings().directory(), !engine::settings().saving_here());
+    if (!opt.board_url.empty()) game::leaderboard().set_address(opt.board_url);
+    game::records().set_submitter([](const game::run_recording& run) { game::leaderboard().submit(run); });
     if (opt.replay_best && !game::records().best_run()) {
         std::fprintf(stderr, "chromafall: --replay-best: no best run to watch in %s\n",
                      engine::settings().directory().c_str());
         game::records().set_tape(nullptr);
+        game::records().set_submitter({});
         engine::log::close_file();
         return 2;
     }
@@ -555,6 +562,9 @@ int run(const options& opt) {
     }
     engine::set_host_inbox(nullptr);
     st.scene.clear();
+    // A submission under way is given a moment to be answered; one that is not stays queued.
+    game::leaderboard().settle(std::chrono::seconds(10));
+    game::records().set_submitter({});
     game::records().end_replay();
     game::records().set_tape(nullptr);
     engine::settings().end_scratch();

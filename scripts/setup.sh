@@ -9,7 +9,7 @@ packages=(
   fontconfig libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  nlohmann-json3-dev libcli11-dev
+  nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
   xvfb xauth
 )

@@ -17,13 +17,14 @@ file_writer::~file_writer() {
     thread_.join();
 }
 
-void file_writer::write(const std::string& path, std::string text) {
+void file_writer::write(const std::string& path, std::string text, bool owner_only) {
     if constexpr (!has_threads) {
         // A page's one thread: written now (these files change at a game over, not every tick).
         std::string error;
         std::lock_guard lock(mutex_);
         failed_files_.erase(path);
-        if (!safe_file::replace(path, text, error)) {
+        if (owner_only) owner_only_.insert(path);
+        if (!safe_file::replace(path, text, error, owner_only_.count(path) > 0)) {
             errors_ += path + ": " + error + "\n";
             failed_files_.emplace(path, std::move(text));
         }
@@ -35,6 +36,7 @@ void file_writer::write(const std::string& path, std::string text) {
         for (auto& [p, t] : failed_files_) pending_.emplace(p, std::move(t));
         failed_files_.clear();
         pending_[path] = std::move(text);
+        if (owner_only) owner_only_.insert(path);
         if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
     }
     work_.notify_one();
@@ -56,7 +58,7 @@ bool file_writer::flush(int attempts) {
             pending_.clear();
             for (auto& [path, text] : again) {
                 std::string error;
-                if (!safe_file::replace(path, text, error)) {
+                if (!safe_file::replace(path, text, error, owner_only_.count(path) > 0)) {
                     errors_ += path + ": " + error + "\n";
                     failed_files_.emplace(path, std::move(text));
                 }
@@ -68,6 +70,11 @@ bool file_writer::flush(int attempts) {
     const bool ok = failed_files_.empty() && !failed_;
     failed_ = false;
     return ok;
+}
+
+bool file_writer::settled() {
+    std::lock_guard lock(mutex_);
+    return pending_.empty() && !busy_ && failed_files_.empty();
 }
 
 std::string file_writer::take_errors() {
@@ -85,9 +92,10 @@ void file_writer::loop() {
         if (pending_.empty()) return;
         auto next = pending_.extract(pending_.begin());
         busy_ = true;
+        const bool owner_only = owner_only_.count(next.key()) > 0;
         lock.unlock();
         std::string error;
-        const bool ok = safe_file::replace(next.key(), next.mapped(), error);
+        const bool ok = safe_file::replace(next.key(), next.mapped(), error, owner_only);
         lock.lock();
         busy_ = false;
         if (!ok) {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -21,11 +22,14 @@ public:
     file_writer(const file_writer&) = delete;
     file_writer& operator=(const file_writer&) = delete;
 
-    /// Hands the file over to be written.
-    void write(const std::string& path, std::string text);
+    /// Hands the file over to be written (`owner_only`: readable by its owner alone, as long as
+    /// this writer writes it).
+    void write(const std::string& path, std::string text, bool owner_only = false);
     /// Waits until everything handed over has been tried; a file that failed is tried again,
     /// up to `attempts` times in all, a moment apart. True if every file is on disk.
     bool flush(int attempts = 3);
+    /// Everything handed over is on disk (nothing waits, is being written or has failed).
+    bool settled();
     /// The failures since the last call, one line each ("" if none).
     std::string take_errors();
 
@@ -36,7 +40,8 @@ private:
     std::condition_variable work_;
     std::condition_variable done_;
     std::map<std::string, std::string> pending_;
-    std::map<std::string, std::string> failed_files_;  // tried again with the next write or flush
+    std::map<std::string, std::string> failed_files_;
+    std::set<std::string, std::less<>> owner_only_;  // paths written readable by their owner alone  // tried again with the next write or flush
     bool busy_ = false;
     bool stop_ = false;
     bool failed_ = false;  // an attempt since the last flush failed
