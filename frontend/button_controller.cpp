@@ -41,6 +41,7 @@ void button_controller::build(engine::scene_object& canvas, engine::scene_object
     home.build_windows(canvas);  // over everything else
     how_to.build(canvas, hud);
     daily.build(*home._start->find_child("buttons"), *heroes._selectrole);
+    leaderboard.build(canvas, *home._start->find_child("buttons"));
     sound.build(canvas);
     sound.add_openers(*home._start->find_child("buttons"), *match._window_return->find_child("window"));
     bindings.build(canvas, *sound._settings->object().find_child("window"));  // over the settings

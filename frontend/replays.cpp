@@ -19,7 +19,21 @@ void button_controller::watch_best_run() {
         engine::log::warning("watch best run: " + error);
         return;
     }
-    const int role = records().best_run()->role;
+    start_replay(records().best_run()->role);
+}
+
+void button_controller::watch_run(run_recording run) {
+    if (select_role_finish() || fading() || records().replaying()) return;
+    const int role = run.role;
+    std::string error;
+    if (role < 1 || role > 4 || !records().begin_replay_of(std::move(run), error)) {
+        pop_up(error.empty() ? "This run cannot be played." : "This run cannot be played: " + error + ".");
+        return;
+    }
+    start_replay(role);
+}
+
+void button_controller::start_replay(int role) {
     play(_audio_button_down);
     engine::settings().begin_scratch();
     switch_music(_audio_game_background);

@@ -207,7 +207,12 @@ TEST_F(Menus, TheArrowsMoveToTheNearestButtonThatWay) {
     key(engine::key::down);
     ASSERT_EQ(focused(), widget("start/buttons/play"));
     key(engine::key::right);
-    EXPECT_EQ(focused(), widget("start/buttons/play")) << "nothing lies right of PLAY";
+    EXPECT_EQ(focused(), widget("start/buttons/leaderboard"));
+    key(engine::key::left);
+    key(engine::key::left);
+    EXPECT_EQ(focused(), widget("start/buttons/daily"));
+    key(engine::key::right);
+    EXPECT_EQ(focused(), widget("start/buttons/play"));
     key(engine::key::down);
     EXPECT_EQ(focused(), widget("start/buttons/info"));
     key(engine::key::right);
