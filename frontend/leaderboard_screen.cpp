@@ -66,6 +66,7 @@ public:
         button_controller* c = owner.get();
         if (!c) return;
         leaderboard_client& board = leaderboard();
+        board.pump();  // the answers that came (the app's loop pumps it too)
         for (const std::string& notice : board.take_notices()) c->pop_up(notice);
         set(button_line, board.has_address() ? "TOP SCORES" : "NO BOARD YET", colours::dim_text);
 

@@ -3,7 +3,10 @@
 // name asked once, typed with the keys or picked on the letter grid.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+
+#include "records/records.hpp"
 
 #include "engine/ui/ui_text.hpp"
 #include "fake_board.hpp"
@@ -96,6 +99,41 @@ TEST_F(BoardScreens, TheNameIsAskedOnceAndTypedWithKeysOrTheGrid) {
     ticks(30);
     EXPECT_TRUE(shown("leaderboard"));
     EXPECT_FALSE(shown("board_name"));
+}
+
+TEST_F(BoardScreens, WatchOnARowDownloadsItsRunAndPlaysItBack) {
+    testing_game::fake_board board;
+    {
+        game::leaderboard_client other;  // someone's daily on the board
+        other.open("");
+        other.set_address(board.url());
+        game::run_recording r;
+        r.score = 300;
+        r.ticks = 900;
+        r.inputs = "12 run 1\n30 run 0\n";
+        r.daily = game::daily_date::parse("2027-01-05");
+        std::tie(r.rules_random, r.effects_random) = game::daily_streams(*r.daily);
+        other.submit(r);
+        other.settle(std::chrono::seconds(30));
+        ASSERT_EQ(board.entries(), 1u);
+    }
+    game::leaderboard().set_address(board.url());
+    std::string why;
+    ASSERT_TRUE(game::leaderboard().set_name("Me", why));
+    open();
+    ASSERT_TRUE(tap("start/buttons/leaderboard"));
+    // The board's answer comes from another thread: ticks run until it is shown.
+    ASSERT_TRUE(until([&] { return shown("leaderboard/window/row0/watch"); }, 100000));
+    EXPECT_EQ(text("leaderboard/window/row0/cell0"), "#1");
+    ASSERT_TRUE(tap("leaderboard/window/row0/watch"));
+    ASSERT_TRUE(until([&] { return game::records().replaying(); }, 100000));
+    EXPECT_EQ(game::records().replayed().score, 300);
+    EXPECT_EQ(game::records().replayed().daily, game::daily_date::parse("2027-01-05"));
+    ticks(60);
+    EXPECT_FALSE(shown("leaderboard"));
+    EXPECT_EQ(screen(), "playing");
+    EXPECT_TRUE(shown("HUD/replay"));
+    game::records().end_replay();
 }
 
 }  // namespace
