@@ -259,7 +259,7 @@ void leaderboard_client::send_next() {
     }
     const json body = {{"player", player_}, {"secret", secret_}, {"name", name_sent()}, {"run", queue_.front()}};
     submitting_text_ = queue_.front();
-    submitting_ = send({"POST", url("/v1/runs"), body.dump()}, {request_kind::submit});
+    submitting_ = send({"POST", url("/v1/runs"), body.dump()}, {request_kind::post});
 }
 
 void leaderboard_client::submitted(const engine::net::response& r) {
@@ -369,7 +369,7 @@ void leaderboard_client::fetch_run(const std::string& entry_id) {
         run_error_ = "This entry has no run to watch.";
         return;
     }
-    run_request_ = send({"GET", url("/v1/runs/" + entry_id), {}}, {request_kind::run});
+    run_request_ = send({"GET", url("/v1/runs/" + entry_id), {}}, {request_kind::download});
 }
 
 std::optional<run_recording> leaderboard_client::take_run(std::string& error) {
@@ -385,9 +385,9 @@ void leaderboard_client::pump() {
             if (found == asked_.end()) continue;
             const request_kind k = found->second;
             asked_.erase(found);
-            if (k.what == request_kind::submit) {
+            if (k.what == request_kind::post) {
                 submitted(answer);
-            } else if (k.what == request_kind::run) {
+            } else if (k.what == request_kind::download) {
                 if (id != run_request_) continue;
                 run_request_ = 0;
                 std::string error;

@@ -107,7 +107,7 @@ public:
 
 private:
     struct request_kind {
-        enum { submit, top, around, run } what;
+        enum { post, top, around, download } what;
         board_kind board = board_kind::all_time;
     };
     void make_player();
