@@ -1,8 +1,8 @@
 #include "blocks/cube.hpp"
-#include "director/playfield.hpp"
+#include "player/playfield.hpp"
 
+#include "blocks/chain.hpp"
 #include "blocks/gold.hpp"
-#include "director/game_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
@@ -40,7 +40,6 @@ void play(const std::string& clip) {
 }  // namespace
 
 void cube::set_data_controller(data_controller* d) { _data_controller = engine::handle_of(d); }
-void cube::set_game_controller(game_controller* g) { _game_controller = engine::handle_of(g); }
 void cube::set_object_pool(object_pool* p) { _object_pool = engine::handle_of(p); }
 
 void cube::cube_flush(float Gravity_main, float Gravity, float Lifetime, float Lifetime_shangxian) {
@@ -222,6 +221,14 @@ engine::sequence cube::_Trigger_false() {
     co_await engine::seconds(0.2);
     if (_collider) _collider->set_trigger(false);
     if (_rigidbody) _rigidbody->set_gravity_scale(3);
+}
+
+bool cube::strike(float power, player_move* by) {
+    if (cube_ID == Cube_ID::artillery || cube_ID == Cube_ID::bomb || cube_ID == Cube_ID::iron) return false;
+    chain_list chain;
+    chain.push_back(this);
+    chain_hit(blow(*this, chain), power, by);
+    return true;
 }
 
 void cube::attacked() {

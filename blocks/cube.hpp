@@ -8,15 +8,15 @@
 #include "engine/core/scene.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/physics/world.hpp"
+#include "player/strike.hpp"
 
 namespace game {
 
 class data_controller;
-class game_controller;
 class object_pool;
 class player_move;
 
-class cube : public engine::component {
+class cube : public engine::component, public strikeable {
 public:
     // Set on the template.
     std::string _audio_cube_down;  // landing
@@ -33,7 +33,6 @@ public:
     // Handed over by the spawner.
     engine::handle<engine::state_graph> _FSM;
     engine::handle<data_controller> _data_controller;
-    engine::handle<game_controller> _game_controller;
     engine::handle<object_pool> _object_pool;
 
     int Gold_number = 5;
@@ -45,7 +44,6 @@ public:
     bool is_tween = false;
 
     void set_data_controller(data_controller* d);
-    void set_game_controller(game_controller* g);
     void set_object_pool(object_pool* p);
     /// Each argument other than exactly -1 replaces its field.
     void cube_flush(float Gravity_main, float Gravity, float Lifetime, float Lifetime_shangxian);
@@ -53,6 +51,8 @@ public:
     /// Called on every block when the match stops: the block stays as it is.
     void Stop() {}
 
+    /// A hit of the character's on this block: the chain it belongs to takes it.
+    bool strike(float power, player_move* by) override;
     void attacked();
     void gaiBianXingTai();
     void Die();

@@ -1,5 +1,5 @@
 #include "blocks/effects.hpp"
-#include "director/playfield.hpp"
+#include "player/playfield.hpp"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #include "blocks/gold.hpp"
-#include "director/playfield.hpp"
+#include "player/playfield.hpp"
 
 #include "engine/core/scene_object.hpp"
 #include "progress/data_controller.hpp"

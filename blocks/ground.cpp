@@ -1,6 +1,6 @@
 #include "blocks/ground.hpp"
 
-#include "director/playfield.hpp"
+#include "player/playfield.hpp"
 #include "engine/core/scene_object.hpp"
 #include "player/player_move.hpp"
 

@@ -1,6 +1,6 @@
 #include "blocks/prop.hpp"
 
-#include "director/game_controller.hpp"
+#include "blocks/director_calls.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
 #include "player/player_move.hpp"
@@ -104,7 +104,7 @@ void Prop::on_trigger_enter(engine::collider& other) {
 void Prop::prop_hit(player_move&) {
     play(_audio_prop_mode);
     if (auto* g = owner_scene().find("Game"))
-        if (auto* d = g->get_component<game_controller>()) d->model_start(Game_mode(engine::game_random().range(2, 5)));
+        if (auto* d = g->get_component<director_calls>()) d->start_mode(engine::game_random().range(2, 5));
 }
 
 void Prop::prop_blue(player_move& p) {

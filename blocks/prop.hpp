@@ -3,7 +3,7 @@
 // character that touches them.
 #include <string>
 
-#include "blocks/prop_id.hpp"
+#include "player/prop_id.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/graph/state_graph.hpp"

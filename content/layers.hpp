@@ -1,6 +1,6 @@
 #pragma once
 // Which physics layers touch (the layers themselves are named with the rules' other numbers).
-#include "director/playfield.hpp"
+#include "player/playfield.hpp"
 
 namespace engine {
 class physics_world;

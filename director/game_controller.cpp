@@ -1,5 +1,5 @@
 #include "director/game_controller.hpp"
-#include "director/playfield.hpp"
+#include "player/playfield.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -287,7 +287,6 @@ void game_controller::hand_off(engine::scene_object& block, bool is_normal) {
     if (!c) return;
     c->cube_flush(cube_gravity_main, cube_gravity, cube_lifetime_shangxian, cube_lifetime_shangxian);
     c->set_data_controller(_data_controller.get());
-    c->set_game_controller(this);
     c->set_object_pool(_object_pool.get());
     if (!is_normal) c->is_normal = false;
 }

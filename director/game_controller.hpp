@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/director_calls.hpp"
 #include "director/board.hpp"
 #include "director/game_mode.hpp"
 #include "engine/core/component.hpp"
@@ -20,7 +21,7 @@ class object_pool;
 class ModeClue;
 class cube;
 
-class game_controller : public engine::component {
+class game_controller : public engine::component, public director_calls {
 public:
     game_controller();
 
@@ -77,6 +78,8 @@ public:
     void Create_cube_row(float position_y);
     void Create_cube_row1(float position_y);
     void Creat_prop();
+    void drop_prop() override { Creat_prop(); }
+    void start_mode(int mode) override { model_start(Game_mode(mode)); }
 
     /// Development: the match opens on this layout instead of the floor row (and without
     /// spawns when it says so). Set before the match's first tick.

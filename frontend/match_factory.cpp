@@ -13,7 +13,7 @@
 namespace game {
 
 match_parts create_match(engine::scene& s, const engine::prefab& match, const engine::prefab& character,
-                         data_controller* progress, engine::scene_object* hud) {
+                         data_controller* progress, engine::scene_object* hud, std::function<void()> lost) {
     // A match plays the same whatever was played before it in this run (its recording replays).
     s.physics().restart();
     match_parts m;
@@ -22,7 +22,10 @@ match_parts create_match(engine::scene& s, const engine::prefab& match, const en
     m.player = &s.instantiate(character, {0, 3, 0}, engine::quat::identity(), m.game);
     m.player->set_name("player");
     auto* mover = m.player->get_component<player_move>();
-    if (mover) mover->set_data_controller(progress);
+    if (mover) {
+        mover->set_data_controller(progress);
+        mover->on_death = std::move(lost);
+    }
     m.director = m.game->get_component<game_controller>();
     if (m.director) {
         m.director->set_player(m.player);

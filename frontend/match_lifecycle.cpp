@@ -21,7 +21,11 @@ namespace game {
 void button_controller::create_match() {
     const auto i = std::size_t(player_selective - 1);
     if (!_Game || i >= _players.size() || !_players[i]) return;
-    match_parts m = game::create_match(owner_scene(), *_Game, *_players[i], _data_controller.get(), match._game.get());
+    auto lost = [self = engine::handle_of(this)] {
+        if (auto* front = self.get()) front->game_over();
+    };
+    match_parts m =
+        game::create_match(owner_scene(), *_Game, *_players[i], _data_controller.get(), match._game.get(), lost);
     state_ = screen_state::playing;
     __game = engine::handle_of(m.director);
 }

@@ -1,5 +1,5 @@
 #include "player/controls.hpp"
-#include "director/playfield.hpp"
+#include "player/playfield.hpp"
 
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/world.hpp"

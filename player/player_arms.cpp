@@ -1,9 +1,8 @@
 #include "player/player_arms.hpp"
 
-#include "blocks/cube.hpp"
 #include "engine/core/scene_object.hpp"
-#include "player/chain.hpp"
 #include "player/player_move.hpp"
+#include "player/strike.hpp"
 #include "progress/data_controller.hpp"
 #include "progress/object_pool.hpp"
 
@@ -37,12 +36,7 @@ void player_arms::on_trigger_enter(engine::collider& other) {
         return;
     }
     if (layer != 8 && layer != 11) return;
-    cube* c = other.object().get_component<cube>();
-    if (!c || c->cube_ID == Cube_ID::artillery || c->cube_ID == Cube_ID::bomb || c->cube_ID == Cube_ID::iron) {
-        Die();
-        return;
-    }
-    chain_hit(blow(other), power, _player_move.get());
+    if (auto* block = other.object().get_component<strikeable>()) block->strike(power, _player_move.get());
     Die();
 }
 

@@ -1,20 +1,19 @@
 #include "player/player_move.hpp"
 
 #include "player/control_scheme.hpp"
-#include "director/playfield.hpp"
+#include "player/playfield.hpp"
 
 #include <cmath>
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/messenger/messenger.hpp"
-#include "blocks/cube.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/render/text_mesh.hpp"
-#include "player/chain.hpp"
 #include "player/afterimage.hpp"
 #include "player/controls.hpp"
 #include "player/player_arms.hpp"
+#include "player/strike.hpp"
 #include "progress/popups.hpp"
 #include "progress/data_controller.hpp"
 #include "progress/object_pool.hpp"
@@ -263,10 +262,7 @@ void player_move::Die() {
     play(_audio_player_die);
     if (auto* col = object().get_component<engine::box_collider>()) col->set_enabled(false);
     is_live = false;
-    // The front end stops the match and opens the game-over screen.
-    if (auto* front = owner_scene().find("game_controller"))
-        for (std::size_t i = 0; i < front->component_count(); ++i)
-            if (front->component_at(i).call_method("game_over")) break;
+    if (on_death) on_death();
     if (auto* pad = finger_pad.get()) pad->destroy(1);
     object().destroy(3);
 }
@@ -355,9 +351,7 @@ void player_move::player3_attack() {
     if (!hit) return;
     const int layer = hit.col->object().layer();
     if (layer != 8 && layer != 11) return;
-    auto* c = hit.col->object().get_component<cube>();
-    if (!c || c->cube_ID == Cube_ID::artillery || c->cube_ID == Cube_ID::bomb || c->cube_ID == Cube_ID::iron) return;
-    chain_hit(blow(hit), arms_power, this);
+    if (auto* block = hit.col->object().get_component<strikeable>()) block->strike(arms_power, this);
 }
 
 engine::scene_object* player_move::take_popup() {

@@ -1,9 +1,10 @@
 #pragma once
 // The character: stats, running and jumping, health, invulnerability and death.
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "blocks/prop_id.hpp"
+#include "player/prop_id.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/world.hpp"
@@ -46,6 +47,9 @@ public:
     std::vector<engine::handle<engine::scene_object>> Poll_object_arms;
 
     bool is_live = true;
+    /// What the character's death does beyond the character: set by whoever makes the match
+    /// (the front end ends it there).
+    std::function<void()> on_death;
     int life_time_imit = 10;
     int life_time = 10;
     float move_speed = 3;

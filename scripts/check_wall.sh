@@ -1,43 +1,21 @@
 #!/usr/bin/env bash
-# The walls, held by the build: only engine/ may include SDL, Box2D, JNI, fontconfig or web
-# headers; and each layer of the game includes only its own and those below it:
-#   engine/ ← the rules (progress/ records/ director/ blocks/ player/) ← shell/ ← frontend/
-#   ← content/ ← app/
-# (tests/, bench/ and tools/ may include anything). Exits 1 and names every line that breaks one.
+# The walls the build does not hold by itself, read from the compiler (scripts/wall.py): only
+# engine/ includes SDL, Box2D, JNI, fontconfig or emscripten, and no file reaches a layer above
+# its own by any path (the include roots stop "frontend/..." in a lower layer; a path through
+# "../" they cannot). The layers, lowest first:
+#   engine <- progress <- records <- player <- blocks <- director <- shell <- frontend <- content <- app
+# Reads the compile commands of BUILD_DIR (default build/release, configured if need be).
+# Exits 1 and names every include that breaks a wall; 2 where it cannot look.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-status=0
-libraries='^\s*#\s*include\s*[<"](SDL[^">]*|SDL2/[^">]*|box2d/[^">]*|jni\.h|fontconfig/[^">]*|emscripten[^">]*)[">]'
-outside=$(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.hpp' '*.h' '*.cc' ':!engine/' | xargs -r grep -nE "$libraries" 2>/dev/null)
-if [ -n "$outside" ]; then
-  echo "wall: SDL, Box2D, JNI, fontconfig or emscripten included outside engine/:"
-  echo "$outside"
-  status=1
+cd "$(dirname "$0")/.." || exit 2
+here=$(pwd -P)
+top=$(git rev-parse --show-toplevel 2>/dev/null) || top=""
+if [ "$top" != "$here" ]; then
+  echo "wall: $here is not a git checkout: the wall reads the files git knows there" >&2
+  exit 2
 fi
-game='^\s*#\s*include\s*"(shell|frontend|progress|records|director|blocks|player|content|app|tests|bench|tools)/'
-inside=$(git ls-files --cached --others --exclude-standard -- 'engine/*.cpp' 'engine/*.hpp' 'engine/*.h' | xargs -r grep -nE "$game" 2>/dev/null)
-if [ -n "$inside" ]; then
-  echo "wall: engine/ includes game code:"
-  echo "$inside"
-  status=1
+build=${1:-build/release}
+if [ ! -f "$build/compile_commands.json" ] && [ "$build" = build/release ]; then
+  cmake --preset release >/dev/null || exit 2
 fi
-# The layers' order: a file may include its own layer and the layers below it.
-upward=$(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.hpp' '*.h' |
-  xargs -r grep -nE '^\s*#\s*include\s*"[a-z_]+/' 2>/dev/null |
-  awk 'BEGIN {
-         n = split("engine:0 progress:1 records:1 director:1 blocks:1 player:1 shell:2 frontend:3 content:4 app:5", p, " ")
-         for (i = 1; i <= n; ++i) { split(p[i], kv, ":"); layer[kv[1]] = kv[2] }
-       }
-       {
-         split($0, f, "/"); from = f[1]
-         match($0, /#[ \t]*include[ \t]*"[a-z_]+\//); inc = substr($0, RSTART, RLENGTH)
-         sub(/.*"/, "", inc); sub(/\/$/, "", inc)
-         if ((from in layer) && (inc in layer) && layer[inc] > layer[from]) print
-       }')
-if [ -n "$upward" ]; then
-  echo "wall: an include reaches up the layers (engine <- rules <- shell <- frontend <- content <- app):"
-  echo "$upward"
-  status=1
-fi
-[ $status -eq 0 ] && echo "wall: engine/ alone sees the libraries, and each layer sees only those below it"
-exit $status
+exec python3 scripts/wall.py "$build"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev
   fontconfig libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
   googletest libgtest-dev libgmock-dev libbenchmark-dev

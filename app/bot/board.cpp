@@ -5,7 +5,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/world.hpp"
-#include "player/chain.hpp"
+#include "blocks/chain.hpp"
 
 namespace app::bot_detail {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "blocks/cube_id.hpp"
-#include "director/playfield.hpp"
+#include "player/playfield.hpp"
 
 namespace engine {
 class scene;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/bot/board.hpp"
-#include "blocks/prop_id.hpp"
+#include "player/prop_id.hpp"
 #include "engine/core/math.hpp"
 #include "player/player_move.hpp"
 

@@ -7,7 +7,7 @@
 #include "blocks/cube.hpp"
 #include "progress/saved_keys.hpp"
 #include "frontend/ui_kit.hpp"
-#include "director/playfield.hpp"
+#include "player/playfield.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/input/input_state.hpp"
 #include "engine/render/camera.hpp"

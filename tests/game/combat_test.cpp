@@ -4,7 +4,7 @@
 #include "engine/messenger/messenger.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
-#include "player/chain.hpp"
+#include "blocks/chain.hpp"
 #include "player/player_arms.hpp"
 #include "progress/object_pool.hpp"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "blocks/cube.hpp"
-#include "director/playfield.hpp"
+#include "player/playfield.hpp"
 #include "blocks/gold.hpp"
 #include "content/main_scene.hpp"
 #include "director/board.hpp"
@@ -181,7 +181,6 @@ protected:
         auto& c = *o.get_component<game::cube>();
         c.cube_flush(0.1f, 3, 5, 5);
         c.set_data_controller(progress());
-        c.set_game_controller(director());
         c.is_normal = dropped;
         return c;
     }

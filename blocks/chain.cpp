@@ -1,9 +1,9 @@
-#include "player/chain.hpp"
+#include "blocks/chain.hpp"
 
 #include <algorithm>
 
 #include "blocks/cube.hpp"
-#include "director/game_controller.hpp"
+#include "blocks/director_calls.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "player/player_move.hpp"
@@ -102,7 +102,7 @@ void chain_hit(chain_list chain, float power, player_move* refill) {
                 if (refill) refill->send_AddBlood();
             } else if (n >= 5) {
                 if (auto* game_obj = s.find("Game"))
-                    if (auto* director = game_obj->get_component<game_controller>()) director->Creat_prop();
+                    if (auto* director = game_obj->get_component<director_calls>()) director->drop_prop();
             }
         }
     }
