@@ -18,9 +18,10 @@ using json = nlohmann::json;
 using clock_type = std::chrono::steady_clock;
 
 constexpr std::string_view queue_header = "chromafall board queue 1\n";
-// A queue of a few runs, each at most a recording's largest file.
-constexpr std::size_t queue_limit = 4 * run_recording::most_bytes;
-constexpr std::size_t queue_most_runs = 4;
+// The queue keeps the newest runs within these (a run of an hour's play is a megabyte or two):
+// a player offline for weeks loses only the oldest, each one beaten by a later run.
+constexpr std::size_t queue_limit = 2 * run_recording::most_bytes;
+constexpr std::size_t queue_most_runs = 30;
 constexpr std::size_t entries_kept = 64;  // the ids of the player's entries remembered
 constexpr std::chrono::seconds first_wait{2}, longest_wait{60};
 
@@ -218,10 +219,17 @@ void leaderboard_client::submit(const run_recording& run) {
     if (read_only_) return;
     std::string text = run.serialize();
     if (std::find(queue_.begin(), queue_.end(), text) != queue_.end()) return;
-    // A run better than one still waiting of the same day (or of all time) takes its place once
-    // that one is sent: the queue keeps a few, oldest first, and drops the oldest beyond them.
     queue_.push_back(std::move(text));
-    while (queue_.size() > queue_most_runs && submitting_ == 0) queue_.pop_front();
+    auto bytes = [&] {
+        std::size_t n = queue_header.size();
+        for (const auto& waiting : queue_) n += waiting.size() + 16;
+        return n;
+    };
+    // (The oldest is the one under way while a sending waits for its answer: it stays.)
+    while (queue_.size() > 1 && (queue_.size() > queue_most_runs || bytes() > queue_limit) && submitting_ == 0) {
+        engine::log::warn("leaderboard: too many runs wait to be sent; the oldest is dropped");
+        queue_.pop_front();
+    }
     if (player_.empty()) {
         make_player();
         save_player();
