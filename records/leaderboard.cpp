@@ -419,6 +419,10 @@ void leaderboard_client::settle(std::chrono::milliseconds limit) {
     for (;;) {
         writer_.flush();  // the queue on disk: the next run may go
         pump();
+        if (!submitting_) {  // an answer just taken: the next run goes once the queue is saved again
+            writer_.flush();
+            send_next();
+        }
         if (!submitting_ || clock_type::now() >= until) break;
         net_->wait_answer(std::chrono::duration_cast<std::chrono::milliseconds>(until - clock_type::now()));
     }

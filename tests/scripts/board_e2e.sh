@@ -12,7 +12,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/chromafall-board-e2e.XXXXXX")
 spid=
 cleanup() {
     [ -n "$spid" ] && kill "$spid" 2>/dev/null && wait "$spid" 2>/dev/null
-    rm -rf "$work"
+    [ -n "${BOARD_E2E_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -41,10 +41,11 @@ stop_server() {
     wait "$spid" 2>/dev/null || true
     spid=
 }
-# A daily of today, played by the random bot in save folder $1, with its log in $work/$2.log.
+# A daily of today, played by the random bot with hero $3 in save folder $1, with its log in
+# $work/$2.log.
 play_daily() {
-    "$game" --headless --save-dir "$work/$1" --daily --bot random --seed 3 --seconds 300 --board "$url" \
-        --log "$work/$2.log" || fail "the game run $2 failed"
+    "$game" --headless --save-dir "$work/$1" --daily --quick-play "$3" --bot random --seconds 300 \
+        --board "$url" --log "$work/$2.log" || fail "the game run $2 failed"
 }
 # The score of the day's best daily kept in save folder $1.
 kept_score() {
@@ -63,7 +64,7 @@ start_server 0 server1
 port=${url##*:}
 
 # 1. Played with the server up: submitted, and on the board with the replay's score.
-play_daily save1 game1
+play_daily save1 game1 1
 score1=$(kept_score save1)
 [ -n "$score1" ] || fail "no best daily kept"
 grep -q "leaderboard: a run submitted, score $score1," "$work/game1.log" || fail "the daily was not taken with its score $score1"
@@ -72,7 +73,7 @@ grep -q "leaderboard: a run submitted, score $score1," "$work/game1.log" || fail
 
 # 2. Played with the server down: queued in the save folder; sent at the next start once it is back.
 stop_server
-play_daily save2 game2
+play_daily save2 game2 2
 score2=$(kept_score save2)
 grep -q "the board did not take the run" "$work/game2.log" || fail "the run was not tried"
 grep -q '^run ' "$work/save2/board_queue.txt" || fail "the run is not queued"
