@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,8 +76,11 @@ TEST(Leaderboard, ARunIsOnDiskBeforeItIsSentAndIsSentOnce) {
     // The player: an id of 32 and a secret of 64 lowercase hex characters, kept in the save
     // folder readable by its owner alone, never in the log.
     const auto p = board.posts()[0];
-    EXPECT_TRUE(std::regex_match(p.player, std::regex("[0-9a-f]{32}"))) << p.player;
-    EXPECT_TRUE(std::regex_match(p.secret, std::regex("[0-9a-f]{64}")));
+    auto lower_hex = [](const std::string& s, std::size_t n) {
+        return s.size() == n && s.find_first_not_of("0123456789abcdef") == std::string::npos;
+    };
+    EXPECT_TRUE(lower_hex(p.player, 32)) << p.player;
+    EXPECT_TRUE(lower_hex(p.secret, 64));
     EXPECT_NE(p.secret.substr(0, 32), p.player) << "two draws of the system's randomness";
     EXPECT_EQ(p.name, "Player " + p.player.substr(0, 4));
     EXPECT_EQ(c.player_id(), p.player);
