@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include <cstdio>
+#include <charconv>
 
 #include "engine/core/log.hpp"
 #include "engine/store/safe_file.hpp"
@@ -158,9 +158,11 @@ void leaderboard_client::open(const std::string& dir, bool read_only) {
             // "run N\n", then the N bytes of the run's text.
             const std::size_t eol = rest.find('\n');
             std::size_t size = 0;
+            const auto digits = eol == std::string_view::npos ? std::string_view() : rest.substr(4, eol - 4);
             if (eol == std::string_view::npos || !rest.starts_with("run ") ||
-                std::sscanf(std::string(rest.substr(4, eol - 4)).c_str(), "%zu", &size) != 1 ||
-                size > rest.size() - eol - 1) {
+                std::from_chars(digits.data(), digits.data() + digits.size(), size).ptr !=
+                    digits.data() + digits.size() ||
+                digits.empty() || size > rest.size() - eol - 1) {
                 whole = false;
                 break;
             }

@@ -29,6 +29,7 @@ public:
         server_.Get(R"(/v1/boards/(all|daily/\d{4}-\d{2}-\d{2}))", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             ++board_reads_;
+            if (!board_answer_.empty()) return res.set_content(board_answer_, "application/json");
             nlohmann::json rows = nlohmann::json::array();
             const bool daily = req.matches[1] != "all";
             const std::string around = req.has_param("around") ? req.get_param_value("around") : "";
@@ -68,6 +69,11 @@ public:
     void refuse_with(std::string reason) {
         std::lock_guard lock(mutex_);
         refusal_ = std::move(reason);
+    }
+    /// What the boards answer from now on, as it is ("" answers with the entries kept).
+    void answer_boards_with(std::string body) {
+        std::lock_guard lock(mutex_);
+        board_answer_ = std::move(body);
     }
     /// Called with each submission as it arrives, before it is answered.
     void on_post(std::function<void(const posted&)> fn) {
@@ -121,7 +127,7 @@ private:
     std::thread thread_;
     int port_ = -1;
     mutable std::mutex mutex_;
-    std::string refusal_;
+    std::string refusal_, board_answer_;
     std::function<void(const posted&)> on_post_;
     std::vector<posted> posts_;
     std::vector<std::string> texts_, players_, names_;

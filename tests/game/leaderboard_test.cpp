@@ -214,6 +214,55 @@ TEST(Leaderboard, BoardsMarkThePlayersRowsAndAnyRowsRunDownloads) {
     EXPECT_EQ(error, "This entry has no run to watch.");
 }
 
+TEST(Leaderboard, WhatABoardAnswersIsCheckedBeforeItIsShownOrAsked) {
+    fake_board board;
+    leaderboard_client c;
+    c.open("");
+    c.set_address(board.url());
+    auto read = [&](const std::string& body) {
+        board.answer_boards_with(body);
+        c.fetch(game::board_kind::all_time);
+        EXPECT_TRUE(pump_until(c, [&] { return c.page(game::board_kind::all_time).status != game::board_page::state::loading; }));
+        return c.page(game::board_kind::all_time);
+    };
+    EXPECT_EQ(read("not json").status, game::board_page::state::failed);
+    EXPECT_EQ(read(R"({"entries": 3})").status, game::board_page::state::failed);
+    const auto page = read(R"({"entries": [
+        {"id": "../../settings", "rank": 1, "name": "Eve\u0007\n", "score": 99999999999, "hero": 9},
+        {"id": 17, "rank": 2, "name": 5, "score": -3, "hero": 3},
+        "nonsense"]})");
+    ASSERT_EQ(page.status, game::board_page::state::ready);
+    ASSERT_EQ(page.entries.size(), 2u);
+    EXPECT_EQ(page.entries[0].id, "") << "no run of it is asked for";
+    EXPECT_EQ(game::shown_name(page.entries[0].name), "Eve??");
+    EXPECT_EQ(page.entries[0].score, 2000000000);
+    EXPECT_EQ(page.entries[0].hero, 0);
+    EXPECT_EQ(page.entries[1].id, "17");
+    EXPECT_EQ(page.entries[1].score, 0);
+    std::string error;
+    c.fetch_run(page.entries[0].id);
+    c.take_run(error);
+    EXPECT_EQ(error, "This entry has no run to watch.");
+}
+
+TEST(Leaderboard, ADamagedQueueKeepsTheRunsBeforeTheDamage) {
+    testing_game::temp_dir dir;
+    const std::string good = a_run(300).serialize(), other = a_run(400).serialize();
+    std::string damaged = other;
+    damaged[damaged.find("score")] = 'x';
+    std::ofstream(dir.path / leaderboard_client::queue_file, std::ios::binary)
+        << "chromafall board queue 1\nrun " << good.size() << "\n" << good << "run " << damaged.size() << "\n"
+        << damaged << "run 5\n" << other;
+    engine::log_capture log;
+    leaderboard_client c;
+    c.open(dir.path.string());
+    EXPECT_EQ(c.queued(), 1u);
+    EXPECT_TRUE(log.contains("is damaged; 1 runs kept in it"));
+    std::ofstream(dir.path / leaderboard_client::queue_file, std::ios::binary) << "run 99999999999999\n";
+    c.open(dir.path.string());
+    EXPECT_EQ(c.queued(), 0u);
+}
+
 TEST(PlayerName, TrimmedCheckedAndShownEscaped) {
     struct {
         const char* typed;
