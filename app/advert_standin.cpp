@@ -21,8 +21,18 @@ void advert_standin::call(std::string_view method, std::vector<engine::host_valu
         a = answer{answer_ticks, "SetUnLockRole", std::string(game::hero_of(std::get<int>(args[0]) + 1).key.name)};
     else if (method == "reviveRole" && args.empty()) a = answer{answer_ticks, "SetReviveRole", std::nullopt};
     if (!a) return;  // an interstitial: shown, nothing to answer
-    if (mode_ == mode::deny) engine::log::line("advert stand-in: the video was closed before its reward");
-    if (mode_ != mode::grant) return;
+    if (mode_ == mode::never) return;
+    if (mode_ == mode::deny) {
+        engine::log::line("advert stand-in: the video was closed before its reward");
+        // The player sees the video fail: its card says so for as long as a video would play.
+        if (scene_) {
+            card_.show(*scene_, "Closed before its end: no reward");
+            card_.set_progress(0);
+        }
+        a->granted = false;
+        pending_.push_back(std::move(*a));
+        return;
+    }
     if (scene_) {
         const std::string reward = a->method == "SetReviveRole" ? "Back into the match"
             : a->argument == "player1"                          ? "The ninja joins you"
@@ -40,7 +50,7 @@ void advert_standin::advance() {
             ++it;
             continue;
         }
-        if (!engine::post_to_host_inbox({game::host_callback_object, it->method, it->argument}))
+        if (it->granted && !engine::post_to_host_inbox({game::host_callback_object, it->method, it->argument}))
             engine::log::warning("advert stand-in: no game to answer " + it->method);
         it = pending_.erase(it);
     }

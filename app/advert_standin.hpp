@@ -39,6 +39,7 @@ private:
         int ticks_left;
         std::string method;
         std::optional<std::string> argument;
+        bool granted = true;  // false: the video is closed before its end, nothing is answered
     };
     mode mode_;
     std::vector<answer> pending_;

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "engine/ui/virtual_joystick.hpp"
+#include "frontend/ui_kit.hpp"
 
 namespace app::gallery {
 
@@ -83,15 +84,9 @@ void live_widgets(page& p, float top) {
 
     // A slider driving a health bar built like the match's.
     const float sx = 250;
-    auto& track = image_at(root, "ui_slider_track", {sx, base + 104}, {288, 36});
-    auto& sl = track.add_component<engine::slider>();
-    auto& knob = track.add_child("knob");
-    auto& knob_rect = knob.add_component<engine::ui_rect>();
-    knob_rect.anchor_min = {0, 0.5f};
-    knob_rect.anchor_max = {0, 0.5f};
-    knob_rect.size_delta = {40, 40};
-    knob.add_component<engine::ui_image>("ui_slider_knob");
-    sl.set_handle(knob_rect);
+    auto& track = root.add_child("ui_slider_track");
+    track.add_component<engine::ui_rect>().place({0, 0}, {sx, base + 104}, {288, 36});
+    auto& sl = game::ui_kit::slider_on(track, 40);
     sl.set_value(0.7f);
     auto& slider_text = p.text("", {sx + 144, base + 88}, 13, label_colour, 0);
 

@@ -287,7 +287,10 @@ void script_recorder::observe(engine::scene& s, const engine::ui_system& ui, con
         if (in.key_down(k)) lines_.push_back({tick, script_line::kind::key, std::string(engine::key_name(k)), true, 0});
         if (in.key_up(k)) lines_.push_back({tick, script_line::kind::key, std::string(engine::key_name(k)), false, 0});
     }
-    if (in.back_pressed()) lines_.push_back({tick, script_line::kind::back, {}, false, 0});
+    // Escape's line is the back key already; any other back press (a phone's, a controller's)
+    // is written as the back key alone.
+    if (in.back_pressed() && !in.key_down(engine::key::escape))
+        lines_.push_back({tick, script_line::kind::back, {}, false, 0});
     engine::scene_object* pad = s.find("FingerpadControlsCanvas");
     float axis = 0;
     if (pad)

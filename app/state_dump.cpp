@@ -54,11 +54,37 @@ json front_end_of(engine::scene& s, const game::data_controller* progress) {
     if (progress)
         for (std::size_t i = 0; i < progress->players.size(); ++i)
             if (progress->players[i] != 0) unlocked.push_back(int(i) + 1);
+    int touch_controls = 0;
+    for (auto* o : s.all_objects())
+        touch_controls += o->name() == "FingerpadControlsCanvas" && !o->destroy_pending() ? 1 : 0;
+    const auto* over = front->over._gameover.get();
+    // The topmost thing open over the screen: a card, a prompt or a window.
+    json on_top = nullptr;
+    const std::pair<const char*, const char*> windows[] = {
+        {"advert_card", "video card"},       {"Canvas/controls/capture", "key prompt"},
+        {"Canvas/controls", "controls"},     {"Canvas/settings", "sound"},
+        {"Canvas/records", "records"},       {"Canvas/state", "how to"},
+        {"Canvas/window_Quit", "quit"},      {"Canvas/gameover", "game over"},
+        {"Canvas/window_return", "pause"},   {"Canvas/selectrole/prompt_box", "purchase prompt"}};
+    for (const auto& [path, name] : windows) {
+        const std::string p(path);
+        const auto slash = p.find('/');
+        auto* root = s.find(p.substr(0, slash));
+        auto* o = root && slash != std::string::npos ? root->find_child(p.substr(slash + 1)) : root;
+        if (o && o->active_in_scene()) {
+            on_top = name;
+            break;
+        }
+    }
     return {{"screen", front->screen()},
             {"player_selective", front->player_selective},
             {"unlocked", unlocked},
             {"ADTimer", front->ADTimer},
-            {"is_play_animator", fades ? fades->is_play_animator : 0}};
+            {"is_play_animator", fades ? fades->is_play_animator : 0},
+            {"isStart", front->isStart},
+            {"game_over_panel", over && over->active_in_scene()},
+            {"touch_controls", touch_controls},
+            {"window", on_top}};
 }
 
 json player_of(engine::scene& s) {

@@ -75,7 +75,7 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     c._not_have = &front_end_parts::popup_text();
     c._Game = &templates::match();
     for (int role = 1; role <= 4; ++role) c._players.push_back(&templates::character(role));
-    c.volume_copy = 1;
+    c.sound.volume_copy = 1;
 
     c.build(canvas, hud, progress);
     return c;

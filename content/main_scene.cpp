@@ -219,11 +219,7 @@ void quick_play(engine::scene& s, int role, const game::board_layout* board) {
     auto* owner = s.find("game_controller");
     auto* front = owner ? owner->get_component<game::button_controller>() : nullptr;
     if (!front) return;
-    // As if the start screen had been left for the role screen a moment ago.
-    if (auto* start = front->home._start.get()) start->set_active(false);
-    if (auto* roles = front->heroes._selectrole.get()) roles->set_active(true);
-    front->player_selective = role;
-    front->Select_role_start();
+    front->quick_play(role);
     if (game::game_controller* director = front->__game.get(); director && board) director->opening_board = *board;
 }
 

@@ -45,7 +45,7 @@ void button_controller::build(engine::scene_object& canvas, engine::scene_object
     sound.build(canvas);
     sound.add_openers(*home._start->find_child("buttons"), *match._window_return->find_child("window"));
     bindings.build(canvas, *sound._settings->object().find_child("window"));  // over the settings
-    if constexpr (!engine::is_web_page) home.build_quit_hint(canvas, hud);  // a page is left by its browser
+    if constexpr (!engine::is_web_page) home.build_quit_hint(canvas);  // a page is left by its browser
 }
 
 // The start screen's windows.
@@ -66,7 +66,7 @@ void button_controller::button_game_voice() {
 void button_controller::start_daily() {
     const bool refused = fading();  // start_start clicks and does nothing more
     start_start();
-    if (!refused) daily.open(daily_date::today());
+    if (!refused && state() == screen_state::heroes) daily.open(daily_date::today());
 }
 
 // The hero screen.
@@ -84,7 +84,7 @@ void button_controller::buy_promptBox(int playerID) { heroes.bind_confirm(player
 void button_controller::close_popbox() { heroes.close_prompt(); }
 void button_controller::buy_player_2() { heroes.confirm_video(2); }
 void button_controller::buy_player_3() { heroes.confirm_video(3); }
-void button_controller::buy_player_4() { heroes.confirm_gold(); }
+void button_controller::buy_player_4() { heroes.confirm_gold(4); }
 void button_controller::SetRole(const std::string& playerID) { heroes.unlock(playerID); }
 
 }  // namespace game

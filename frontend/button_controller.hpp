@@ -29,6 +29,7 @@
 #include "frontend/shop_screen.hpp"
 #include "frontend/sound_screen.hpp"
 #include "frontend/start_screen.hpp"
+#include "frontend/timed_steps.hpp"
 
 namespace game {
 
@@ -78,6 +79,12 @@ public:
     /// Where the player is: the screen shown, or the stage of the match's life.
     enum class screen_state { start, shop, heroes, playing, paused, dying, offer, restarting };
     screen_state state() const { return state_; }
+    /// A match is being played, and stands (no screen fades into it or away): the only time a
+    /// pause is taken.
+    bool live_match() const;
+    /// The owner of the current match's timed steps (the game-over wait, the offer's count-down,
+    /// a replay's ending): cancelled when the match is left, revived or restarted from.
+    timed_steps& match_steps();
     /// A match has been made and not yet left: a second start is refused.
     bool select_role_finish() const { return state_ >= screen_state::playing; }
     /// A restart runs: a second one is refused.
@@ -86,7 +93,6 @@ public:
     bool isStart = true;
     int ADTimer = 5;
     int totalTime = 5;
-    float volume_copy = 0;
 
     // --- what the screens share ---
     /// Plays a click or any clip of the front end (nothing for an empty name).
@@ -147,6 +153,9 @@ public:
     void SetRole(const std::string& playerID);
 
     // The match.
+    /// A match with `role` at once, as START on the hero screen would make it (the development
+    /// shortcut; the hero screen is shown under it as if left a moment ago).
+    void quick_play(int role);
     void Select_role_start();
     void Revive_role_start();
     void button_game_pause();
@@ -185,6 +194,15 @@ public:
     bool match_lost() const { return state_ == screen_state::dying || state_ == screen_state::offer; }
 
 private:
+    /// The change of screen from the state now to `to` as the table of changes has it (its
+    /// fades, then the state): false when the table has no such change.
+    bool change_screen(screen_state to);
+    /// A menu button's change: its click, then the change unless a fade runs.
+    bool menu_change(screen_state to);
+    /// The match is left for good: its steps cancelled, its objects and touch controls gone.
+    void end_match();
+    /// LEAVE's and CONTINUE's way back to the heroes (once: a restart running is left alone).
+    void begin_restart();
     void create_match();
     void switch_music(const std::string& clip) const;
     void stop_director();
@@ -196,6 +214,8 @@ private:
     engine::sequence replay_ending();
 
     screen_state state_ = screen_state::start;
+    engine::handle<timed_steps> match_steps_;
+    bool pause_wanted_ = false;  // the pause key or a focus loss came while the match still faded in
     int chosen_before_replay_ = 1;  // the player's hero while a best run plays
 };
 

@@ -1,6 +1,7 @@
 #include "frontend/celebrations.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -162,8 +163,13 @@ void unlock_feel::update() {
             if (auto* joy = object().find_child("welcome")) {
                 if (auto* p = joy->find_child("portrait"))
                     p->get_component<engine::ui_image>()->set_sprite("portrait_player" + std::to_string(i + 1));
+                const std::string name(hero_of(int(i) + 1).name);
                 if (auto* title = joy->find_child("title"))
-                    title->get_component<engine::ui_text>()->set_text(std::string("THE ") + std::string(hero_of(int(i) + 1).name) + " JOINS YOU!");
+                    title->get_component<engine::ui_text>()->set_text("THE " + name + " JOINS YOU!");
+                std::string lower = name;
+                for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+                if (auto* sub = joy->find_child("sub"))
+                    sub->get_component<engine::ui_text>()->set_text("The " + lower + " is yours to play!");
             }
         }
         unlocked_[i] = d->players[i];
@@ -197,9 +203,10 @@ void menu_sounds::update() {
     moves_ = moves;
     const auto* owner = owner_scene().find("game_controller");
     const auto* front = owner ? owner->get_component<button_controller>() : nullptr;
-    const bool paused = front && front->screen() == "paused";
+    using state = button_controller::screen_state;
+    const bool paused = front && front->state() == state::paused;
     if (started_ && paused && !paused_) play("pause_on");
-    if (started_ && !paused && paused_ && front && front->screen() == "playing") play("pause_off");
+    if (started_ && !paused && paused_ && front && front->state() == state::playing) play("pause_off");
     paused_ = paused;
     started_ = true;
 }

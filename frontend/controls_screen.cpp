@@ -60,6 +60,9 @@ public:
         listening_ = true;
         target_ = a;
         device_ = d;
+        // The key or button that chose the action (pressed and let go within this tick) is not
+        // the answer: the answer comes from a later tick.
+        listen_tick_ = owner_scene().clock().tick;
         game::controls().set_capturing(true);
         if (auto* t = prompt.get())
             t->set_text(std::string(d == device::keyboard ? "PRESS A KEY FOR " : "PRESS A BUTTON FOR ") +
@@ -72,6 +75,13 @@ public:
     void cancel() {
         listening_ = false;
         if (auto* o = overlay.get()) o->set_active(false);
+    }
+    /// The back key while listening: it cancels, unless it is a controller's button awaited
+    /// for a controller binding (B may be bound too).
+    void back() {
+        if (!listening_ || pad_answer(engine::input())) return;
+        if (engine::input().key_held(engine::key::escape)) held_key_ = engine::key::escape;
+        cancel();
     }
 
     void on_enable() override { show(); }
@@ -92,10 +102,15 @@ public:
     }
 
 private:
+    bool pad_answer(const engine::input_state& in) const {
+        return device_ == device::controller &&
+            (in.pad_down(engine::pad_button::b) || in.pad_down(engine::pad_button::back));
+    }
     void take(const engine::input_state& in) {
         game::control_scheme& scheme = game::controls();
-        if (in.key_down(engine::key::escape)) {
-            held_key_ = engine::key::escape;
+        if (owner_scene().clock().tick == listen_tick_) return;
+        if (in.back_pressed() && !pad_answer(in)) {
+            if (in.key_held(engine::key::escape)) held_key_ = engine::key::escape;
             cancel();
             return;
         }
@@ -133,6 +148,7 @@ private:
     device device_ = device::keyboard;
     engine::key held_key_ = engine::key::none;
     int held_pad_ = -1;
+    std::uint64_t listen_tick_ = ~std::uint64_t(0);
     std::uint64_t shown_ = ~std::uint64_t(0);
 };
 
@@ -223,16 +239,8 @@ engine::slider& layout_slider(engine::scene_object& parent, const char* name, co
     caption.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
     auto& track = parent.add_child(name);
     track.add_component<engine::ui_rect>().place({0, 1}, {230, y}, {300, 36}).pivot = {0, 0.5f};
-    track.add_component<engine::ui_image>("ui_slider_track");
-    auto& s = track.add_component<engine::slider>();
+    auto& s = slider_on(track, 44);
     s.set_range(lo, hi);
-    auto& knob = track.add_child("knob");
-    auto& knob_rect = knob.add_component<engine::ui_rect>();
-    knob_rect.anchor_min = {0, 0.5f};
-    knob_rect.anchor_max = {0, 0.5f};
-    knob_rect.size_delta = {44, 44};
-    knob.add_component<engine::ui_image>("ui_slider_knob");
-    s.set_handle(knob_rect);
     return s;
 }
 
@@ -414,7 +422,9 @@ void controls_screen::build(engine::scene_object& canvas, engine::scene_object& 
         click_sound();
         if (auto* v = vh.get()) v->cancel();
     });
-    focus_screen(capture, 50, &cancel);
+    focus_screen(capture, 50, &cancel, [vh] {
+        if (auto* v = vh.get()) v->back();
+    });
     capture.set_active(false);
     view.overlay = capture.self();
     view.prompt = handle_of(&prompt);

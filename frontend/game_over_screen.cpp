@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/graph/state_graph.hpp"
+#include "engine/input/input_state.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/celebrations.hpp"
 #include "frontend/screen_graphs.hpp"
@@ -31,8 +32,10 @@ public:
         const button_controller* b = front.get();
         engine::ui_text* t = text.get();
         if (!b || !t) return;
+        // A finger taps, a mouse or a key presses.
         t->set_text(b->ADTimer > 0 ? "Watch a video to revive: " + std::to_string(b->ADTimer)
-                                   : "Tap continue to go on");
+                    : engine::input().touch_seen() ? "Tap CONTINUE to go on"
+                                                   : "Press CONTINUE to go on");
     }
 };
 
@@ -91,17 +94,14 @@ void game_over_screen::build(engine::scene_object& canvas, data_controller& prog
     _gameover = over.self();
 }
 
-void game_over_screen::open() {
+void game_over_screen::open(timed_steps& match) {
     auto* panel = _gameover.get();
     if (!panel || panel->active_in_scene()) return;
     c_.ADTimer = 5;
     c_.totalTime = 5;
     if (auto* bar = m_Slider.get()) bar->set_value(0);
     c_.isStart = true;
-    // Each offer counts its own five seconds: the count of an offer answered by a revive may
-    // still be running.
-    c_.stop_sequence("CountDown");
-    c_.start_sequence(CountDown(), "CountDown");
+    match.run(CountDown(), "CountDown");
     panel->set_active(true);
     panel->set_local_scale({0, 0, 0});
     if (auto* g = c_._gameover_fsm.get()) g->send("gameover_anima");
@@ -122,7 +122,9 @@ void game_over_screen::close() {
     auto* g = c_._gameover_fsm.get();
     if (!g || !g->get_bool("can_close")) return;
     g->send("game_anima");
-    c_.start_sequence(gameover_active_false(), "gameover_active_false");
+    // The panel's own step: it ends if the panel is hidden first.
+    if (auto* panel = _gameover.get(); panel && panel->active_in_scene())
+        steps_of(*panel).run(gameover_active_false(), "gameover_active_false");
     g->set_bool("can_close", false);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/time/sequence.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "frontend/timed_steps.hpp"
 
 namespace game {
 
@@ -28,8 +29,9 @@ public:
 
     /// Builds the panel (closed) under `canvas`; its score texts go to `progress`.
     void build(engine::scene_object& canvas, data_controller& progress);
-    /// Opens the panel with a new offer, unless it is still shown.
-    void open();
+    /// Opens the panel with a new offer, unless it is still shown; the offer's count-down is a
+    /// step of the match (`match`).
+    void open(timed_steps& match);
     /// Closes it, when its graph lets it.
     void close();
     /// The offer's bar, one frame: false once it is full (nothing else runs in that frame).

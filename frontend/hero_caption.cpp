@@ -3,39 +3,41 @@
 #include <string>
 
 #include "frontend/ui_kit.hpp"
-#include "engine/ui/focus.hpp"
+#include "engine/input/input_state.hpp"
+#include "player/control_scheme.hpp"
 #include "player/roster.hpp"
 
 namespace game {
 
 namespace {
 
-engine::button* card(const engine::scene_object& screen, int role) {
-    const std::string n = std::to_string(role);
-    const auto* o = screen.find_child("slot" + n + "/Mask" + n);
-    return o ? o->get_component<engine::button>() : nullptr;
-}
-
-// Keeps the caption on the hero looked at.
+// Keeps the caption beside START on the hero START plays: the one chosen (a card pressed or
+// focused, a purchase or an unlock, changes it only when they change the choice).
 class hero_caption : public engine::component {
 public:
     int (*chosen)(const engine::scene_object&) = nullptr;
     engine::handle<engine::ui_text> rows[4];  // the name, then the three rows
     int shown = 0;
-    int looked_at = 0;  // the card last touched or focused, locked or not
-    void on_enable() override { looked_at = 0; }
+    std::string shown_hint = "-";
     void update() override {
         const auto* screen = object().parent();
         if (!chosen || !screen) return;
-        for (int r = 1; r <= 4; ++r)
-            if (auto* b = card(*screen, r); b && engine::shown_focus() == b) looked_at = r;
-        const int role = looked_at ? looked_at : chosen(*screen);
-        if (role == shown) return;
-        shown = role;
+        const int role = chosen(*screen);
         const hero& h = hero_of(role);
-        const std::string_view texts[] = {h.name, h.moves, h.strikes, h.skill};
+        // The skill's key as it is bound; none on a touch screen (the skill has its button there).
+        const std::string hint = h.blinks ? skill_key() : std::string();
+        if (role == shown && hint == shown_hint) return;
+        shown = role;
+        shown_hint = hint;
+        const std::string texts[] = {std::string(h.name), std::string(h.moves), std::string(h.strikes),
+                                     std::string(h.skill) + (hint.empty() ? "" : " (" + hint + ")")};
         for (int i = 0; i < 4; ++i)
-            if (auto* t = rows[i].get()) t->set_text(std::string(texts[i]));
+            if (auto* t = rows[i].get()) t->set_text(texts[i]);
+    }
+    static std::string skill_key() {
+        if (engine::input().touch_seen()) return {};
+        const auto& keys = controls().keys(action::blink);
+        return keys.empty() ? std::string() : key_label(keys.front());
     }
 };
 
@@ -46,12 +48,6 @@ void add_hero_caption(engine::scene_object& roles_screen, int (*chosen)(const en
     obj.add_component<engine::ui_rect>().stretch();
     auto& caption = obj.add_component<hero_caption>();
     caption.chosen = chosen;
-    // A touch on a card, locked or not, tells about its hero.
-    for (int r = 1; r <= 4; ++r)
-        if (auto* b = card(roles_screen, r))
-            b->on_press.add_persistent_listener([c = engine::handle_of(&caption), r] {
-                if (auto* h = c.get()) h->looked_at = r;
-            });
     // Beside the start button, on the right: how it moves, how it strikes, and its skill in gold.
     for (int i = 0; i < 4; ++i) {
         const engine::color c = i == 0 ? ui_kit::colours::title : i == 3 ? ui_kit::colours::gold : ui_kit::colours::text;

@@ -8,8 +8,8 @@ class scene_object;
 
 namespace game {
 
-/// The rows of a hero beside the hero screen's start button: the card last touched or focused
-/// (a locked hero's too), else the chosen hero, which `chosen` gives (1..4).
+/// The rows of a hero beside the hero screen's start button: always the chosen hero, the one
+/// START plays, which `chosen` gives (1..4).
 void add_hero_caption(engine::scene_object& roles_screen, int (*chosen)(const engine::scene_object& roles_screen));
 
 }  // namespace game

@@ -28,6 +28,24 @@ bool unlocked(const data_controller& d, int role) {
 void show(const heroes_screen::object_ref& o, bool on) {
     if (auto* obj = o.get()) obj->set_active(on);
 }
+bool bought_with_gold(int role) { return hero_of(role).unlock == unlocked_by::gold; }
+
+// The screen shows the saved progress as it stands each time it comes into view, whichever way
+// it came (PLAY, the end of a match, a quick-played match's end), and a purchase prompt is its
+// own: it never outlives the screen.
+class refresh_on_show : public engine::component {
+public:
+    engine::handle<button_controller> front;
+    void on_enable() override {
+        if (auto* b = front.get()) {
+            b->heroes.close_prompt();
+            b->heroes.refresh();
+        }
+    }
+    void on_disable() override {
+        if (auto* b = front.get()) b->heroes.close_prompt();
+    }
+};
 }  // namespace
 
 // --- building ---
@@ -123,6 +141,7 @@ void heroes_screen::build(engine::scene_object& canvas) {
     focus_screen(roles, 0, &start, calls(c_, &button_controller::Select_close));
     icon_button(roles, "back", "icon_back", {0, 0}, {90, 90}, 100, calls(c_, &button_controller::Select_close));
     build_prompt(roles);
+    roles.add_component<refresh_on_show>().front = c_.self_as<button_controller>();
     roles.set_active(false);
     _selectrole = roles.self();
 }
@@ -135,7 +154,7 @@ void heroes_screen::refresh() {
     d->players_flush();
     for (int role = 1; role <= 4; ++role) {
         const auto i = std::size_t(role - 1);
-        if (auto* t = _player_price_display[i].get()) t->set_text(std::to_string(d->price_of(role)));
+        if (auto* t = _player_price_display[i].get()) t->set_text(std::to_string(hero_of(role).price));
         const bool open = unlocked(*d, role);
         show(_select_role_goumai[i], !open);
         show(_select_role_goumaiwanbi[i], open);
@@ -145,7 +164,7 @@ void heroes_screen::refresh() {
 void heroes_screen::choose(int role) {
     data_controller* d = c_._data_controller.get();
     if (!d) return;
-    if (role == 4) c_.play(c_._audio_button_error);
+    if (bought_with_gold(role)) c_.play(c_._audio_button_error);
     if (unlocked(*d, role)) {
         if (c_.player_selective != role) c_.play(c_._audio_button_down);
         auto* highlight = _Gaoliang_transform.get();
@@ -158,11 +177,12 @@ void heroes_screen::choose(int role) {
         c_.player_selective = role;
         return;
     }
-    if (role != 4) c_.play(c_._audio_button_error);
-    if (d->money >= d->price_of(role)) {
-        if (role == 2) c_.wnat_buy_player_2(role);
-        else if (role == 3) c_.wnat_buy_player_3(role);
-        else c_.wnat_buy_player_4(role);
+    if (!bought_with_gold(role)) c_.play(c_._audio_button_error);
+    if (d->money >= hero_of(role).price) {
+        void (button_controller::*const want[])(int) = {nullptr, &button_controller::wnat_buy_player_2,
+                                                         &button_controller::wnat_buy_player_3,
+                                                         &button_controller::wnat_buy_player_4};
+        (c_.*want[role - 1])(role);
     } else {
         c_.pop_up();
     }
@@ -176,10 +196,8 @@ void heroes_screen::open_prompt(int role, const std::string& question, const std
 }
 
 void heroes_screen::offer(int role) {
-    if (role == 4) {
-        const data_controller* d = c_._data_controller.get();
-        const int price = d ? d->player4_price : 0;
-        open_prompt(role, "Did you spend " + std::to_string(price) + " Gold COINS are purchased for this role？",
+    if (bought_with_gold(role)) {
+        open_prompt(role, "Did you spend " + std::to_string(hero_of(role).price) + " Gold COINS are purchased for this role？",
                     JiXu_Sprite1);
         return;
     }
@@ -205,16 +223,17 @@ void heroes_screen::confirm_video(int role) {
     show(_prompt_box, false);
 }
 
-void heroes_screen::confirm_gold() {
+void heroes_screen::confirm_gold(int role) {
     data_controller* d = c_._data_controller.get();
     if (!d) return;
-    if (d->money < d->player4_price) {
+    const int price = hero_of(role).price;
+    if (d->money < price) {
         c_.play(c_._audio_button_error);
         c_.pop_up("Lack of gold COINS");
     } else {
         c_.play(c_._audio_button);
-        d->add_money(-d->player4_price, false);
-        write_saved(hero_of(4).key, 1);
+        d->add_money(-price, false);
+        write_saved(hero_of(role).key, 1);
         refresh();
     }
     show(_prompt_box, false);

@@ -49,7 +49,7 @@ public:
     void close_prompt();
     /// The prompt confirmed: the video for the ninja or the monk, gold for the mage.
     void confirm_video(int role);
-    void confirm_gold();
+    void confirm_gold(int role);
     /// The host's word that the video for the hero of `key` was watched.
     void unlock(const std::string& key);
     /// A card's press animation and click, down or up.

@@ -16,6 +16,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "records/records.hpp"
+#include "engine/input/input_state.hpp"
+#include "player/control_scheme.hpp"
 #include "player/roster.hpp"
 
 namespace game {
@@ -215,19 +217,6 @@ void build_chart(engine::scene_object& w, records_view& view) {
     view.summary = handle_of(&summary);
 }
 
-// A window of its own size in the middle of a screen, which the window graph grows.
-engine::scene_object& graph_window(engine::scene_object& canvas, const std::string& name, engine::vec2 size,
-                                   const std::string& title) {
-    auto& s = screen(canvas, name, true);
-    s.add_component<engine::state_graph>(window_behaviour());
-    auto& w = s.add_child("window");
-    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, size);
-    frame(w, "ui_panel");
-    label(w, "title", title, 44, {0.5f, 1}, {0, -50}, {size.x - 40, 60}, colours::title);
-    s.set_active(false);
-    return s;
-}
-
 // The lines of the information panel, top to bottom: a heading is marked by a leading '#'.
 const char* const info_lines[] = {
     "# Survive the falling blocks",
@@ -243,12 +232,8 @@ const char* const info_lines[] = {
     "Chains of 5 to 8 drop a power-up; 9 or more heal you.",
     "Gold blocks burst into coins worth 2 gold each.",
     "# Controls",
-    "Run: A / D, the arrow keys, a stick or the joystick.",
-    "Jump: Space, W, the up arrow, A on a pad, or the arrow button.",
-    "Attack: J, X on a pad, or the sword button.",
-    "Blink (the mage): K, Y on a pad, or the lightning button.",
-    "Pause: Escape, Start on a pad, or the pause button.",
-    "Menus: arrows or the d-pad to choose, Enter or A to press.",
+    // The controls' lines are written from the bindings as they stand (controls_lines).
+    "Run:", "Jump:", "Attack:", "Blink (the mage):", "Pause:", "Menus:",
     "# Heroes",
     "The knight is always ready. The mage is bought with gold;",
     "the ninja and the monk are unlocked by watching a video",
@@ -257,6 +242,64 @@ const char* const info_lines[] = {
     "Design, code, art, sound and music: the Chromafall team.",
     "Made with SDL2 and Box2D.",
 };
+
+// The controls' lines of the panel, written each time it opens from the keys and buttons bound
+// now; on a touch screen they name the on-screen controls alone.
+class controls_lines : public engine::component {
+public:
+    std::vector<std::pair<std::string, engine::handle<engine::ui_text>>> lines;  // its start, its text
+
+    void on_enable() override { write(); }
+    void update() override {
+        if (game::controls().revision() != revision_ || engine::input().touch_seen() != touch_) write();
+    }
+
+private:
+    void write() {
+        const game::control_scheme& c = game::controls();
+        revision_ = c.revision();
+        touch_ = engine::input().touch_seen();
+        for (auto& [start, text] : lines)
+            if (auto* t = text.get()) t->set_text(start + " " + line_for(start, c));
+    }
+    // Up to three keys, then the controller's buttons, as a list.
+    static std::string keys_of(const game::control_scheme& c, game::action a) {
+        std::string out;
+        const auto& keys = c.keys(a);
+        for (std::size_t i = 0; i < keys.size() && i < 3; ++i) out += game::key_label(keys[i]) + ", ";
+        const auto& pads = c.pads(a);
+        for (std::size_t i = 0; i < pads.size() && i < 2; ++i)
+            out += game::pad_label(pads[i]) + (i + 1 < pads.size() && i + 1 < 2 ? " or " : " on a pad, ");
+        return out;
+    }
+    std::string line_for(const std::string& start, const game::control_scheme& c) const {
+        using game::action;
+        if (start == "Run:") {
+            if (touch_) return "the joystick, lower left.";
+            const auto& l = c.keys(action::run_left);
+            const auto& r = c.keys(action::run_right);
+            std::string out;
+            for (std::size_t i = 0; i < l.size() && i < r.size() && i < 2; ++i)
+                out += game::key_label(l[i]) + " / " + game::key_label(r[i]) + ", ";
+            return out + "a stick or the joystick.";
+        }
+        if (start == "Jump:") return touch_ ? "the arrow button." : keys_of(c, action::jump) + "or the arrow button.";
+        if (start == "Attack:") return touch_ ? "the sword button." : keys_of(c, action::attack) + "or the sword button.";
+        if (start == "Blink (the mage):")
+            return touch_ ? "the lightning button." : keys_of(c, action::blink) + "or the lightning button.";
+        if (start == "Pause:")
+            return touch_ ? "the pause button, upper right." : keys_of(c, action::pause) + "or the pause button.";
+        return touch_ ? "tap a button; the back button closes." : "arrows or the d-pad to choose, ENTER or A to press.";
+    }
+    std::uint64_t revision_ = ~std::uint64_t(0);
+    bool touch_ = false;
+};
+
+bool is_controls_line(const char* line) {
+    for (const char* start : {"Run:", "Jump:", "Attack:", "Blink (the mage):", "Pause:", "Menus:"})
+        if (std::string_view(line) == start) return true;
+    return false;
+}
 
 void build_info_panel(engine::scene_object& canvas, button_controller& c, how_to_screen& me) {
     auto& st = graph_window(canvas, "state", {960, 600}, "HOW TO PLAY");
@@ -281,6 +324,7 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c, how_to
     content_rect.size_delta = {0, height};
     float y = 0;
     int n = 0;
+    auto& controls_text = st.add_component<controls_lines>();
     for (const char* line : info_lines) {
         const bool heading = line[0] == '#';
         const float indent = heading ? 0 : how_to_icon_column;
@@ -292,6 +336,7 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c, how_to
         auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 22, {0, 1},
                         {indent, y - line_h / 2}, {820 - indent, line_h}, heading ? colours::title : colours::text, -1);
         t.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
+        if (is_controls_line(line)) controls_text.lines.emplace_back(line, handle_of(&t));
         y -= line_h;
     }
     view.set_content(content_rect);
@@ -352,21 +397,15 @@ void how_to_screen::build(engine::scene_object& canvas, engine::scene_object& hu
                 calls(c, &button_controller::start_records), 28);
 }
 
-namespace {
-void send_to(const how_to_screen::object_ref& obj, const char* event) {
-    if (auto* o = obj.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send(event);
-}
-}  // namespace
 
 void how_to_screen::open() {
     c_.play(c_._audio_button_down);
-    send_to(_state, "open");
+    ui_kit::send_to(_state, "open");
 }
 
 void how_to_screen::close() {
     c_.play(c_._audio_button_down);
-    send_to(_state, "close");
+    ui_kit::send_to(_state, "close");
     if (auto* bar_obj = c_.owner_scene().find("Scrollbar Vertical"))
         if (auto* bar = bar_obj->get_component<engine::scrollbar>()) bar->set_value(1);
 }
@@ -374,14 +413,14 @@ void how_to_screen::close() {
 // The records screen takes the information panel's place, and gives it back.
 void how_to_screen::open_records() {
     c_.play(c_._audio_button_down);
-    send_to(_state, "close");
-    send_to(_records, "open");
+    ui_kit::send_to(_state, "close");
+    ui_kit::send_to(_records, "open");
 }
 
 void how_to_screen::close_records() {
     c_.play(c_._audio_button_down);
-    send_to(_records, "close");
-    send_to(_state, "open");
+    ui_kit::send_to(_records, "close");
+    ui_kit::send_to(_state, "open");
 }
 
 }  // namespace game

@@ -23,11 +23,6 @@ constexpr engine::color mine_colour{1, 0.85f, 0.25f, 1};
 constexpr engine::color refusal_colour{1, 0.55f, 0.45f, 1};
 constexpr float row_h = 36;
 
-void send_to(const leaderboard_screen::object_ref& obj, const char* event) {
-    if (auto* o = obj.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send(event);
-}
-
 void set(const engine::handle<engine::ui_text>& h, const std::string& text, engine::color c = colours::text) {
     if (auto* t = h.get()) {
         if (t->text != text) t->set_text(text);

@@ -1,12 +1,14 @@
-// The scene's start, and the changes between the start screen, the shop and the hero screen.
+// The scene's start, and the changes between the screens: one table of which panels fade, and
+// the screen state after each change.
+#include <array>
 #include <string>
 
 #include "engine/core/app_exit.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/ui/slider.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/ui_controller.hpp"
+#include "frontend/ui_kit.hpp"
 #include "player/life_time.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/advert.hpp"
@@ -15,10 +17,45 @@
 namespace game {
 
 namespace {
-void send_to(const button_controller::object_ref& obj, const char* event) {
-    if (auto* o = obj.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send(event);
+
+using state = button_controller::screen_state;
+
+/// The panels a change fades.
+enum class panel { start, shop, heroes, money, hud };
+struct fade_of {
+    panel what;
+    int direction;  // 1 in, 0 out
+    float seconds;
+};
+/// A change of screen: from where (a match state stands for a match at any of its stages), to
+/// where, what fades, and the state after it.
+struct screen_change {
+    state from, to;
+    std::array<fade_of, 3> fades;
+    int fade_count;
+};
+
+constexpr screen_change changes[] = {
+    // PLAY, SHOP and their way back.
+    {state::start, state::heroes, {{{panel::start, 0, 1}, {panel::heroes, 1, 1}, {panel::money, 1, 1}}}, 3},
+    {state::heroes, state::start, {{{panel::start, 1, 0.5f}, {panel::heroes, 0, 0.5f}, {panel::money, 0, 0.5f}}}, 3},
+    {state::start, state::shop, {{{panel::money, 1, 0.8f}, {panel::start, 0, 0.8f}, {panel::shop, 1, 0.8f}}}, 3},
+    {state::shop, state::start, {{{panel::money, 0, 0.5f}, {panel::shop, 0, 0.5f}, {panel::start, 1, 0.5f}}}, 3},
+    // START, and WATCH BEST RUN from the start screen.
+    {state::heroes, state::playing, {{{panel::hud, 1, 1}, {panel::heroes, 0, 1}, {panel::money, 0, 1}}}, 3},
+    {state::start, state::playing, {{{panel::start, 0, 1}, {panel::money, 0, 1}, {panel::hud, 1, 1}}}, 3},
+    // The end of a restart (LEAVE, CONTINUE), half a second after the match was left.
+    {state::restarting, state::heroes, {{{panel::heroes, 1, 1}, {panel::money, 1, 1}}}, 2},
+    // A replay left or ended, from any stage of its match (a restart from it included).
+    {state::playing, state::start, {{{panel::start, 1, 0.5f}}}, 1},
+};
+
+bool in_match(state s) {
+    return s == state::playing || s == state::paused || s == state::dying || s == state::offer ||
+        s == state::restarting;
 }
+bool leaves(state row_from, state now) { return row_from == now || (row_from == state::playing && in_match(now)); }
+
 }  // namespace
 
 void button_controller::awake() {
@@ -28,7 +65,7 @@ void button_controller::awake() {
 void button_controller::start() {
     if (auto* a = _advert.get()) a->ShowBannerAD();
     if (auto* o = over._gameover.get()) _gameover_fsm = engine::handle_of(o->get_component<engine::state_graph>());
-    send_to(home._start, "play");
+    ui_kit::send_to(home._start, "play");
     // A match made before the first tick (the quick-play shortcut) keeps its flags.
     if (!__game) state_ = screen_state::start;
 }
@@ -37,54 +74,49 @@ void button_controller::switch_music(const std::string& clip) const {
     if (AudioManager* audio = Managers::_Audio.get()) audio->Switch_background_sound(clip);
 }
 
+bool button_controller::change_screen(screen_state to) {
+    const screen_change* row = nullptr;
+    for (const screen_change& c : changes)
+        if (c.to == to && leaves(c.from, state_)) row = &c;
+    if (!row) return false;
+    auto panel_of = [this](panel p) -> const object_ref& {
+        switch (p) {
+            case panel::start: return home._start;
+            case panel::shop: return shop._shop;
+            case panel::heroes: return heroes._selectrole;
+            case panel::money: return home._money;
+            case panel::hud: break;
+        }
+        return match._game;
+    };
+    for (int i = 0; i < row->fade_count; ++i) {
+        const fade_of& f = row->fades[std::size_t(i)];
+        fade(panel_of(f.what), f.direction, f.seconds);
+    }
+    state_ = to;
+    return true;
+}
+
+// The start screen, the shop and the hero screen: a click, then the change unless a fade runs.
 void button_controller::start_start() {
-    play(_audio_button_down);
-    if (fading()) return;
-    daily.pending.reset();
-    fade(home._start, 0, 1);
-    fade(heroes._selectrole, 1, 1);
-    fade(home._money, 1, 1);
-    Select_role_flush();
-    state_ = screen_state::heroes;
+    if (!menu_change(screen_state::heroes)) return;
+    daily.pending.reset();  // PLAY leads to an ordinary match (DAILY sets its day after this)
     if (auto* hud = match._game.get())
         if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
 }
-
-void button_controller::start_shop() {
-    play(_audio_button_down);
-    if (fading()) return;
-    if (auto* money = home._money.get(); money && !money->active_in_scene()) fade(home._money, 1, 0.8f);
-    fade(home._start, 0, 0.8f);
-    fade(shop._shop, 1, 0.8f);
-    state_ = screen_state::shop;
-}
-
-void button_controller::shop_close() {
-    play(_audio_button_down);
-    if (fading()) return;
-    fade(home._money, 0, 0.5f);
-    fade(shop._shop, 0, 0.5f);
-    fade(home._start, 1, 0.5f);
-    state_ = screen_state::start;
-}
-
+void button_controller::start_shop() { menu_change(screen_state::shop); }
+void button_controller::shop_close() { menu_change(screen_state::start); }
 void button_controller::Select_close() {
-    play(_audio_button_down);
-    if (fading()) return;
-    daily.pending.reset();
-    fade(home._start, 1, 0.5f);
-    fade(heroes._selectrole, 0, 0.5f);
-    fade(home._money, 0, 0.5f);
-    state_ = screen_state::start;
+    if (menu_change(screen_state::start)) daily.pending.reset();
 }
 
-
+bool button_controller::menu_change(screen_state to) {
+    play(_audio_button_down);
+    return !fading() && change_screen(to);
+}
 
 void button_controller::start_state() { how_to.open(); }
-
 void button_controller::state_close() { how_to.close(); }
-
-
 void button_controller::Quit_yes() { engine::request_quit(); }
 
 void button_controller::buy_1_down() { shop.press(1, true); }

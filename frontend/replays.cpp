@@ -13,7 +13,7 @@
 namespace game {
 
 void button_controller::watch_best_run() {
-    if (select_role_finish() || fading() || records().replaying()) return;
+    if (state_ != screen_state::start || fading() || records().replaying()) return;
     std::string error;
     if (!records().begin_replay(error)) {
         engine::log::warning("watch best run: " + error);
@@ -37,9 +37,7 @@ void button_controller::start_replay(int role) {
     play(_audio_button_down);
     engine::settings().begin_scratch();
     switch_music(_audio_game_background);
-    fade(home._start, 0, 1);
-    fade(home._money, 0, 1);
-    fade(match._game, 1, 1);
+    change_screen(screen_state::playing);
     if (auto* hud = match._game.get())
         if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
     chosen_before_replay_ = player_selective;
@@ -56,9 +54,8 @@ void button_controller::leave_replay() {
     engine::settings().end_scratch();
     if (auto* d = _data_controller.get()) d->reload_saved();
     stop_director();
-    if (game_controller* director = __game.get()) director->object().destroy();
-    state_ = screen_state::start;
-    isStart = false;
+    stop_sequence("Button_restart");  // a restart from the replay's game over goes nowhere now
+    end_match();
     if (auto* panel = over._gameover.get()) panel->set_active(false);
     if (auto* w = match._window_return.get()) w->set_active(false);
     owner_scene().set_time_scale(1);
@@ -67,7 +64,7 @@ void button_controller::leave_replay() {
     // The start screen comes back as it left, faded in, its buttons shown and taking presses;
     // the hero chosen is the player's again.
     player_selective = chosen_before_replay_;
-    fade(home._start, 1, 0.5f);
+    change_screen(screen_state::start);
     switch_music(_audio_game_background1);
     if (auto* o = how_to._watch_best.get()) o->set_active(records().best_run().has_value());
 }
@@ -97,8 +94,8 @@ void button_controller::replay_update() {
     }
     // Out of step, a replay has nothing more to show: it ends as one at its end does.
     records().replay_tick(owner_scene().clock().tick);
-    if (records().replay() == records_keeper::replay_state::differs && !is_sequence_running("replay_ending"))
-        start_sequence(replay_ending(), "replay_ending");
+    if (records().replay() == records_keeper::replay_state::differs && !match_steps().is_sequence_running("replay_ending"))
+        match_steps().run(replay_ending(), "replay_ending");
 }
 
 // After the replayed match's game over has shown its score.

@@ -1,7 +1,5 @@
 #include "frontend/sound_screen.hpp"
 
-#include "frontend/screen_graphs.hpp"
-#include "frontend/ui_kit.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/ui/slider.hpp"
 #include "frontend/button_controller.hpp"
@@ -43,16 +41,7 @@ engine::slider& volume_slider(engine::scene_object& parent, const char* name, co
         ->pivot = {0, 0.5f};
     auto& track = parent.add_child(name);
     track.add_component<engine::ui_rect>().place({0, 0.5f}, {270, y}, {420, 40});
-    track.add_component<engine::ui_image>("ui_slider_track");
-    auto& s = track.add_component<engine::slider>();
-    auto& knob = track.add_child("knob");
-    auto& knob_rect = knob.add_component<engine::ui_rect>();
-    knob_rect.anchor_min = {0, 0.5f};
-    knob_rect.anchor_max = {0, 0.5f};
-    knob_rect.size_delta = {48, 48};
-    knob.add_component<engine::ui_image>("ui_slider_knob");
-    s.set_handle(knob_rect);
-    return s;
+    return slider_on(track, 48);
 }
 
 }  // namespace
@@ -68,7 +57,7 @@ void sound_screen::build(engine::scene_object& canvas) {
     auto& popup = panel.add_component<game::SettingsPopup>();
     popup.volume_copy = [front = c_.self_as<game::button_controller>()] {
         const game::button_controller* b = front.get();
-        return b ? b->volume_copy : 0.f;
+        return b ? b->sound.volume_copy : 0.f;
     };
     auto self = popup.self_as<game::SettingsPopup>();
     auto& mute = push_button(w, "mute", "ui_button", "SOUND: ON", {0.5f, 0.5f}, {0, 70}, {380, 84}, [self] {
@@ -112,11 +101,11 @@ void sound_screen::flip_master_volume(engine::ui_image* look, const std::string&
     AudioManager* audio = Managers::_Audio.get();
     if (!audio) return;
     if (audio->Sound_volume() != 0) {
-        c_.volume_copy = audio->Sound_volume();
+        volume_copy = audio->Sound_volume();
         audio->set_Sound_volume(0);
         if (look) look->set_sprite(off);
     } else {
-        audio->set_Sound_volume(c_.volume_copy);
+        audio->set_Sound_volume(volume_copy);
         if (look) look->set_sprite(on);
     }
     c_.play(c_._audio_button_down);  // heard only when the sound has just come on

@@ -17,6 +17,7 @@ public:
     explicit sound_screen(button_controller& owner) : c_(owner) {}
 
     engine::handle<engine::state_graph> _settings;  // the panel's graph: "open", "close"
+    float volume_copy = 0;  // the master volume while a switch has the sound off
 
     /// Builds the panel (closed) under `canvas`.
     void build(engine::scene_object& canvas);

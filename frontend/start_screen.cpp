@@ -21,40 +21,20 @@ using engine::handle_of;
 
 namespace {
 
-// A window of a screen: a panel of its own size in the middle, which the window graph grows.
-engine::scene_object& window_panel(engine::scene_object& screen_obj, engine::vec2 size, const std::string& title) {
-    auto& w = screen_obj.add_child("window");
-    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, size);
-    frame(w, "ui_panel");
-    if (!title.empty()) label(w, "title", title, 44, {0.5f, 1}, {0, -50}, {size.x - 40, 60}, colours::title);
-    return w;
-}
-
-engine::scene_object& graph_window(engine::scene_object& canvas, const std::string& name, engine::vec2 size,
-                                   const std::string& title) {
-    auto& s = screen(canvas, name, true);
-    s.add_component<engine::state_graph>(window_behaviour());
-    window_panel(s, size, title);
-    s.set_active(false);
-    return s;
-}
-
-// Keeps the exit hint (and its back-key handling) to the menus: it is off while the match's HUD
-// shows.
-class menus_only : public engine::component {
+// Keeps the exit hint (and its back-key handling) to the bare start screen: it is off while
+// another screen shows or fades in or out, and while a match is on.
+class start_only : public engine::component {
 public:
-    engine::handle<engine::scene_object> target, hud;
+    engine::handle<engine::scene_object> target;
+    engine::handle<button_controller> front;
     void update() override {
         auto* t = target.get();
-        const auto* h = hud.get();
-        if (t && h && t->active_self() == h->active_in_scene()) t->set_active(!h->active_in_scene());
+        const auto* f = front.get();
+        if (!t || !f) return;
+        const bool bare = f->state() == button_controller::screen_state::start && !f->fading();
+        if (t->active_self() != bare) t->set_active(bare);
     }
 };
-
-void send_to(const start_screen::object_ref& obj, const char* event) {
-    if (auto* o = obj.get())
-        if (auto* graph = o->get_component<engine::state_graph>()) graph->send(event);
-}
 
 }  // namespace
 
@@ -120,29 +100,29 @@ void start_screen::build_windows(engine::scene_object& canvas) {
     _video = v.self();
 }
 
-void start_screen::build_quit_hint(engine::scene_object& canvas, engine::scene_object& hud) {
+void start_screen::build_quit_hint(engine::scene_object& canvas) {
     auto& text = label(canvas, "quit_hint", "", 34, {0.5f, 0}, {0, 40}, {1000, 56}, engine::color{1, 1, 1, 0.95f});
     auto& quit = text.object().add_component<Quit>();
     quit.Show = handle_of(&text);
-    auto& keeper = canvas.add_component<menus_only>();
+    auto& keeper = canvas.add_component<start_only>();
     keeper.target = text.object().self();
-    keeper.hud = hud.self();
+    keeper.front = c_.self_as<button_controller>();
 }
 
 
 void start_screen::open_quit() {
     c_.play(c_._audio_button_down);
-    send_to(_window_Quit, "open");
+    ui_kit::send_to(_window_Quit, "open");
 }
 
 void start_screen::close_quit() {
     c_.play(c_._audio_button_down);
-    send_to(_window_Quit, "close");
+    ui_kit::send_to(_window_Quit, "close");
 }
 
 void start_screen::close_video() {
     c_.play(c_._audio_button_down);
-    send_to(_video, "close");
+    ui_kit::send_to(_video, "close");
 }
 
 }  // namespace game

@@ -32,8 +32,8 @@ public:
     void build_money(engine::scene_object& canvas, data_controller& progress);
     /// The quit window and the video panel (closed), over the other screens.
     void build_windows(engine::scene_object& canvas);
-    /// The exit hint, over everything; it is off while `hud` shows.
-    void build_quit_hint(engine::scene_object& canvas, engine::scene_object& hud);
+    /// The exit hint, over everything; it works only on the bare start screen.
+    void build_quit_hint(engine::scene_object& canvas);
 
     void open_quit();
     void close_quit();

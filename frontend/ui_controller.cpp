@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/group_opacity.hpp"
+#include "frontend/timed_steps.hpp"
 
 namespace game {
 
@@ -18,17 +19,28 @@ void set_alpha(const engine::handle<engine::scene_object>& obj, float a) {
 constexpr double margin = 1e-5;
 }  // namespace
 
-engine::sequence run_fade(engine::component* owner, engine::handle<engine::scene_object> obj, int direction, float time,
-                          fade_end end, int* counter) {
-    if (counter) ++*counter;
-    if (direction != 0 && direction != 1) {
-        engine::log::line("参数错误");
-        if (counter) --*counter;
-        co_return;
+namespace {
+// Holds the fade counter up for as long as the fade's frame lives: a fade ended early (its
+// panel hidden, or a new fade of the same panel) lets go of it as one that ran to its end.
+struct counted {
+    engine::handle<UI_controller> keeper;
+    explicit counted(engine::handle<UI_controller> k) : keeper(std::move(k)) {
+        if (auto* u = keeper.get()) ++u->is_play_animator;
     }
-    const float from = direction == 1 ? 0.f : 1.f, to = 1.f - from;
+    ~counted() {
+        if (auto* u = keeper.get()) --u->is_play_animator;
+    }
+    counted(const counted&) = delete;
+    counted& operator=(const counted&) = delete;
+};
+}  // namespace
+
+engine::sequence run_fade(engine::component* owner, engine::handle<engine::scene_object> obj, int direction, float time,
+                          fade_end end, engine::handle<UI_controller> counter) {
+    const counted held(std::move(counter));
     if (direction == 1)
         if (auto* o = obj.get()) o->set_active(true);
+    const float from = direction == 1 ? 0.f : 1.f, to = 1.f - from;
     set_alpha(obj, from);
     const double total = time;
     double elapsed = 0;
@@ -47,15 +59,27 @@ engine::sequence run_fade(engine::component* owner, engine::handle<engine::scene
             owner->object().destroy();
         }
     }
-    if (counter) --*counter;
 }
 
 void UI_controller::Color_a(engine::scene_object* obj, int direction, float time) { color_a(obj, direction, time); }
 
 void UI_controller::color_a(engine::scene_object* obj, int direction, float time) {
-    start_sequence(run_fade(this, obj ? obj->self() : engine::handle<engine::scene_object>{}, direction, time,
-                            fade_end::deactivate, &is_play_animator),
-                   "color_a");
+    if (direction != 0 && direction != 1) {
+        engine::log::line("参数错误");
+        return;
+    }
+    if (!obj) return;
+    timed_steps& steps = steps_of(*obj);
+    // A panel shown and not fading needs no fade in, and one hidden no fade out.
+    if (!steps.is_sequence_running(fade_step) && obj->active_self() == (direction == 1)) return;
+    // The fade belongs to its panel: it ends with the panel, and a new fade of it replaces it.
+    if (direction == 1) obj->set_active(true);
+    if (!obj->active_in_scene()) {
+        if (direction == 0) obj->set_active(false);
+        return;
+    }
+    steps.run(run_fade(&steps, obj->self(), direction, time, fade_end::deactivate, self_as<UI_controller>()),
+              fade_step);
 }
 
 void UI_controller::Color_a_destroy(engine::scene_object* obj, int direction, float time) {
@@ -63,8 +87,12 @@ void UI_controller::Color_a_destroy(engine::scene_object* obj, int direction, fl
 }
 
 void UI_controller::color_a_destroy(engine::scene_object* obj, int direction, float time) {
+    if (direction != 0 && direction != 1) {
+        engine::log::line("参数错误");
+        return;
+    }
     start_sequence(run_fade(this, obj ? obj->self() : engine::handle<engine::scene_object>{}, direction, time,
-                            fade_end::destroy_given, nullptr),
+                            fade_end::destroy_given, {}),
                    "color_a_destroy");
 }
 
@@ -80,8 +108,12 @@ void Not_have::Color_a_destroy(engine::scene_object* obj, int direction, float t
 }
 
 void Not_have::color_a_destroy(engine::scene_object* obj, int direction, float time) {
+    if (direction != 0 && direction != 1) {
+        engine::log::line("参数错误");
+        return;
+    }
     start_sequence(run_fade(this, obj ? obj->self() : engine::handle<engine::scene_object>{}, direction, time,
-                            fade_end::destroy_owner, nullptr),
+                            fade_end::destroy_owner, {}),
                    "color_a_destroy");
 }
 

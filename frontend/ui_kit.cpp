@@ -1,6 +1,8 @@
 #include "frontend/ui_kit.hpp"
 
+#include "engine/graph/state_graph.hpp"
 #include "engine/ui/focus.hpp"
+#include "frontend/screen_graphs.hpp"
 #include "engine/ui/group_opacity.hpp"
 
 namespace game::ui_kit {
@@ -73,9 +75,37 @@ engine::button& icon_button(engine::scene_object& parent, const std::string& nam
                             engine::vec2 anchor, engine::vec2 offset, float size, std::function<void()> on_click) {
     auto& b = push_button(parent, name, "ui_button_small", "", anchor, offset, {size, size}, std::move(on_click));
     picture(b.object(), "icon", icon, {0.5f, 0.5f}, {0, 2}, {size * 0.56f, size * 0.56f});
-    // Close and back sit in corners, and the back key works them: the arrows reach them last.
-    b.focus_last = icon == "icon_close" || icon == "icon_back";
     return b;
+}
+
+engine::scene_object& graph_window(engine::scene_object& canvas, const std::string& name, engine::vec2 size,
+                                   const std::string& title) {
+    auto& s = screen(canvas, name, true);
+    s.add_component<engine::state_graph>(window_behaviour());
+    auto& w = s.add_child("window");
+    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, size);
+    frame(w, "ui_panel");
+    if (!title.empty()) label(w, "title", title, 44, {0.5f, 1}, {0, -50}, {size.x - 40, 60}, colours::title);
+    s.set_active(false);
+    return s;
+}
+
+void send_to(const engine::handle<engine::scene_object>& obj, const char* event) {
+    if (auto* o = obj.get())
+        if (auto* graph = o->get_component<engine::state_graph>()) graph->send(event);
+}
+
+engine::slider& slider_on(engine::scene_object& o, float knob_size) {
+    o.add_component<engine::ui_image>("ui_slider_track");
+    auto& s = o.add_component<engine::slider>();
+    auto& knob = o.add_child("knob");
+    auto& knob_rect = knob.add_component<engine::ui_rect>();
+    knob_rect.anchor_min = {0, 0.5f};
+    knob_rect.anchor_max = {0, 0.5f};
+    knob_rect.size_delta = {knob_size, knob_size};
+    knob.add_component<engine::ui_image>("ui_slider_knob");
+    s.set_handle(knob_rect);
+    return s;
 }
 
 engine::scrollbar& vertical_scrollbar(engine::scene_object& parent, const std::string& name, engine::ui_rect*& track) {

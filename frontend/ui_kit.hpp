@@ -47,6 +47,18 @@ engine::button& push_button(engine::scene_object& parent, const std::string& nam
 engine::button& icon_button(engine::scene_object& parent, const std::string& name, const std::string& icon,
                             engine::vec2 anchor, engine::vec2 offset, float size, std::function<void()> on_click);
 
+/// A window: a modal screen with a state graph that grows it in on "open" and shrinks it away
+/// on "close", and a panel of `size` in its middle (the child "window") with its title on top.
+/// Built closed.
+engine::scene_object& graph_window(engine::scene_object& canvas, const std::string& name, engine::vec2 size,
+                                   const std::string& title);
+/// Sends `event` to the state graph on `obj` (nothing when it has none or is gone).
+void send_to(const engine::handle<engine::scene_object>& obj, const char* event);
+
+/// A slider: the track on `o` (which the caller has placed) and a round knob of `knob` units
+/// that the value moves along it.
+engine::slider& slider_on(engine::scene_object& o, float knob);
+
 /// A vertical scrollbar (track and thumb) at the top; the caller places its rect. It starts at
 /// the top (value 1).
 engine::scrollbar& vertical_scrollbar(engine::scene_object& parent, const std::string& name, engine::ui_rect*& track);

@@ -40,6 +40,7 @@ struct hero {
     std::string_view attack_sound;  ///< the clip of its attack
     std::string_view line;  ///< under its name on the hero screen
     std::string_view moves, strikes, skill;  ///< beside the start button: how it moves, strikes, its skill
+    bool blinks = false;  ///< its skill is the blink, worked by the blink's key (shown beside the skill)
 };
 
 inline constexpr std::array<hero, 4> roster{{
@@ -54,7 +55,7 @@ inline constexpr std::array<hero, 4> roster{{
      "Runs fast", "Punches, and smashes falling blocks", "Skill: the floor spares him once"},
     {4, "MAGE", saved_keys::heroes[3], 1000, unlocked_by::gold, 1, 1, 1.4f, "player4", "player4_attack",
      "Glides and blinks",
-     "Runs steady and glides", "Fires strong orbs", "Skill: blinks ahead (K)"},
+     "Runs steady and glides", "Fires strong orbs", "Skill: blinks ahead", true},
 }};
 
 /// The hero of role 1..4; role 1's for any other number.

@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-dev
   nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
-  xvfb xauth
+  xvfb xauth xdotool x11-apps netpbm
 )
 
 missing=()

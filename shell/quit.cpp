@@ -17,6 +17,12 @@ void Quit::start() {
     t->colour = transparentColor;
 }
 
+void Quit::on_disable() {
+    startFadingTimep = 0;
+    fading = false;
+    if (engine::ui_text* t = Show.get()) t->colour = transparentColor;
+}
+
 void Quit::update() {
     engine::ui_text* t = Show.get();
     if (!t) return;

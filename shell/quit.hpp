@@ -19,6 +19,8 @@ public:
 
     void start() override;
     void update() override;
+    /// Hidden, the hint forgets a press: the next one only shows it again.
+    void on_disable() override;
 };
 
 }  // namespace game

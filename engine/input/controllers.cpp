@@ -74,7 +74,6 @@ bool input_devices::on_button(std::int32_t instance, int button, bool down) {
     c.held[std::size_t(*b)] = down;
     if (down) {
         target_.pad_press(*b);
-        if (*b == pad_button::back || *b == pad_button::b) target_.press_back();
     } else if (!any_holds(*b)) {
         target_.pad_release(*b);
     }

@@ -103,8 +103,9 @@ bool input_devices::handle_event(const void* sdl_event) {
 
 bool input_devices::on_key(std::int32_t keycode, int scancode, bool down, bool repeat) {
     if (repeat) return true;
-    const bool back = keycode == SDLK_ESCAPE || keycode == SDLK_AC_BACK || scancode == SDL_SCANCODE_AC_BACK;
-    if (down && back) target_.press_back();
+    // A phone's back button is the back key alone (Escape is one as the input takes it).
+    const bool phone_back = keycode == SDLK_AC_BACK || scancode == SDL_SCANCODE_AC_BACK;
+    if (down && phone_back) target_.press_back();
     const key k = key_from_sdl(keycode, scancode);
     if (k == key::none) return true;
     if (down) target_.press(k);

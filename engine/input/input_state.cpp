@@ -52,6 +52,7 @@ void input_state::press(key k) {
     const auto i = std::size_t(k);
     if (i == 0 || i >= key_count || held_[i]) return;
     down_[i] = held_[i] = true;
+    if (k == key::escape) back_ = true;  // Escape is the back key, whoever presses it
 }
 
 void input_state::release(key k) {
@@ -65,6 +66,7 @@ void input_state::pad_press(pad_button b) {
     const auto i = std::size_t(b);
     if (i >= pad_button_count || pad_held_[i]) return;
     pad_down_[i] = pad_held_[i] = true;
+    if (b == pad_button::back || b == pad_button::b) back_ = true;  // a controller's back keys
 }
 
 void input_state::pad_release(pad_button b) {

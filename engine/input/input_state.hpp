@@ -94,6 +94,8 @@ public:
     bool touch_seen() const { return touch_seen_; }
 
     // --- feeding (devices and replays) ---
+    // A press means the same whoever feeds it: Escape, and a controller's Back and B, are also
+    // the back key (press_back is the back key alone: a phone's back button).
     /// Clears the went-down/came-up flags and releases finished pointers; call before feeding a tick.
     void begin_tick();
     void press(key k);

@@ -69,9 +69,9 @@ void button::release_if_up(const input_state& in, bool reachable) {
     }
 }
 
-void button::process_keys(const input_state& in, bool reachable) {
+void button::process_keys(const input_state& in, bool reachable, bool settled) {
     release_if_up(in, reachable);
-    if (held() || !reachable || !interactable_) return;
+    if (held() || !reachable || !settled || !interactable_) return;
     holder h{};
     for (key k : keys_)
         if (h.what == holder::kind::none && in.key_down(k)) h = {holder::kind::key, int(k)};

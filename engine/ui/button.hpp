@@ -59,8 +59,9 @@ public:
     void press_as(const input_state& in, pad_button b);
 
     /// Bound keys and controller buttons for this tick (ui_system calls it). `reachable`: a
-    /// finger could press the button now.
-    void process_keys(const input_state& in, bool reachable);
+    /// finger could press the button now; `settled`: it stands still (not growing or fading),
+    /// which a new press needs too (a key held from before still comes up and clicks).
+    void process_keys(const input_state& in, bool reachable, bool settled = true);
 
     bool pointer_down(const ui_pointer& p) override;
     void pointer_up(const ui_pointer& p, bool over_self) override;

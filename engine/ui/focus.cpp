@@ -43,27 +43,56 @@ bool distance_along(const canvas_rect& from, const canvas_rect& to, vec2 d, floa
     return true;
 }
 
-// The nearest widget that way: the smallest gap ahead plus twice the gap sideways, the nearer
-// centre on a tie; widgets marked to come last only when no other lies that way.
-const focus_navigator::candidate* next_in(const std::vector<const focus_navigator::candidate*>& in_scope,
-                                          const focus_navigator::candidate& from, vec2 d) {
+// The nearest widget that way by the layout alone: those in line with `from` (overlapping it
+// across the direction) before the others, then the smallest gap ahead plus twice the gap
+// sideways, the nearer centre on a tie.
+const focus_navigator::candidate* nearest_in(const std::vector<const focus_navigator::candidate*>& in_scope,
+                                             const focus_navigator::candidate& from, vec2 d) {
     const focus_navigator::candidate* best = nullptr;
     float best_score = 0, best_centre = 0;
-    bool best_last = false;
+    bool best_in_line = false;
     for (const auto* c : in_scope) {
         const pointer_widget* w = c->widget.get();
         if (!w || w == from.widget.get()) continue;
         float ahead = 0, side = 0;
         if (!distance_along(from.area, c->area, d, ahead, side)) continue;
+        const bool in_line = side == 0;
         const float score = ahead + 2 * side;
         const vec2 delta = c->area.centre() - from.area.centre();
         const float centre = delta.x * delta.x + delta.y * delta.y;
-        const bool last = w->focus_last;
-        const bool better = !best || (best_last && !last) ||
-            (last == best_last && (score < best_score || (score == best_score && centre < best_centre)));
-        if (better) best = c, best_score = score, best_centre = centre, best_last = last;
+        const bool better = !best || (in_line && !best_in_line) ||
+            (in_line == best_in_line && (score < best_score || (score == best_score && centre < best_centre)));
+        if (better) best = c, best_score = score, best_centre = centre, best_in_line = in_line;
     }
     return best;
+}
+
+// The widget the focus goes to: of those that way whose own move back the other way would come
+// straight back here, the nearest; when none would, the nearest that way. So the arrows go both
+// ways between two buttons (Down and then Up return), and every button is reached.
+const focus_navigator::candidate* next_in(const std::vector<const focus_navigator::candidate*>& in_scope,
+                                          const focus_navigator::candidate& from, vec2 d) {
+    const focus_navigator::candidate* nearest = nearest_in(in_scope, from, d);
+    if (!nearest) return nullptr;
+    const focus_navigator::candidate* best = nullptr;
+    float best_score = 0, best_centre = 0;
+    bool best_in_line = false;
+    for (const auto* c : in_scope) {
+        const pointer_widget* w = c->widget.get();
+        if (!w || w == from.widget.get()) continue;
+        float ahead = 0, side = 0;
+        if (!distance_along(from.area, c->area, d, ahead, side)) continue;
+        const auto* back = nearest_in(in_scope, *c, {-d.x, -d.y});
+        if (!back || back->widget.get() != from.widget.get()) continue;
+        const bool in_line = side == 0;
+        const float score = ahead + 2 * side;
+        const vec2 delta = c->area.centre() - from.area.centre();
+        const float centre = delta.x * delta.x + delta.y * delta.y;
+        if (!best || (in_line && !best_in_line) ||
+            (in_line == best_in_line && (score < best_score || (score == best_score && centre < best_centre))))
+            best = c, best_score = score, best_centre = centre, best_in_line = in_line;
+    }
+    return best ? best : nearest;
 }
 
 }  // namespace

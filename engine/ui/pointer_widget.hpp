@@ -30,9 +30,6 @@ public:
         out = own.world();
         return true;
     }
-    /// The arrows move the focus here only when nothing else lies that way (a close or back
-    /// button in a corner, which the back key works anyway).
-    bool focus_last = false;
     /// This object and everything below it draw nothing and catch no pointer (a hidden joystick).
     virtual bool hides_subtree() const { return false; }
 };

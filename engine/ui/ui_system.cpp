@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene.hpp"
 #include "engine/ui/button.hpp"
@@ -93,6 +94,8 @@ bool ui_system::still_built(scene& s) {
 }
 
 void ui_system::rebuild(scene& s) {
+    // The first look at a scene has no past to compare with: what it shows stands.
+    first_look_ = built_scene_ != s.id();
     prepare(s);
     seen_.clear();
     seen_sort_orders_.clear();
@@ -103,13 +106,26 @@ void ui_system::rebuild(scene& s) {
         // Focus scopes are looked for up to the scene's root.
         for (scene_object* o = &c->object(); o; o = o->parent()) o->mark_ui_seen();
     }
+    std::swap(old_hits_, hits_);
     hits_.clear();
     buttons_.clear();
     joysticks_.clear();
     focusable_.clear();
     auto add_hit = [&](const canvas_rect& area, const ui_walk::context& ctx, pointer_widget* w) {
         if (area.empty()) return;
-        hits_.push_back({area, ctx.clip, ctx.clipped, w ? w->self_as<pointer_widget>() : handle<pointer_widget>{}});
+        hits_.push_back({area, ctx.clip, ctx.clipped, w ? w->self_as<pointer_widget>() : handle<pointer_widget>{},
+                         ctx.alpha, area, false});
+        hit& h = hits_.back();
+        // Where it stands is its area as its panel places it: a button's own press animation
+        // (it shrinks a little while held) does not move it.
+        if (w) {
+            const vec3 own = w->object().local_scale();
+            if (own.x > 0 && own.y > 0) {
+                const vec2 c = area.centre(), half{area.width() * 0.5f / own.x, area.height() * 0.5f / own.y};
+                h.place = {{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y + half.y}};
+            }
+        }
+        h.still = stood_still(h, hits_.size() - 1);
     };
     auto visit = [&](scene_object& obj, const ui_walk::context& ctx) {
         for (std::size_t i = 0; i < obj.component_count(); ++i) {
@@ -121,12 +137,16 @@ void ui_system::rebuild(scene& s) {
             else if (component_cast<pointer_widget>(&c)) seen_.push_back(read(c, kind::widget, ctx.frame));
             else if (component_cast<ui_image>(&c)) seen_.push_back(read(c, kind::image, ctx.frame));
             else if (component_cast<ui_text>(&c)) seen_.push_back(read(c, kind::text, ctx.frame));
-            if (auto* b = component_cast<button>(&c)) buttons_.push_back({b->self_as<button>(), ctx.reachable});
+            if (auto* b = component_cast<button>(&c)) buttons_.push_back({b->self_as<button>(), ctx.reachable, -1});
             if (auto* j = component_cast<virtual_joystick>(&c)) joysticks_.push_back(j->self_as<virtual_joystick>());
             if (!ctx.reachable) continue;
             if (auto* w = component_cast<pointer_widget>(&c)) {
                 canvas_rect area;
-                if (w->hit_area(ctx.frame, area)) add_hit(area, ctx, w);
+                if (w->hit_area(ctx.frame, area)) {
+                    add_hit(area, ctx, w);
+                    if (component_cast<button>(&c) && !area.empty())
+                        buttons_.back().hit_index = std::ptrdiff_t(hits_.size() - 1);
+                }
                 // What can be pressed or moved takes the focus (a bar that only shows a value not).
                 const auto* b = component_cast<button>(&c);
                 const auto* sl = component_cast<slider>(&c);
@@ -141,8 +161,12 @@ void ui_system::rebuild(scene& s) {
             }
         }
     };
+    modal_shown_ = false;
     for (canvas* c : canvases_) {
-        if (c->modal) focusable_.clear();  // what lies under it keeps no focus
+        if (c->modal && c->object().active_in_scene()) {
+            focusable_.clear();  // what lies under it keeps no focus
+            modal_shown_ = true;
+        }
         ui_walk::walk(c->object(), {}, true, ui_walk::purpose::input, visit);
     }
     dirty_ = false;
@@ -150,6 +174,20 @@ void ui_system::rebuild(scene& s) {
     built_epoch_ = s.ui_epoch();
     built_w_ = target_w_;
     built_h_ = target_h_;
+}
+
+bool ui_system::stood_still(const hit& h, std::size_t hint) const {
+    if (!h.widget || first_look_) return true;  // a graphic only swallows presses
+    auto same = [&](const hit& o) {
+        // A hair of rounding is no move.
+        auto near = [](vec2 a, vec2 b) { return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f; };
+        return o.widget.get() == h.widget.get() && o.still && o.alpha == h.alpha && near(o.place.min, h.place.min) &&
+            near(o.place.max, h.place.max);
+    };
+    if (hint < old_hits_.size() && old_hits_[hint].widget.get() == h.widget.get()) return same(old_hits_[hint]);
+    for (const hit& o : old_hits_)
+        if (o.widget.get() == h.widget.get()) return same(o);
+    return false;
 }
 
 const focus_scope* ui_system::scope_of(const scene_object& obj) {
@@ -171,6 +209,9 @@ pointer_widget* ui_system::widget_under(vec2 p) const {
 }
 
 void ui_system::process_input(scene& s, const input_state& in) {
+    // What stood unchanged through the last tick now stands still; a rebuild below tells what
+    // has moved since.
+    for (hit& h : hits_) h.still = true;
     // The lists are made again only when something they were made from has changed (a widget
     // event below always makes them again).
     if (dirty_ || !still_built(s)) rebuild(s);
@@ -195,7 +236,10 @@ void ui_system::process_input(scene& s, const input_state& in) {
             // A press of a pointer still captured means its release was never seen: end that first.
             if (auto cap = find_capture(p.id); cap != captures_.end()) finish(cap, up, true);
             if (dirty_) rebuild(s);
-            if (pointer_widget* w = widget_under(up.position)) {
+            // A press reaches only a widget that stood still as it came: one growing, shrinking
+            // or fading in or out takes none (the press is swallowed).
+            const hit* under = topmost(up.position);
+            if (pointer_widget* w = under && under->still ? widget_under(up.position) : nullptr) {
                 handle<pointer_widget> target = w->self_as<pointer_widget>();
                 dirty_ = true;
                 if (w->pointer_down(up)) captures_.push_back({p.id, std::move(target), up.position});
@@ -226,7 +270,11 @@ void ui_system::process_input(scene& s, const input_state& in) {
 
     if (dirty_) rebuild(s);
     for (const key_button& kb : buttons_)
-        if (button* b = kb.target.get(); b && b->is_active_and_enabled()) b->process_keys(in, kb.reachable);
+        if (button* b = kb.target.get(); b && b->is_active_and_enabled()) {
+            const bool still = kb.hit_index < 0 || (std::size_t(kb.hit_index) < hits_.size() &&
+                                                    hits_[std::size_t(kb.hit_index)].still);
+            b->process_keys(in, kb.reachable, still);
+        }
     if (dirty_) rebuild(s);
     focus_.process(in, focusable_);
     // The wheel scrolls the list under the mouse (or the one a scrollbar there moves).
@@ -244,13 +292,24 @@ void ui_system::process_input(scene& s, const input_state& in) {
             }
     }
     // The back key closes the topmost screen that closes on it, one level at a time.
-    if (in.back_free())
-        if (const focus_scope* top = focus_navigator::topmost(focusable_); top && top->on_back) {
+    if (in.back_free()) {
+        // A screen fading in or out takes the key and closes on nothing: it goes to no screen
+        // under it either.
+        const focus_scope* top = focus_navigator::topmost(focusable_);
+        bool top_shown = true;
+        for (const auto& c : focusable_)
+            if (c.scope == top && c.alpha < 0.99f) top_shown = false;
+        if (top && top->on_back && !top_shown) {
+            in.take_back();
+        } else if (top && top->on_back) {
             in.take_back();
             const auto close = top->on_back;  // the handler may rebuild the screens
             dirty_ = true;
             close();
+        } else if (modal_shown_) {
+            in.take_back();  // a modal layer (a video playing) takes it: nothing under it closes
         }
+    }
     for (const handle<virtual_joystick>& h : joysticks_)
         if (virtual_joystick* j = h.get(); j && j->is_active_and_enabled()) j->refresh(in);
 }

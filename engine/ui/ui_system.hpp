@@ -43,7 +43,10 @@ public:
     /// objects, disabled components, alpha-0, non-interactable or non-blocking groups and hidden
     /// joysticks are passed over), which captures the pointer until it comes up; then the bound
     /// keys of buttons, the focus, the back key (to the topmost focus scope's `on_back`, which
-    /// takes it), then the joysticks' axes. Widget events run inside this call. Call it
+    /// takes it; a modal canvas takes it when none of its scopes closes on it), then the
+    /// joysticks' axes. A press reaches a widget only once it has stood still for a tick (not
+    /// growing, shrinking, sliding or fading); a press on one in motion is swallowed, and its
+    /// bound keys wait too. Widget events run inside this call. Call it
     /// once per tick after the input is fed and before scene::tick, so handlers and update see
     /// this tick's input.
     void process_input(scene& s, const input_state& in = input());
@@ -71,6 +74,11 @@ private:
         canvas_rect clip;
         bool clipped;
         handle<pointer_widget> widget;  // empty: a graphic that swallows the press
+        float alpha = 1;  // the opacity it is drawn with
+        canvas_rect place{};  // its area without its own scale: a button pressing in stays put
+        /// It has stood still (the same place, size and opacity) since the last tick: a press
+        /// reaches it only then, never while its panel grows, shrinks, slides or fades.
+        bool still = false;
     };
     struct capture {
         int pointer;
@@ -80,6 +88,7 @@ private:
     struct key_button {
         handle<button> target;
         bool reachable;
+        std::ptrdiff_t hit_index = -1;  // its own hit area in hits_, if it has one
     };
 
     canvas_viewport viewport() const { return canvas_viewport::fit(target_w_, target_h_); }
@@ -96,12 +105,18 @@ private:
     int pointer_w_ = 0, pointer_h_ = 0;
     std::vector<canvas*> canvases_;
     std::vector<hit> hits_;
+    std::vector<hit> old_hits_;  // the last build's, to tell what stood still through a rebuild
+    /// Whether a hit stood still: the same widget, area and opacity in the last build, and
+    /// still there.
+    bool stood_still(const hit& h, std::size_t hint) const;
     std::vector<key_button> buttons_;
     std::vector<handle<virtual_joystick>> joysticks_;
     std::vector<capture> captures_;
     std::vector<focus_navigator::candidate> focusable_;
     focus_navigator focus_;
     bool dirty_ = true;
+    bool modal_shown_ = false;
+    bool first_look_ = false;  // the build under way is the first of this scene  // a modal canvas is up: the back key goes no further
 
     // What the last rebuild read, to tell whether the next one would come out the same: the
     // scene's UI changes (scene::ui_epoch) cover the trees' shape, activity, components and

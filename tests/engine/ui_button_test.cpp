@@ -185,6 +185,7 @@ TEST_F(UiInput, OnlyTheTopmostTargetUnderThePointerGetsThePress) {
         upper_panel.add_component<ui_image>().raycast_target = false;
         button& upper = make_button("upper", {200, 200}, {200, 200}, &upper_panel);
         c.arrange(upper_panel, upper);
+        idle();  // the panels stand a tick before the press
         events.clear();
         tick([&](input_state& in) { in.pointer_down(0, px({210, 210})); });
         up(0, {600, 600});

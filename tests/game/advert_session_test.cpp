@@ -2,6 +2,8 @@
 // twice, from an input script through the application, as it would go on a phone.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_text.hpp"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -89,7 +91,8 @@ TEST(AdvertStandIn, UnlocksRoleThreeAndRevivesTwiceKeepingTheScore) {
 }  // namespace
 
 // In a window the stand-in shows a card in place of each video it will answer: up at the call,
-// its bar filling, gone when the answer goes to the game. A refused video shows none.
+// its bar filling, gone when the answer goes to the game. A refused video shows a card that
+// says so, for as long, and answers nothing.
 TEST(AdvertStandIn, WindowedRunsShowACardWhileTheVideoPlays) {
     engine::scene s;
     engine::set_host_inbox(&s.host());
@@ -99,10 +102,13 @@ TEST(AdvertStandIn, WindowedRunsShowACardWhileTheVideoPlays) {
         standin.call("reviveRole", {});
         s.tick();
         const bool granted = m == app::advert_standin::mode::grant;
-        EXPECT_EQ(s.find("advert_card") != nullptr, granted);
+        ASSERT_NE(s.find("advert_card"), nullptr);
+        const auto* reward = s.find("advert_card")->find_child("panel/reward");
+        ASSERT_NE(reward, nullptr);
+        EXPECT_EQ(reward->get_component<engine::ui_text>()->text.find("no reward") != std::string::npos, !granted);
         for (int t = 1; t < app::advert_standin::answer_ticks; ++t) standin.advance();
         s.tick();
-        EXPECT_EQ(s.find("advert_card") != nullptr, granted) << "still playing";
+        EXPECT_NE(s.find("advert_card"), nullptr) << "still playing";
         EXPECT_EQ(s.host().pending(), 0u);
         standin.advance();
         EXPECT_EQ(s.host().pending(), granted ? 1u : 0u);

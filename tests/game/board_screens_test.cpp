@@ -125,6 +125,7 @@ TEST_F(BoardScreens, WatchOnARowDownloadsItsRunAndPlaysItBack) {
     // The board's answer comes from another thread: ticks run until it is shown.
     ASSERT_TRUE(until([&] { return shown("leaderboard/window/row0/watch"); }, 100000));
     EXPECT_EQ(text("leaderboard/window/row0/cell0"), "#1");
+    ticks(30);  // the screen done opening: it takes presses
     ASSERT_TRUE(tap("leaderboard/window/row0/watch"));
     ASSERT_TRUE(until([&] { return game::records().replaying(); }, 100000));
     EXPECT_EQ(game::records().replayed().score, 300);

@@ -100,6 +100,8 @@ TEST_F(Celebrations, AnUnlockVideoShowsItsWaitAndThenCelebratesTheHero) {
     EXPECT_EQ(sounds("unlock"), 1);
     EXPECT_EQ(widget("selectrole/unlock_feel/welcome/title")->get_component<engine::ui_text>()->text,
               "THE NINJA JOINS YOU!");
+    EXPECT_EQ(widget("selectrole/unlock_feel/welcome/sub")->get_component<engine::ui_text>()->text,
+              "The ninja is yours to play!");
     seconds(0.5);
     EXPECT_GT(alpha("welcome"), 0.9f);
     seconds(game::unlock_feel::celebrate_seconds);
@@ -133,6 +135,7 @@ TEST_F(Celebrations, FocusMovesAndThePauseMakeASound) {
     s.clear();
     engine::messenger::clear();
     start_match(1);
+    seconds(1);  // the HUD fades in: a pause is taken once the match stands
     front().button_game_pause();
     ticks(2);
     EXPECT_EQ(sounds("pause_on"), 1);
@@ -141,8 +144,10 @@ TEST_F(Celebrations, FocusMovesAndThePauseMakeASound) {
     EXPECT_EQ(sounds("pause_off"), 1);
 }
 
-TEST_F(Celebrations, TheHeroScreenTellsEachHeroApartAsItIsTouched) {
-    open();
+// The rows beside START tell of the hero START plays: a locked card pressed, focused or bought
+// leaves them on the chosen one; choosing another moves them.
+TEST_F(Celebrations, TheHeroScreenDescribesTheHeroStartPlays) {
+    open(2000);
     ASSERT_TRUE(tap("start/buttons/play"));
     ASSERT_TRUE(settle());
     auto row = [&](const char* name) {
@@ -150,16 +155,26 @@ TEST_F(Celebrations, TheHeroScreenTellsEachHeroApartAsItIsTouched) {
     };
     ticks(1);
     EXPECT_EQ(row("name"), "KNIGHT") << "the chosen hero first";
-    const char* names[] = {"KNIGHT", "NINJA", "MONK", "MAGE"};
-    for (int role = 4; role >= 1; --role) {
-        SCOPED_TRACE(role);
+    for (int role : {2, 3}) {  // locked: a video is offered, nothing is chosen
         const std::string n = std::to_string(role);
-        ASSERT_TRUE(tap("selectrole/slot" + n + "/Mask" + n));  // locked ones too
-        const auto& line = game::hero_of(role);
-        EXPECT_EQ(row("name"), names[role - 1]);
-        EXPECT_EQ(row("row0"), line.moves);
-        EXPECT_EQ(row("row1"), line.strikes);
-        EXPECT_EQ(row("row2"), line.skill);
-        ticks(90);  // the "not enough gold" message goes
+        ASSERT_TRUE(tap("selectrole/slot" + n + "/Mask" + n));
+        EXPECT_EQ(row("name"), "KNIGHT") << role;
+        ticks(12);
+        ASSERT_TRUE(tap("selectrole/prompt_box/window/no"));
+        ticks(12);
     }
+    key(engine::key::right);  // the focus on a card tells nothing of it either
+    key(engine::key::right);
+    EXPECT_EQ(row("name"), "KNIGHT");
+    ASSERT_TRUE(tap("selectrole/slot4/Mask4"));  // the mage bought with gold: still not chosen
+    ticks(12);
+    ASSERT_TRUE(tap("selectrole/prompt_box/window/yes"));
+    ticks(12);
+    ASSERT_EQ(engine::settings().get_int("player3", 0), 1);
+    EXPECT_EQ(row("name"), "KNIGHT");
+    ASSERT_TRUE(tap("selectrole/slot4/Mask4"));  // chosen now
+    ticks(1);
+    EXPECT_EQ(row("name"), "MAGE");
+    EXPECT_EQ(row("row0"), game::hero_of(4).moves);
+    EXPECT_EQ(row("row2"), game::hero_of(4).skill);
 }

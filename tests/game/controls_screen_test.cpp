@@ -73,7 +73,7 @@ protected:
     void stand_in_match() {
         start_on_board("RRRRRRRRRRRR\n", 1, 1);
         s.find("player")->set_position({column_x(5), game::playfield::floor_row_y + 0.5f + 0.56f, 0});
-        ticks(40);
+        ticks(61);  // the HUD has faded in: the match stands and takes a pause
     }
     /// Pressing `k` (the jump goes off as it comes up) lifts the hero off the block.
     bool jumps_with(key k) {
@@ -262,6 +262,38 @@ TEST_F(ControlsScreen, DamagedControlsFileGivesTheDefaultsAndKeepsTheProgress) {
         game::controls().open(save.path.string());
         EXPECT_FALSE(log.contains("damaged"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The key that chose an action (Enter on its focused key button, down and up within one frame)
+// is not taken as the answer; a phone's back button, or any back key, cancels the prompt.
+TEST_F(ControlsScreen, TheKeyThatChoseTheActionIsNoAnswerAndBackCancels) {
+    open_controls();
+    const std::string before = shown("jump", "key");
+    ASSERT_TRUE(tap("controls/window/jump/key"));
+    ASSERT_TRUE(widget("controls/capture")->active_in_scene());
+    press(key::escape);  // back to the row, by the key a player presses
+    ASSERT_FALSE(widget("controls/capture")->active_in_scene());
+
+    // Enter on the focused key button: pressed and let go within the one frame.
+    press(key::down);  // the focus shows, on the row it came back to
+    engine::input().press(key::enter);
+    engine::input().release(key::enter);
+    ticks(1);
+    ASSERT_TRUE(widget("controls/capture")->active_in_scene()) << "Enter chose the jump's key button";
+    ticks(2);
+    EXPECT_EQ(shown("jump", "key"), before) << "Enter was not bound";
+    EXPECT_TRUE(widget("controls/capture")->active_in_scene()) << "still listening";
+
+    engine::input().press_back();  // a phone's back button
+    ticks(1);
+    EXPECT_FALSE(widget("controls/capture")->active_in_scene());
+    EXPECT_EQ(shown("jump", "key"), before);
+    EXPECT_TRUE(widget("controls")->active_in_scene()) << "one level: the prompt, not the screen";
+    EXPECT_EQ(widget("quit_hint")->get_component<engine::ui_text>()->colour.a, 0);
 }
 
 }  // namespace

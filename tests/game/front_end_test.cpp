@@ -334,21 +334,20 @@ TEST_F(GameOver, TheHealthBarListensOnceHoweverManyMatchesArePlayed) {
     EXPECT_EQ(listening(), once) << "in the next match";
 }
 
-TEST_F(GameOver, ASecondDeathWhileThePanelStaysKeepsTheRunningOffer) {
+// A revive that nobody asked for (the panel still grows: CONTINUE could not be pressed yet)
+// is ignored, and the offer runs on; one asked for on the standing panel is granted.
+TEST_F(GameOver, ARevivesComesOnlyToAStandingPanel) {
     die();
     ticks(121);  // the panel has just begun to grow: it cannot close yet
     ASSERT_TRUE(shown("gameover"));
     ASSERT_FALSE(front()._gameover_fsm->get_bool("can_close"));
     host_says("SetReviveRole");
-    ASSERT_TRUE(player() && player()->is_live);
-    EXPECT_TRUE(shown("gameover")) << "its close was refused";
+    EXPECT_EQ(screen(), "offer");
+    EXPECT_TRUE(log.contains("revive ignored"));
     seconds(1.5);
-    const int left = front().ADTimer;
-    ASSERT_LT(left, 5);
-    die();
-    seconds(2.2);
-    EXPECT_LE(front().ADTimer, left) << "the count-down was not started again";
-    EXPECT_TRUE(shown("gameover"));
+    EXPECT_LT(front().ADTimer, 5) << "the offer runs on";
+    host_says("SetReviveRole");
+    EXPECT_EQ(screen(), "playing");
 }
 
 }  // namespace

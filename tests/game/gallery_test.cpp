@@ -226,6 +226,7 @@ TEST_F(GalleryTurning, TitleBarButtonsTurnPages) {
         auto* o = sc->find(name);
         ASSERT_NE(o, nullptr) << name;
         const engine::vec2 at = ui.pixel_centre(*o);
+        engine::step_tick(*sc, ui);  // a page just made stands a tick before it takes a press
         engine::input().pointer_down(-1, at);
         engine::step_tick(*sc, ui);
         engine::input().pointer_up(-1, at);

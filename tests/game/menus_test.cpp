@@ -4,6 +4,11 @@
 // the UI.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "records/records.hpp"
+#include "records/run_recording.hpp"
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -226,7 +231,41 @@ TEST_F(Menus, TheArrowsMoveToTheNearestButtonThatWay) {
     key(engine::key::left);
     ASSERT_EQ(focused(), widget("selectrole/slot1/Mask1"));
     key(engine::key::down);
-    EXPECT_EQ(focused(), widget("selectrole/start")) << "not the back arrow in the corner";
+    EXPECT_EQ(focused(), widget("selectrole/back")) << "the back arrow below the first card";
+    key(engine::key::right);
+    EXPECT_EQ(focused(), widget("selectrole/start"));
+    key(engine::key::left);
+    EXPECT_EQ(focused(), widget("selectrole/back")) << "and back: the arrows go both ways";
+    key(engine::key::up);
+    EXPECT_EQ(focused(), widget("selectrole/slot1/Mask1"));
+}
+
+// Every button of a screen is reached, and the arrows come back the way they went: Down from
+// the top right's WATCH BEST RUN reaches PLAY (Up from PLAY reaches it), Down from the sound
+// settings' close button reaches SOUND: ON right under it.
+TEST_F(Menus, TheArrowsComeBackTheWayTheyWent) {
+    game::run_recording kept;  // a best run kept, so WATCH BEST RUN shows
+    kept.score = 50;
+    kept.ticks = 600;
+    std::ofstream(save.path / "best_run.txt") << kept.serialize();
+    game::records().open(save.path.string());
+    open(10);
+    ASSERT_TRUE(shown("start/buttons/watch"));
+    key(engine::key::down);
+    ASSERT_EQ(focused(), widget("start/buttons/play"));
+    key(engine::key::up);
+    ASSERT_EQ(focused(), widget("start/buttons/watch"));
+    key(engine::key::down);
+    EXPECT_EQ(focused(), widget("start/buttons/leaderboard")) << "the button below it, not QUIT";
+
+    ASSERT_TRUE(tap("start/buttons/settings"));
+    seconds(0.5);
+    key(engine::key::down);
+    ASSERT_EQ(focused(), widget("settings/window/close"));
+    key(engine::key::down);
+    EXPECT_EQ(focused(), widget("settings/window/mute")) << "SOUND: ON is next below";
+    key(engine::key::up);
+    EXPECT_EQ(focused(), widget("settings/window/close"));
 }
 
 // A piece of the focus frame: the only UI items in its own colour.

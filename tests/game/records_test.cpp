@@ -249,6 +249,47 @@ TEST(BestRun, AfterWatchingTheStartScreenWorksWithTheHeroChosenBefore) {
     EXPECT_EQ(end["player"]["role"], 1);
 }
 
+// A replay left at an awkward moment comes back to a start screen that works: a key in its
+// first half second (the start screen still fading out), or just after its hero's death (the
+// game-over wait due). Its touch controls go with it, and the revive bar's flag stays set.
+TEST(BestRun, LeftAtAnyMomentItComesBackToAWorkingStartScreen) {
+    app_run a;
+    const game::run_recording best = a.best_match();
+    const std::uint64_t death = 61 + best.ticks;  // the tap on tick 60 starts the replay's match
+    const auto unlocked = a.dump("match")["front_end"]["unlocked"];
+    {
+        std::ofstream(a.dir.path / "dying.txt") << "60 tap 1090 98\n";
+        app::options o;
+        o.replay = (a.dir.path / "dying.txt").string();
+        o.ticks = death + 30;
+        EXPECT_EQ(a.run(o, "dying"), 0);
+        EXPECT_EQ(a.dump("dying")["front_end"]["screen"], "dying") << "the moment the case below leaves at";
+    }
+    struct leave_case {
+        const char* name;
+        std::uint64_t key_at;
+    };
+    const leave_case cases[] = {{"in its first half second", 75}, {"just after the death", death + 30}};
+    for (const leave_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t play_at = c.key_at + 240;  // PLAY, once the start screen is back
+        std::ofstream(a.dir.path / "leave.txt") << "60 tap 1090 98\n"
+                                                << c.key_at << " key x press\n"
+                                                << c.key_at + 1 << " key x release\n"
+                                                << play_at << " tap 640 400\n";
+        app::options o;
+        o.replay = (a.dir.path / "leave.txt").string();
+        o.ticks = play_at + 180;
+        EXPECT_EQ(a.run(o, "leave"), 0);
+        const auto end = a.dump("leave");
+        EXPECT_EQ(end["front_end"]["screen"], "roles") << "PLAY worked on the start screen";
+        EXPECT_EQ(end["front_end"]["game_over_panel"], false);
+        EXPECT_EQ(end["front_end"]["touch_controls"], 0);
+        EXPECT_EQ(end["front_end"]["isStart"], true);
+        EXPECT_EQ(end["front_end"]["unlocked"], unlocked) << "the hero screen shows the progress";
+    }
+}
+
 // A run revived after a video is kept whole: its recording carries the host's answer, which the
 // replay gives again at the same tick without asking for a video.
 TEST(BestRun, ARevivedRunReplaysThroughItsRevive) {

@@ -82,6 +82,31 @@ TEST(InputScript, PlayerPressesAndReleasesOnTheirTicks) {
     EXPECT_TRUE(player.finished());
 }
 
+// A script's key means what the key means on a keyboard: Escape is the back key too, and a
+// controller's B and Back are as well; `back` alone is a phone's back button (no key).
+TEST(InputScript, EscapeIsTheBackKeyAsOnAKeyboard) {
+    std::string error;
+    auto lines = app::parse_script("1 key escape press\n2 key escape release\n3 back\n4 key x press\n", error);
+    ASSERT_TRUE(lines) << error;
+    app::script_player player(*lines);
+    engine::ui_system ui;
+    engine::input_state in;
+    const struct {
+        std::uint64_t tick;
+        bool back, escape;
+    } expected[] = {{1, true, true}, {2, false, false}, {3, true, false}, {4, false, false}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.tick);
+        in.begin_tick();
+        player.apply(e.tick, in, ui);
+        EXPECT_EQ(in.back_pressed(), e.back);
+        EXPECT_EQ(in.key_down(engine::key::escape), e.escape);
+    }
+    in.begin_tick();
+    in.pad_press(engine::pad_button::b);
+    EXPECT_TRUE(in.back_pressed()) << "a controller's B, as the devices feed it";
+}
+
 TEST(InputScript, PointerLinesReadTheirIdStepAndPlace) {
     struct good_case {
         const char* text;  // the last line is checked
@@ -324,9 +349,9 @@ TEST(Replay, AMatchScriptPlaysTheSameMatchFromTheMenusAsFromQuickPlay) {
     quick.dump_state = (dir.path / "quick.json").string();
     ASSERT_EQ(app::run(quick), 0);
 
-    // PLAY, then START with the knight on tick 150, where the match starts; the board goes to
-    // the match the menus start.
-    std::ofstream(dir.path / "menus.txt") << "30 tap 640 400\n150 tap 640 630\n";
+    // PLAY once the start screen's buttons have faded in, then START with the knight on tick
+    // 150, where the match starts; the board goes to the match the menus start.
+    std::ofstream(dir.path / "menus.txt") << "60 tap 640 400\n150 tap 640 630\n";
     app::options menus = quick;
     menus.quick_play = 0;
     menus.replay = (dir.path / "menus.txt").string();
