@@ -120,6 +120,7 @@ void leaderboard_client::open(const std::string& dir, bool read_only) {
     run_error_.clear();
     wait_ = std::chrono::seconds{0};
     next_try_ = {};
+    address_.clear();
     dir_ = dir;
     read_only_ = read_only;
     if (dir_.empty()) return;
@@ -140,7 +141,7 @@ void leaderboard_client::open(const std::string& dir, bool read_only) {
             else if (key == "secret" && hex_of(value, 64)) secret_ = value;
             else if (key == "name" && checked_name(value, error) == value) name_ = value;
             else if (key == "entry" && safe_id(value) && my_entries_.size() < entries_kept) my_entries_.push_back(value);
-            else if (key == "server" && engine::net::valid_url(value) && address_.empty()) address_ = value;
+            else if (key == "server" && engine::net::valid_url(value)) address_ = value;
         }
         if (player_.empty() != secret_.empty()) {
             engine::log::warn("leaderboard: ", path(player_file), " is damaged; a new player is made at the next submission");
@@ -191,7 +192,7 @@ void leaderboard_client::set_address(std::string url) {
         url.clear();
     }
     address_ = url;
-    if (!player_.empty()) save_player();  // the address is kept for the next runs
+    save_player();  // the address is kept for the next runs
     retry_now();
 }
 
@@ -203,7 +204,7 @@ void leaderboard_client::make_player() {
 
 void leaderboard_client::save_player() {
     if (dir_.empty() || read_only_) return;
-    std::string text = "player " + player_ + "\nsecret " + secret_ + "\n";
+    std::string text = player_.empty() ? std::string() : "player " + player_ + "\nsecret " + secret_ + "\n";
     if (!name_.empty()) text += "name " + name_ + "\n";
     if (!address_.empty()) text += "server " + address_ + "\n";
     for (const auto& e : my_entries_) text += "entry " + e + "\n";

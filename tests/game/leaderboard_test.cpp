@@ -92,10 +92,11 @@ TEST(Leaderboard, ARunIsOnDiskBeforeItIsSentAndIsSentOnce) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     for (const auto& line : log.lines()) EXPECT_EQ(line.find(p.secret), std::string::npos) << line;
 
-    // Started again, the queue is empty and nothing goes twice; the player is the same one.
+    // Started again, the queue is empty and nothing goes twice; the player is the same one, and
+    // the board's address is kept.
     leaderboard_client again;
     again.open(dir.path.string());
-    again.set_address(board.url());
+    EXPECT_EQ(again.address(), board.url());
     EXPECT_EQ(again.queued(), 0u);
     EXPECT_EQ(again.player_id(), p.player);
     again.pump();
