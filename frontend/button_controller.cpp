@@ -40,7 +40,7 @@ void button_controller::build(engine::scene_object& canvas, engine::scene_object
     over.build(canvas, progress);
     home.build_windows(canvas);  // over everything else
     how_to.build(canvas, hud);
-    daily.build(*home._start->find_child("buttons"), *heroes._selectrole);
+    daily.build(*home._start->find_child("buttons"), *heroes._selectrole, hud);
     leaderboard.build(canvas, *home._start->find_child("buttons"));
     sound.build(canvas);
     sound.add_openers(*home._start->find_child("buttons"), *match._window_return->find_child("window"));

@@ -34,6 +34,14 @@ public:
                 if (t->text != want) t->set_text(want);
             }
         }
+        if (auto* mark = screen->_match_mark.get()) {
+            const auto day = records().match_daily();
+            if (mark->active_self() != day.has_value()) mark->set_active(day.has_value());
+            if (auto* t = mark->get_component<engine::ui_text>(); day && t) {
+                const std::string want = "DAILY " + day->text();
+                if (t->text != want) t->set_text(want);
+            }
+        }
     }
 };
 
@@ -43,7 +51,7 @@ std::string daily_screen::best_line(int score) {
     return score > 0 ? "TODAY " + std::to_string(score) : "NOT PLAYED TODAY";
 }
 
-void daily_screen::build(engine::scene_object& start_buttons, engine::scene_object& heroes) {
+void daily_screen::build(engine::scene_object& start_buttons, engine::scene_object& heroes, engine::scene_object& hud) {
     button_controller& c = c_;
     auto& daily = push_button(start_buttons, "daily", "ui_button", "DAILY", {0.5f, 0.5f}, {-330, -40}, {240, 120},
                               calls(c, &button_controller::start_daily), 40);
@@ -55,7 +63,12 @@ void daily_screen::build(engine::scene_object& start_buttons, engine::scene_obje
     auto& mark = label(heroes, "daily", "", 30, {0.5f, 1}, {0, -126}, {900, 40}, colours::gold);
     mark.object().set_active(false);
     _hero_mark = mark.object().self();
-    start_buttons.add_component<daily_view>().owner = c.self_as<button_controller>();
+    // Under the score, while a daily is played.
+    auto& in_match = label(hud, "daily", "", 22, {0.5f, 1}, {0, -96}, {400, 30}, colours::gold);
+    in_match.object().set_active(false);
+    _match_mark = in_match.object().self();
+    // On the canvas, which always runs: the marks follow the match and the menus alike.
+    if (auto* canvas = c._canvas.get()) canvas->add_component<daily_view>().owner = c.self_as<button_controller>();
 }
 
 void daily_screen::open(const daily_date& date) {

@@ -25,9 +25,11 @@ public:
     object_ref _daily;  // the start screen's button
     engine::handle<engine::ui_text> _daily_best;  // today's best, under its name
     object_ref _hero_mark;  // the day, on the hero screen
+    object_ref _match_mark;  // the day, on the HUD of a daily's match
 
-    /// DAILY on the start screen and the day's mark on the hero screen (both built before).
-    void build(engine::scene_object& start_buttons, engine::scene_object& heroes);
+    /// DAILY on the start screen and the day's marks on the hero screen and the HUD (all built
+    /// before).
+    void build(engine::scene_object& start_buttons, engine::scene_object& heroes, engine::scene_object& hud);
     /// DAILY pressed: the hero screen, for today's match (or `date`'s).
     void open(const daily_date& date);
     /// The text under DAILY for a best daily of `score` today (0: not played yet).

@@ -23,6 +23,10 @@ constexpr engine::color mine_colour{1, 0.85f, 0.25f, 1};
 constexpr engine::color refusal_colour{1, 0.55f, 0.45f, 1};
 constexpr float row_h = 36;
 
+// `head` then `tail` (a function rather than `+` on a literal: g++ 12 warns falsely of the
+// copy that operator makes).
+std::string joined(std::string head, const std::string& tail) { return head.append(tail); }
+
 void set(const engine::handle<engine::ui_text>& h, const std::string& text, engine::color c = colours::text) {
     if (auto* t = h.get()) {
         if (t->text != text) t->set_text(text);
@@ -93,7 +97,7 @@ public:
             if (!used) continue;
             const board_entry& e = shown[i];
             const engine::color colour = e.mine ? mine_colour : colours::text;
-            set(r.cells[0], "#" + std::to_string(e.rank), colour);
+            set(r.cells[0], joined("#", std::to_string(e.rank)), colour);
             set(r.cells[1], shown_name(e.name) + (e.mine ? "  (YOU)" : ""), colour);
             set(r.cells[2], e.hero ? std::string(hero_of(e.hero).name) : "", colour);
             set(r.cells[3], std::to_string(e.score), colour);
@@ -114,7 +118,7 @@ public:
         }
         if (watching) line = "Downloading the run...";
         set(status, line, colour);
-        set(name, "NAME: " + shown_name(board.name_sent()));
+        set(name, joined("NAME: ", shown_name(board.name_sent())));
         const std::size_t waiting = board.queued();
         set(queue, waiting ? std::to_string(waiting) + (waiting == 1 ? " run waits" : " runs wait") + " to be sent" : "",
             colours::dim_text);
@@ -236,20 +240,20 @@ void leaderboard_screen::build(engine::scene_object& canvas, engine::scene_objec
     const std::array<board_kind, 3> kinds = {board_kind::today, board_kind::yesterday, board_kind::all_time};
     engine::button* first = nullptr;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        auto& tab = push_button(w, "tab" + std::to_string(i), "ui_button", "", {0.5f, 1}, {-300 + float(i) * 300, -118},
+        auto& tab = push_button(w, joined("tab", std::to_string(i)), "ui_button", "", {0.5f, 1}, {-300 + float(i) * 300, -118},
                                 {260, 60}, [&c, k = kinds[i]] { c.leaderboard.show(k); }, 26);
         view.tabs[i] = handle_of(&label(tab.object(), "label", "", 26, {0.5f, 0.5f}, {0, 4}, {244, 60}));
         if (!first) first = &tab;
     }
     view.status = handle_of(&label(w, "status", "", 26, {0.5f, 0.5f}, {0, 0}, {1000, 40}, colours::dim_text));
     for (int i = 0; i < rows_shown; ++i) {
-        auto& r = w.add_child("row" + std::to_string(i));
+        auto& r = w.add_child(joined("row", std::to_string(i)));
         r.add_component<engine::ui_rect>().place({0.5f, 1}, {0, -178 - float(i) * row_h}, {1020, row_h});
         board_view::row row;
         row.obj = r.self();
         const std::array<std::pair<float, float>, 4> cells = {{{-460, 110}, {-160, 460}, {150, 160}, {310, 160}}};
         for (std::size_t k = 0; k < cells.size(); ++k)
-            row.cells[k] = handle_of(&label(r, "cell" + std::to_string(k), "", 24, {0.5f, 0.5f},
+            row.cells[k] = handle_of(&label(r, joined("cell", std::to_string(k)), "", 24, {0.5f, 0.5f},
                                             {cells[k].first, 0}, {cells[k].second, row_h}, colours::text,
                                             k == 1 ? -1 : k == 3 ? 1 : 0));
         auto& watch = push_button(r, "watch", "ui_button_small", "WATCH", {0.5f, 0.5f}, {440, 0}, {120, 32},

@@ -73,6 +73,11 @@ public:
     /// The player's best daily of `date` (read from the save folder the first time it is asked
     /// for); nothing if that day has not been played here.
     const std::optional<run_recording>& daily_best(const daily_date& date);
+    /// The day of the match being played, if it is a daily challenge (a replayed one included).
+    std::optional<daily_date> match_daily() const {
+        if (replaying()) return replayed_.daily;
+        return in_match_ ? current_.daily : std::nullopt;
+    }
     /// The file that keeps the best daily of `date`.
     static std::string daily_file_name(const daily_date& date);
     /// How many days' best dailies the save folder keeps (the oldest go once there are more).

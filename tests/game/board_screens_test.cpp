@@ -50,6 +50,19 @@ TEST_F(BoardScreens, DailyLeadsToTheHeroScreenMarkedWithTheDayAndLeavingItForget
     ticks(1);
     EXPECT_FALSE(shown("selectrole/daily")) << "PLAY leads to an ordinary match";
     EXPECT_FALSE(front().daily.pending);
+    to_match();
+    ticks(1);
+    EXPECT_FALSE(shown("HUD/daily"));
+}
+
+TEST_F(BoardScreens, ADailysMatchIsMarkedWithItsDay) {
+    open();
+    ASSERT_TRUE(tap("start/buttons/daily"));
+    ASSERT_TRUE(settle());
+    to_match();
+    ticks(1);
+    EXPECT_TRUE(shown("HUD/daily"));
+    EXPECT_EQ(text("HUD/daily"), "DAILY " + game::daily_date::today().text());
 }
 
 TEST_F(BoardScreens, WithoutAServerTheBoardsSaySoAndBackClosesThem) {
