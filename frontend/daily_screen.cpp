@@ -56,8 +56,8 @@ void daily_screen::build(engine::scene_object& start_buttons, engine::scene_obje
     auto& daily = push_button(start_buttons, "daily", "ui_button", "DAILY", {0.5f, 0.5f}, {-330, -40}, {240, 120},
                               calls(c, &button_controller::start_daily), 40);
     daily.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.y += 16;
-    _daily_best = handle_of(&label(daily.object(), "best", best_line(0), 20, {0.5f, 0.5f}, {0, -30}, {220, 30},
-                                   colours::gold));
+    _daily_best =
+        handle_of(&label(daily.object(), "best", best_line(0), 20, {0.5f, 0.5f}, {0, -30}, {220, 30}, colours::gold));
     _daily = daily.object().self();
 
     auto& mark = label(heroes, "daily", "", 30, {0.5f, 1}, {0, -126}, {900, 40}, colours::gold);
@@ -71,8 +71,6 @@ void daily_screen::build(engine::scene_object& start_buttons, engine::scene_obje
     if (auto* canvas = c._canvas.get()) canvas->add_component<daily_view>().owner = c.self_as<button_controller>();
 }
 
-void daily_screen::open(const daily_date& date) {
-    pending = date;
-}
+void daily_screen::open(const daily_date& date) { pending = date; }
 
 }  // namespace game

@@ -120,7 +120,8 @@ public:
         set(status, line, colour);
         set(name, joined("NAME: ", shown_name(board.name_sent())));
         const std::size_t waiting = board.queued();
-        set(queue, waiting ? std::to_string(waiting) + (waiting == 1 ? " run waits" : " runs wait") + " to be sent" : "",
+        set(queue,
+            waiting ? std::to_string(waiting) + (waiting == 1 ? " run waits" : " runs wait") + " to be sent" : "",
             colours::dim_text);
     }
 };
@@ -177,8 +178,8 @@ void build_name_window(engine::scene_object& canvas, button_controller& c, leade
     frame(field_box, "ui_panel").raycast_target = false;
     view.field = handle_of(&label(field_box, "text", "_", 36, {0.5f, 0.5f}, {0, 2}, {500, 56}));
     view.error = handle_of(&label(w, "error", "", 22, {0.5f, 1}, {0, -170}, {900, 30}, refusal_colour));
-    label(w, "hint", "type it, or pick the letters (16 at most: letters, digits, spaces, - _ . ' !)", 18,
-          {0.5f, 1}, {0, -196}, {900, 26}, colours::dim_text);
+    label(w, "hint", "type it, or pick the letters (16 at most: letters, digits, spaces, - _ . ' !)", 18, {0.5f, 1},
+          {0, -196}, {900, 26}, colours::dim_text);
 
     // The letter grid: every key types what it shows (letters in the case chosen).
     const std::array<std::string_view, 4> lines = {"ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZ-_.!", "0123456789"};
@@ -188,26 +189,45 @@ void build_name_window(engine::scene_object& canvas, button_controller& c, leade
         for (std::size_t col = 0; col < lines[row].size(); ++col) {
             const char ch = lines[row][col];
             const engine::vec2 at{-405 + float(col) * 90, -250 - float(row) * 68};
-            auto& key = push_button(w, std::string("key_") + ch, "ui_button_small", std::string(1, ch), {0.5f, 1}, at,
-                                    {80, 60},
-                                    [self, ch] {
-                                        if (auto* v = self.get())
-                                            v->type(ch >= 'A' && ch <= 'Z' && !v->upper ? char(ch - 'A' + 'a') : ch);
-                                    },
-                                    28);
+            auto& key = push_button(
+                w, std::string("key_") + ch, "ui_button_small", std::string(1, ch), {0.5f, 1}, at, {80, 60},
+                [self, ch] {
+                    if (auto* v = self.get()) v->type(ch >= 'A' && ch <= 'Z' && !v->upper ? char(ch - 'A' + 'a') : ch);
+                },
+                28);
             if (!first) first = &key;
         }
     const float bottom = -250 - 4 * 68;
-    push_button(w, "case", "ui_button_small", "a/A", {0.5f, 1}, {-405, bottom}, {80, 60},
-                [self] { if (auto* v = self.get()) v->upper = !v->upper; }, 24);
-    push_button(w, "apostrophe", "ui_button_small", "'", {0.5f, 1}, {-315, bottom}, {80, 60},
-                [self] { if (auto* v = self.get()) v->type('\''); }, 28);
-    push_button(w, "space", "ui_button", "SPACE", {0.5f, 1}, {-135, bottom}, {260, 60},
-                [self] { if (auto* v = self.get()) v->type(' '); }, 24);
-    push_button(w, "delete", "ui_button", "DEL", {0.5f, 1}, {90, bottom}, {170, 60},
-                [self] { if (auto* v = self.get()) v->erase(); }, 24);
-    auto& ok = push_button(w, "ok", "ui_button", "OK", {0.5f, 1}, {315, bottom}, {260, 60},
-                           [self] { if (auto* v = self.get()) v->confirm(); }, 28);
+    push_button(
+        w, "case", "ui_button_small", "a/A", {0.5f, 1}, {-405, bottom}, {80, 60},
+        [self] {
+            if (auto* v = self.get()) v->upper = !v->upper;
+        },
+        24);
+    push_button(
+        w, "apostrophe", "ui_button_small", "'", {0.5f, 1}, {-315, bottom}, {80, 60},
+        [self] {
+            if (auto* v = self.get()) v->type('\'');
+        },
+        28);
+    push_button(
+        w, "space", "ui_button", "SPACE", {0.5f, 1}, {-135, bottom}, {260, 60},
+        [self] {
+            if (auto* v = self.get()) v->type(' ');
+        },
+        24);
+    push_button(
+        w, "delete", "ui_button", "DEL", {0.5f, 1}, {90, bottom}, {170, 60},
+        [self] {
+            if (auto* v = self.get()) v->erase();
+        },
+        24);
+    auto& ok = push_button(
+        w, "ok", "ui_button", "OK", {0.5f, 1}, {315, bottom}, {260, 60},
+        [self] {
+            if (auto* v = self.get()) v->confirm();
+        },
+        28);
     (void)first;
     icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [&c] { c.leaderboard.close_name(); });
     focus_screen(s, 40, &ok, [&c] { c.leaderboard.close_name(); });
@@ -219,8 +239,9 @@ void build_name_window(engine::scene_object& canvas, button_controller& c, leade
 
 void leaderboard_screen::build(engine::scene_object& canvas, engine::scene_object& start_buttons) {
     button_controller& c = c_;
-    auto& opener = push_button(start_buttons, "leaderboard", "ui_button", "LEADERBOARD", {0.5f, 0.5f}, {330, -40},
-                               {240, 120}, [&c] { c.leaderboard.open(); }, 26);
+    auto& opener = push_button(
+        start_buttons, "leaderboard", "ui_button", "LEADERBOARD", {0.5f, 0.5f}, {330, -40}, {240, 120},
+        [&c] { c.leaderboard.open(); }, 26);
     opener.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.y += 16;
     auto& button_line = label(opener.object(), "line", "", 20, {0.5f, 0.5f}, {0, -30}, {220, 30}, colours::dim_text);
     _button = opener.object().self();
@@ -240,8 +261,9 @@ void leaderboard_screen::build(engine::scene_object& canvas, engine::scene_objec
     const std::array<board_kind, 3> kinds = {board_kind::today, board_kind::yesterday, board_kind::all_time};
     engine::button* first = nullptr;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        auto& tab = push_button(w, joined("tab", std::to_string(i)), "ui_button", "", {0.5f, 1}, {-300 + float(i) * 300, -118},
-                                {260, 60}, [&c, k = kinds[i]] { c.leaderboard.show(k); }, 26);
+        auto& tab = push_button(
+            w, joined("tab", std::to_string(i)), "ui_button", "", {0.5f, 1}, {-300 + float(i) * 300, -118}, {260, 60},
+            [&c, k = kinds[i]] { c.leaderboard.show(k); }, 26);
         view.tabs[i] = handle_of(&label(tab.object(), "label", "", 26, {0.5f, 0.5f}, {0, 4}, {244, 60}));
         if (!first) first = &tab;
     }
@@ -255,15 +277,18 @@ void leaderboard_screen::build(engine::scene_object& canvas, engine::scene_objec
         for (std::size_t k = 0; k < cells.size(); ++k)
             row.cells[k] = handle_of(&label(r, joined("cell", std::to_string(k)), "", 24, {0.5f, 0.5f},
                                             {cells[k].first, 0}, {cells[k].second, row_h}, colours::text,
-                                            k == 1 ? -1 : k == 3 ? 1 : 0));
-        auto& watch = push_button(r, "watch", "ui_button_small", "WATCH", {0.5f, 0.5f}, {440, 0}, {120, 32},
-                                  [&c, i] { c.leaderboard.watch(i); }, 18);
+                                            k == 1       ? -1
+                                                : k == 3 ? 1
+                                                         : 0));
+        auto& watch = push_button(
+            r, "watch", "ui_button_small", "WATCH", {0.5f, 0.5f}, {440, 0}, {120, 32},
+            [&c, i] { c.leaderboard.watch(i); }, 18);
         row.watch = watch.object().self();
         r.set_active(false);
         view.rows.push_back(row);
     }
-    auto& name = push_button(w, "name", "ui_button", "", {0, 0}, {250, 50}, {420, 60},
-                             [&c] { c.leaderboard.open_name(); }, 24);
+    auto& name = push_button(
+        w, "name", "ui_button", "", {0, 0}, {250, 50}, {420, 60}, [&c] { c.leaderboard.open_name(); }, 24);
     view.name = handle_of(&label(name.object(), "label", "", 24, {0.5f, 0.5f}, {0, 4}, {400, 60}));
     view.queue = handle_of(&label(w, "queue", "", 20, {1, 0}, {-260, 50}, {400, 30}, colours::dim_text, 1));
     icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [&c] { c.leaderboard.close(); });

@@ -26,9 +26,8 @@ constexpr std::size_t entries_kept = 64;  // the ids of the player's entries rem
 constexpr std::chrono::seconds first_wait{2}, longest_wait{60};
 
 bool hex_of(const std::string& s, std::size_t length) {
-    return s.size() == length && std::all_of(s.begin(), s.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return s.size() == length &&
+        std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::string random_hex(std::size_t bytes) {
@@ -78,7 +77,9 @@ std::optional<board_entry> entry_of(const json& j) {
         if (!safe_id(e.id)) e.id.clear();
     }
     auto number = [&](const char* key) {
-        return j.contains(key) && j[key].is_number_integer() ? int(std::clamp<long long>(j[key].get<long long>(), 0, 2000000000)) : 0;
+        return j.contains(key) && j[key].is_number_integer()
+            ? int(std::clamp<long long>(j[key].get<long long>(), 0, 2000000000))
+            : 0;
     };
     e.rank = number("rank");
     e.score = number("score");
@@ -136,15 +137,18 @@ void leaderboard_client::open(const std::string& dir, bool read_only) {
             const std::string line = text->substr(from, end - from);
             from = end + 1;
             const std::size_t space = line.find(' ');
-            const std::string key = line.substr(0, space), value = space == std::string::npos ? "" : line.substr(space + 1);
+            const std::string key = line.substr(0, space),
+                              value = space == std::string::npos ? "" : line.substr(space + 1);
             if (key == "player" && hex_of(value, 32)) player_ = value;
             else if (key == "secret" && hex_of(value, 64)) secret_ = value;
             else if (key == "name" && checked_name(value, error) == value) name_ = value;
-            else if (key == "entry" && safe_id(value) && my_entries_.size() < entries_kept) my_entries_.push_back(value);
+            else if (key == "entry" && safe_id(value) && my_entries_.size() < entries_kept)
+                my_entries_.push_back(value);
             else if (key == "server" && engine::net::valid_url(value)) address_ = value;
         }
         if (player_.empty() != secret_.empty()) {
-            engine::log::warn("leaderboard: ", path(player_file), " is damaged; a new player is made at the next submission");
+            engine::log::warn("leaderboard: ", path(player_file),
+                              " is damaged; a new player is made at the next submission");
             player_.clear(), secret_.clear();
         }
     } else if (!error.empty()) {
@@ -177,8 +181,7 @@ void leaderboard_client::open(const std::string& dir, bool read_only) {
         }
         if (!whole || oversize)
             engine::log::warn("leaderboard: ", path(queue_file), " is damaged; ", queue_.size(), " runs kept in it");
-        if (!queue_.empty())
-            engine::log::print("leaderboard: ", queue_.size(), " runs wait to be submitted");
+        if (!queue_.empty()) engine::log::print("leaderboard: ", queue_.size(), " runs wait to be submitted");
     } else if (!error.empty()) {
         engine::log::warn("leaderboard: cannot read ", path(queue_file), " (", error, ")");
     }
@@ -367,9 +370,11 @@ void leaderboard_client::board_read(const request_kind& k, const engine::net::re
     }
     // The top rows and those around the player, once each, by rank.
     for (const auto& e : around_[k.board])
-        if (std::none_of(rows.begin(), rows.end(), [&](const board_entry& x) { return x.id == e.id && x.rank == e.rank; }))
+        if (std::none_of(rows.begin(), rows.end(),
+                         [&](const board_entry& x) { return x.id == e.id && x.rank == e.rank; }))
             rows.push_back(e);
-    std::stable_sort(rows.begin(), rows.end(), [](const board_entry& a, const board_entry& b) { return a.rank < b.rank; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const board_entry& a, const board_entry& b) { return a.rank < b.rank; });
     page.entries = std::move(rows);
 }
 
@@ -404,7 +409,8 @@ void leaderboard_client::pump() {
                 std::string error;
                 if (answer.status != 200) {
                     run_error_ = answer.answered() ? reason_of(answer) : "The board cannot be reached.";
-                    if (run_error_.empty()) run_error_ = "The run could not be downloaded (HTTP " + std::to_string(answer.status) + ").";
+                    if (run_error_.empty())
+                        run_error_ = "The run could not be downloaded (HTTP " + std::to_string(answer.status) + ").";
                 } else if (auto run = run_recording::parse(answer.body, error)) {
                     run_ = std::move(run);
                 } else {

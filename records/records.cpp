@@ -126,7 +126,9 @@ const std::optional<run_recording>& records_keeper::daily_best(const daily_date&
     auto run = run_recording::parse(*text, error);
     if (!run || run->daily != date) {
         engine::log::warn("records: the best daily ", path, " cannot be played: ",
-                          oversize ? "too large" : run ? "it is another day's" : error);
+                          oversize  ? "too large"
+                              : run ? "it is another day's"
+                                    : error);
         return kept;
     }
     kept = std::move(run);

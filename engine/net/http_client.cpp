@@ -31,8 +31,7 @@ bool split(const std::string& url, split_url& out) {
     const std::string host = url.substr(host_from, slash == std::string::npos ? std::string::npos : slash - host_from);
     if (host.empty()) return false;
     for (char c : host)  // a host name, an IPv4 address or [an IPv6 one], and a port
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' ||
-              c == ']'))
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']'))
             return false;
     out.origin = url.substr(0, slash == std::string::npos ? url.size() : slash);
     out.path = slash == std::string::npos ? "/" : url.substr(slash);

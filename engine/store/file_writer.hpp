@@ -41,7 +41,8 @@ private:
     std::condition_variable done_;
     std::map<std::string, std::string> pending_;
     std::map<std::string, std::string> failed_files_;
-    std::set<std::string, std::less<>> owner_only_;  // paths written readable by their owner alone  // tried again with the next write or flush
+    std::set<std::string, std::less<>>
+        owner_only_;  // paths written readable by their owner alone  // tried again with the next write or flush
     bool busy_ = false;
     bool stop_ = false;
     bool failed_ = false;  // an attempt since the last flush failed

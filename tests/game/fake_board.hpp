@@ -26,21 +26,26 @@ public:
     /// Listens on `port` (0: any free one).
     explicit fake_board(int port = 0) {
         server_.Post("/v1/runs", [this](const httplib::Request& req, httplib::Response& res) { post(req, res); });
-        server_.Get(R"(/v1/boards/(all|daily/\d{4}-\d{2}-\d{2}))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
-            ++board_reads_;
-            if (!board_answer_.empty()) return res.set_content(board_answer_, "application/json");
-            nlohmann::json rows = nlohmann::json::array();
-            const bool daily = req.matches[1] != "all";
-            const std::string around = req.has_param("around") ? req.get_param_value("around") : "";
-            for (std::size_t i = 0; i < entries_.size(); ++i) {
-                if (daily && !entries_[i].daily) continue;
-                if (!around.empty() && players_[i] != around) continue;  // (around: the player's rows)
-                rows.push_back({{"id", std::to_string(i + 1)}, {"rank", int(i + 1)}, {"name", names_[i]},
-                                {"score", entries_[i].score}, {"hero", entries_[i].role}, {"date", "2027-01-05"}});
-            }
-            res.set_content(nlohmann::json{{"entries", rows}}.dump(), "application/json");
-        });
+        server_.Get(R"(/v1/boards/(all|daily/\d{4}-\d{2}-\d{2}))",
+                    [this](const httplib::Request& req, httplib::Response& res) {
+                        std::lock_guard lock(mutex_);
+                        ++board_reads_;
+                        if (!board_answer_.empty()) return res.set_content(board_answer_, "application/json");
+                        nlohmann::json rows = nlohmann::json::array();
+                        const bool daily = req.matches[1] != "all";
+                        const std::string around = req.has_param("around") ? req.get_param_value("around") : "";
+                        for (std::size_t i = 0; i < entries_.size(); ++i) {
+                            if (daily && !entries_[i].daily) continue;
+                            if (!around.empty() && players_[i] != around) continue;  // (around: the player's rows)
+                            rows.push_back({{"id", std::to_string(i + 1)},
+                                            {"rank", int(i + 1)},
+                                            {"name", names_[i]},
+                                            {"score", entries_[i].score},
+                                            {"hero", entries_[i].role},
+                                            {"date", "2027-01-05"}});
+                        }
+                        res.set_content(nlohmann::json{{"entries", rows}}.dump(), "application/json");
+                    });
         server_.Get(R"(/v1/runs/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             const std::size_t i = std::stoul(req.matches[1]) - 1;
@@ -116,9 +121,13 @@ private:
         entries_.push_back(*run);
         res.status = 201;
         res.set_content(nlohmann::json{{"entry",
-                                        {{"id", std::to_string(texts_.size())}, {"rank", int(texts_.size())},
-                                         {"score", run->score}, {"board", run->daily ? "daily" : "all"},
-                                         {"date", "2027-01-05"}, {"hero", run->role}, {"name", p.name}}}}
+                                        {{"id", std::to_string(texts_.size())},
+                                         {"rank", int(texts_.size())},
+                                         {"score", run->score},
+                                         {"board", run->daily ? "daily" : "all"},
+                                         {"date", "2027-01-05"},
+                                         {"hero", run->role},
+                                         {"name", p.name}}}}
                             .dump(),
                         "application/json");
     }

@@ -58,7 +58,8 @@ TEST(Leaderboard, ARunIsOnDiskBeforeItIsSentAndIsSentOnce) {
     const fs::path queue = dir.path / leaderboard_client::queue_file;
     const std::string run = a_run(900).serialize();
     bool queued_when_sent = false;
-    board.on_post([&](const fake_board::posted& p) { queued_when_sent = slurp(queue).find(p.run) != std::string::npos; });
+    board.on_post(
+        [&](const fake_board::posted& p) { queued_when_sent = slurp(queue).find(p.run) != std::string::npos; });
 
     engine::log_capture log;
     leaderboard_client c;
@@ -208,7 +209,10 @@ TEST(Leaderboard, BoardsMarkThePlayersRowsAndAnyRowsRunDownloads) {
     ASSERT_TRUE(pump_until(c, [&] { return bool(run = c.take_run(error)); })) << error;
     EXPECT_EQ(run->score, 1200);
     c.fetch_run("999");
-    ASSERT_TRUE(pump_until(c, [&] { c.take_run(error); return !error.empty(); }));
+    ASSERT_TRUE(pump_until(c, [&] {
+        c.take_run(error);
+        return !error.empty();
+    }));
     EXPECT_EQ(error, "There is no such entry.");
     c.fetch_run("../settings");
     c.take_run(error);
@@ -223,7 +227,8 @@ TEST(Leaderboard, WhatABoardAnswersIsCheckedBeforeItIsShownOrAsked) {
     auto read = [&](const std::string& body) {
         board.answer_boards_with(body);
         c.fetch(game::board_kind::all_time);
-        EXPECT_TRUE(pump_until(c, [&] { return c.page(game::board_kind::all_time).status != game::board_page::state::loading; }));
+        EXPECT_TRUE(pump_until(
+            c, [&] { return c.page(game::board_kind::all_time).status != game::board_page::state::loading; }));
         return c.page(game::board_kind::all_time);
     };
     EXPECT_EQ(read("not json").status, game::board_page::state::failed);
@@ -252,8 +257,10 @@ TEST(Leaderboard, ADamagedQueueKeepsTheRunsBeforeTheDamage) {
     std::string damaged = other;
     damaged[damaged.find("score")] = 'x';
     std::ofstream(dir.path / leaderboard_client::queue_file, std::ios::binary)
-        << "chromafall board queue 1\nrun " << good.size() << "\n" << good << "run " << damaged.size() << "\n"
-        << damaged << "run 5\n" << other;
+        << "chromafall board queue 1\nrun " << good.size() << "\n"
+        << good << "run " << damaged.size() << "\n"
+        << damaged << "run 5\n"
+        << other;
     engine::log_capture log;
     leaderboard_client c;
     c.open(dir.path.string());
