@@ -112,8 +112,8 @@ void records_keeper::drop_old_dailies() {
 }
 
 const std::optional<run_recording>& records_keeper::daily_best(const daily_date& date) {
-    if (auto found = daily_best_.find(date); found != daily_best_.end()) return found->second;
-    auto& kept = daily_best_[date];
+    if (auto found = daily_best_.find(date.days_since_epoch()); found != daily_best_.end()) return found->second;
+    auto& kept = daily_best_[date.days_since_epoch()];
     if (dir_.empty()) return kept;
     const std::string path = file_path(daily_file_name(date));
     bool oversize = false;
@@ -124,7 +124,7 @@ const std::optional<run_recording>& records_keeper::daily_best(const daily_date&
         return kept;
     }
     auto run = run_recording::parse(*text, error);
-    if (!run || run->daily != date) {
+    if (!run || !run->daily || run->daily->days_since_epoch() != date.days_since_epoch()) {
         engine::log::warn("records: the best daily ", path, " cannot be played: ",
                           oversize  ? "too large"
                               : run ? "it is another day's"
@@ -258,7 +258,7 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
         engine::log::print("records: a new best run, ", score, ", kept to be watched");
     }
     if (day_best) {
-        daily_best_[*current_.daily] = current_;
+        daily_best_[current_.daily->days_since_epoch()] = current_;
         write(daily_file_name(*current_.daily), current_.serialize());
         engine::log::print("records: a new best daily of ", current_.daily->text(), ", ", score);
     }

@@ -148,7 +148,7 @@ private:
     std::function<void(const run_recording&)> observer_;
     std::function<void(const run_recording&)> submitter_;
     std::optional<daily_date> next_daily_;  // begin_daily's day, for the next match
-    std::map<daily_date, std::optional<run_recording>> daily_best_;  // the days read so far
+    std::map<long, std::optional<run_recording>> daily_best_;  // the days read so far, by day number
 
     replay_state replay_ = replay_state::none;
     std::uint64_t last_over_ = 0;  // the tick of the last game over, and its score
