@@ -44,9 +44,9 @@ fi
 cp tests/web/browser_test.mjs "$out/"
 ln -s "$modules/node_modules" "$out/node_modules"
 
-# The leaderboard's server, where the tree has it, on a database of its own: the page's daily goes
-# to it through the browser's fetch.
-if [ -f server/CMakeLists.txt ]; then
+# The leaderboard's server on a database of its own: the page's daily goes to it through the
+# browser's fetch.
+{
   cmake --build --preset release -j"${WEB_JOBS:-$(nproc)}" --target chromafall-board >/dev/null
   ./build/release/server/chromafall-board --db "$save/board.sqlite" --port 0 --game ./build/release/app/chromafall \
     --work-dir "$save" >"$out/board.log" 2>&1 &
@@ -55,7 +55,7 @@ if [ -f server/CMakeLists.txt ]; then
   board_url=$(grep -o 'listening on http://[0-9.]*:[0-9]*' "$out/board.log" | head -1 | sed 's/^listening on //')
   [ -n "$board_url" ] || { echo "web test: the board server did not start"; cat "$out/board.log"; exit 1; }
   export CHROMAFALL_BOARD=$board_url
-fi
+}
 
 node scripts/web_serve.mjs "$page" 0 >"$out/server.log" &
 server=$!

@@ -299,15 +299,13 @@ void ui_system::process_input(scene& s, const input_state& in) {
         bool top_shown = true;
         for (const auto& c : focusable_)
             if (c.scope == top && c.alpha < 0.99f) top_shown = false;
-        if (top && top->on_back && !top_shown) {
-            in.take_back();
-        } else if (top && top->on_back) {
+        if (top && top->on_back && top_shown) {
             in.take_back();
             const auto close = top->on_back;  // the handler may rebuild the screens
             dirty_ = true;
             close();
-        } else if (modal_shown_) {
-            in.take_back();  // a modal layer (a video playing) takes it: nothing under it closes
+        } else if ((top && top->on_back) || modal_shown_) {
+            in.take_back();  // so does a modal layer (a video playing): nothing under it closes
         }
     }
     for (const handle<virtual_joystick>& h : joysticks_)
