@@ -82,12 +82,15 @@ async function tap(page, viewport, x, y) {
   await finger.end();
 }
 
+// The start screen's buttons stand still (and take presses) once its opening is over: they fade
+// in from 0.35 s to 0.85 s, 51 ticks.
+const startScreenStill = 60;
 const menusSettled = (s) => s.front_end && s.front_end.is_play_animator === 0;
 
 // Through the start screen and the hero screen with the knight, by touch. The start screen
 // takes taps once its opening has played (a third of a second), each screen once its fade is over.
 async function startMatch(page, viewport) {
-  await waitFor(page, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await waitFor(page, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > startScreenStill);
   await tap(page, viewport, 640, 400); // PLAY
   await waitFor(page, 'the hero screen', (s) => s.front_end.screen === 'roles' && menusSettled(s));
   await ticksPass(page, 5);
@@ -127,7 +130,7 @@ await page.screenshot({ path: join(outDir, 'desktop-paused.png') });
 // 2. A reload finds the gold the match earned.
 await page.waitForFunction(() => Module.storedCopies > 0, { timeout: patience });
 await page.reload();
-const reloaded = await waitFor(page, 'the start screen after the reload', (s) => s.front_end.screen === 'start' && s.tick > 40);
+const reloaded = await waitFor(page, 'the start screen after the reload', (s) => s.front_end.screen === 'start' && s.tick > startScreenStill);
 check(reloaded.money === expected.money, `the gold is still ${expected.money} after a reload`);
 await page.screenshot({ path: join(outDir, 'desktop-start.png') });
 // A page is left by its browser: no QUIT on the start screen, and the back key ends nothing.
@@ -141,7 +144,7 @@ check(!(await page.evaluate(() => getComputedStyle(document.getElementById('mess
 // gold is there after the reload. Whether the game's own write had landed before the reload or
 // only the write made as the page was left saved it is told.
 async function openShop(p, viewport) {
-  await waitFor(p, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await waitFor(p, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > startScreenStill);
   await tap(p, viewport, 420, 550); // SHOP
   return waitFor(p, 'the shop', (s) => s.front_end.screen === 'shop' && menusSettled(s));
 }
@@ -334,7 +337,7 @@ for (const [name, viewport] of [
 ]) {
   const p = await openPage(await browser.createBrowserContext(), viewport);
   await p.goto(url);
-  await waitFor(p, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await waitFor(p, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > startScreenStill);
   await p.screenshot({ path: join(outDir, `${name}-start.png`) });
   await p.goto(`${url}?quick-play=1`);
   await waitFor(p, 'the match', (s) => s.front_end.screen === 'playing' && s.tick > 150);
@@ -461,7 +464,7 @@ if (process.env.CHROMAFALL_BOARD) {
   }
   check(true, 'the server is stopped');
   await offline.reload();
-  const back = await waitFor(offline, 'the start screen offline', (s) => s.front_end.screen === 'start' && s.tick > 40);
+  const back = await waitFor(offline, 'the start screen offline', (s) => s.front_end.screen === 'start' && s.tick > startScreenStill);
   check(back.front_end.screen === 'start', 'the page starts again with the server stopped, from its service worker');
   await offline.screenshot({ path: join(outDir, 'offline-start.png') });
   await offline.close();
