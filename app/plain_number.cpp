@@ -29,8 +29,8 @@ std::optional<double> plain_decimal(std::string_view s, bool negative, bool frac
     if (point == std::string_view::npos ? !digits(rest)
                                         : !fraction || !digits(rest.substr(0, point)) || !digits(rest.substr(point + 1)))
         return std::nullopt;
-    // The text is plain decimal by now, so strtod reads it as from_chars would (the web build's
-    // standard library has no from_chars for doubles); the game never changes the C locale.
+    // strtod, not from_chars: the web build's standard library has no from_chars for doubles. The
+    // text is plain decimal by now (checked above), which reads the same in the C locale.
     const std::string text(s);
     char* end = nullptr;
     errno = 0;

@@ -364,27 +364,33 @@ const engine::prefab& match() {
                                       line_text.color = {1, 0.93f, 0.62f, 1};
                                       line_text.visible = false;
                                       line_text.order = 41;
+                                      auto& backing = line.add_child("backing");
+                                      backing.set_local_position({0, 0, 0.1f});
+                                      auto& backing_sr =
+                                          backing.add_component<engine::sprite_renderer>("banner_line_backing");
+                                      backing_sr.visible = false;
+                                      backing_sr.order = 40;
 
                                       auto& d = o.add_component<game::game_controller>();
                                       d._audio_background_norml = "music_match";
                                       d._audio_background_mode = "music_special";
-                                      d._red_cube = &block(Cube_ID::red);
-                                      d._green_cube = &block(Cube_ID::green);
-                                      d._yellow_cube = &block(Cube_ID::yellow);
-                                      d._blue_cube = &block(Cube_ID::blue);
-                                      d._gold_cube = &block(Cube_ID::gold);
-                                      d._artillery_cube = &block(Cube_ID::artillery);
-                                      d._bomb_cube = &block(Cube_ID::bomb);
-                                      d._iron_cube = &block(Cube_ID::iron);
-                                      d._prop_hit = &prop(0);
-                                      d._prop_blue = &prop(1);
-                                      d._prop_orange = &prop(2);
-                                      d._prop_purple = &prop(3);
-                                      d._prop_green = &prop(4);
+                                      d.spawn._red_cube = &block(Cube_ID::red);
+                                      d.spawn._green_cube = &block(Cube_ID::green);
+                                      d.spawn._yellow_cube = &block(Cube_ID::yellow);
+                                      d.spawn._blue_cube = &block(Cube_ID::blue);
+                                      d.spawn._gold_cube = &block(Cube_ID::gold);
+                                      d.spawn._artillery_cube = &block(Cube_ID::artillery);
+                                      d.spawn._bomb_cube = &block(Cube_ID::bomb);
+                                      d.spawn._iron_cube = &block(Cube_ID::iron);
+                                      d.spawn._prop_hit = &prop(0);
+                                      d.spawn._prop_blue = &prop(1);
+                                      d.spawn._prop_orange = &prop(2);
+                                      d.spawn._prop_purple = &prop(3);
+                                      d.spawn._prop_green = &prop(4);
                                       d._Ready_go = &ready_go();
                                       d._mode_clue = engine::handle_of(&clue);
                                       d.mode_row_time = tuning::mode_row_time;
-                                      d.cube_position_y = tuning::cube_position_y;
+                                      d.spawn.cube_position_y = tuning::cube_position_y;
                                   }};
     return p;
 }

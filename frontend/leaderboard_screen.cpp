@@ -21,7 +21,7 @@ namespace {
 
 constexpr engine::color mine_colour{1, 0.85f, 0.25f, 1};
 constexpr engine::color refusal_colour{1, 0.55f, 0.45f, 1};
-constexpr float row_h = 36;
+constexpr float row_h = 42;
 
 // `head` then `tail` (a function rather than `+` on a literal: g++ 12 warns falsely of the
 // copy that operator makes).
@@ -60,6 +60,7 @@ public:
     engine::handle<engine::ui_text> status, name, queue, button_line;
     std::vector<board_entry> shown;
     bool watching = false;  // a run is being downloaded to be watched
+    int shown_address = -1;  // what the start screen's button says: written again only when it changes
 
     void update() override {
         button_controller* c = owner.get();
@@ -67,7 +68,10 @@ public:
         leaderboard_client& board = leaderboard();
         board.pump();  // the answers that came (the app's loop pumps it too)
         for (const std::string& notice : board.take_notices()) c->pop_up(notice);
-        set(button_line, board.has_address() ? "TOP SCORES" : "NO BOARD YET", colours::dim_text);
+        if (const int has = board.has_address(); has != shown_address) {
+            shown_address = has;
+            set(button_line, has ? "TOP SCORES" : "NO BOARD YET", colours::dim_text);
+        }
 
         if (watching) {
             std::string error;
@@ -177,9 +181,9 @@ void build_name_window(engine::scene_object& canvas, button_controller& c, leade
     field_box.add_component<engine::ui_rect>().place({0.5f, 1}, {0, -120}, {520, 64});
     frame(field_box, "ui_panel").raycast_target = false;
     view.field = handle_of(&label(field_box, "text", "_", 36, {0.5f, 0.5f}, {0, 2}, {500, 56}));
-    view.error = handle_of(&label(w, "error", "", 22, {0.5f, 1}, {0, -170}, {900, 30}, refusal_colour));
-    label(w, "hint", "type it, or pick the letters (16 at most: letters, digits, spaces, - _ . ' !)", 18, {0.5f, 1},
-          {0, -196}, {900, 26}, colours::dim_text);
+    view.error = handle_of(&label(w, "error", "", 24, {0.5f, 1}, {0, -168}, {900, 32}, refusal_colour));
+    label(w, "hint", "letters, digits, spaces and - _ . ' ! (16 at most)", 24, {0.5f, 1}, {0, -196}, {900, 26},
+          colours::dim_text);
 
     // The letter grid: every key types what it shows (letters in the case chosen).
     const std::array<std::string_view, 4> lines = {"ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZ-_.!", "0123456789"};
@@ -243,7 +247,7 @@ void leaderboard_screen::build(engine::scene_object& canvas, engine::scene_objec
         start_buttons, "leaderboard", "ui_button", "LEADERBOARD", {0.5f, 0.5f}, {330, -40}, {240, 120},
         [&c] { c.leaderboard.open(); }, 26);
     opener.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.y += 16;
-    auto& button_line = label(opener.object(), "line", "", 20, {0.5f, 0.5f}, {0, -30}, {220, 30}, colours::dim_text);
+    auto& button_line = label(opener.object(), "line", "", 24, {0.5f, 0.5f}, {0, -30}, {228, 32}, colours::dim_text);
     _button = opener.object().self();
 
     auto& s = screen(canvas, "leaderboard", true);
@@ -281,8 +285,8 @@ void leaderboard_screen::build(engine::scene_object& canvas, engine::scene_objec
                                                 : k == 3 ? 1
                                                          : 0));
         auto& watch = push_button(
-            r, "watch", "ui_button_small", "WATCH", {0.5f, 0.5f}, {440, 0}, {120, 32},
-            [&c, i] { c.leaderboard.watch(i); }, 18);
+            r, "watch", "ui_button_small", "WATCH", {0.5f, 0.5f}, {440, 0}, {130, 40},
+            [&c, i] { c.leaderboard.watch(i); }, 24);
         row.watch = watch.object().self();
         r.set_active(false);
         view.rows.push_back(row);
@@ -290,7 +294,7 @@ void leaderboard_screen::build(engine::scene_object& canvas, engine::scene_objec
     auto& name = push_button(
         w, "name", "ui_button", "", {0, 0}, {250, 50}, {420, 60}, [&c] { c.leaderboard.open_name(); }, 24);
     view.name = handle_of(&label(name.object(), "label", "", 24, {0.5f, 0.5f}, {0, 4}, {400, 60}));
-    view.queue = handle_of(&label(w, "queue", "", 20, {1, 0}, {-260, 50}, {400, 30}, colours::dim_text, 1));
+    view.queue = handle_of(&label(w, "queue", "", 24, {1, 0}, {-260, 50}, {400, 32}, colours::dim_text, 1));
     icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [&c] { c.leaderboard.close(); });
     focus_screen(s, 30, first, [&c] { c.leaderboard.close(); });
     s.set_active(false);

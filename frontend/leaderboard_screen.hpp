@@ -18,7 +18,7 @@ class leaderboard_screen {
 public:
     using object_ref = engine::handle<engine::scene_object>;
     /// Rows shown at most: the top ones, and the player's own with those around it.
-    static constexpr int rows_shown = 12;
+    static constexpr int rows_shown = 10;
 
     explicit leaderboard_screen(button_controller& owner) : c_(owner) {}
 

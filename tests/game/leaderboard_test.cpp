@@ -317,12 +317,14 @@ TEST(Leaderboard, ADailyPlayedHeadlessIsSubmittedWithItsDay) {
     engine::log::to_stderr(false);
     ASSERT_EQ(app::run(o), 0);
     engine::log::to_stderr(true);
-    ASSERT_EQ(board.posts().size(), 1u) << slurp(dir.path / "run.log");
+    // Each new best daily of the day goes (a later match of the bot may beat the first).
+    ASSERT_GE(board.posts().size(), 1u) << slurp(dir.path / "run.log");
+    const std::string last = board.posts().back().run;
     std::string error;
-    const auto run = game::run_recording::parse(board.posts()[0].run, error);
+    const auto run = game::run_recording::parse(last, error);
     ASSERT_TRUE(run) << error;
     EXPECT_EQ(run->daily, game::daily_date::parse("2027-01-05"));
-    EXPECT_EQ(slurp(dir.path / "save" / "daily-2027-01-05.txt"), board.posts()[0].run);
+    EXPECT_EQ(slurp(dir.path / "save" / "daily-2027-01-05.txt"), last);
     EXPECT_NE(slurp(dir.path / "run.log").find("leaderboard: a run submitted"), std::string::npos);
 }
 
