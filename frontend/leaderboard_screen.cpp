@@ -277,7 +277,7 @@ void leaderboard_screen::build(engine::scene_object& canvas, engine::scene_objec
         r.add_component<engine::ui_rect>().place({0.5f, 1}, {0, -178 - float(i) * row_h}, {1020, row_h});
         board_view::row row;
         row.obj = r.self();
-        const std::array<std::pair<float, float>, 4> cells = {{{-460, 110}, {-160, 460}, {150, 160}, {310, 160}}};
+        const std::array<std::pair<float, float>, 4> cells = {{{-460, 110}, {-160, 460}, {130, 160}, {280, 160}}};
         for (std::size_t k = 0; k < cells.size(); ++k)
             row.cells[k] = handle_of(&label(r, joined("cell", std::to_string(k)), "", 24, {0.5f, 0.5f},
                                             {cells[k].first, 0}, {cells[k].second, row_h}, colours::text,
