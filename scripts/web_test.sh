@@ -24,7 +24,7 @@ cp tests/web/match_board.txt tests/web/match_script.txt "$page/"
 cmake --preset release >/dev/null
 cmake --build --preset release -j"${WEB_JOBS:-$(nproc)}" --target chromafall >/dev/null
 save="$(mktemp -d)"
-trap 'rm -rf "$save"; [ -n "${server:-}" ] && kill "$server" 2>/dev/null; [ -n "${board:-}" ] && kill "$board" 2>/dev/null || true' EXIT
+trap 'rm -rf "$save"; kill ${server:-} ${board:-} 2>/dev/null || true' EXIT
 ./build/release/app/chromafall --headless --seed 7 --quick-play 1 --board tests/web/match_board.txt \
   --match-script tests/web/match_script.txt --ticks 1400 --save-dir "$save" --dump-state "$out/native.json"
 # A best run recorded natively (a short one: the random player soon falls), for the page to play.
