@@ -8,8 +8,8 @@
 // - the touch controls exist once at most, and only in a match;
 // - the game ends only by QUIT or by the exit hint on the bare start screen.
 //
-// CHROMAFALL_MONKEY_SEEDS=N and CHROMAFALL_MONKEY_STEPS=M play a longer run (N seeds from 1 of
-// M steps each) and print its figures.
+// CHROMAFALL_MONKEY_SEEDS=N and CHROMAFALL_MONKEY_STEPS=M play a longer run (N seeds, from
+// CHROMAFALL_MONKEY_FIRST or 1, of M steps each) and print its figures.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -268,8 +268,9 @@ TEST_F(Monkey, LongRun) {
     const long seeds = from_env("CHROMAFALL_MONKEY_SEEDS", 0);
     if (seeds <= 0) GTEST_SKIP() << "set CHROMAFALL_MONKEY_SEEDS (and CHROMAFALL_MONKEY_STEPS) for the long run";
     const long steps = from_env("CHROMAFALL_MONKEY_STEPS", 2000);
+    const long first = from_env("CHROMAFALL_MONKEY_FIRST", 1);
     long failed = 0;
-    for (long seed = 1; seed <= seeds; ++seed) {
+    for (long seed = first; seed < first + seeds; ++seed) {
         run(unsigned(seed), 1, int(steps));
         if (HasFailure()) {
             std::printf("monkey: seed %ld failed\n", seed);
