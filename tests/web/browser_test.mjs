@@ -85,9 +85,11 @@ async function tap(page, viewport, x, y) {
 const menusSettled = (s) => s.front_end && s.front_end.is_play_animator === 0;
 
 // Through the start screen and the hero screen with the knight, by touch. The start screen
-// takes taps once its opening has played (a third of a second), each screen once its fade is over.
+// takes taps once its buttons have faded in whole (0.85 s, tick 51), each screen once its fade
+// is over: a press on a screen still in motion is swallowed.
+const startTakesTaps = (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 60;
 async function startMatch(page, viewport) {
-  await waitFor(page, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await waitFor(page, 'the start screen', startTakesTaps);
   await tap(page, viewport, 640, 400); // PLAY
   await waitFor(page, 'the hero screen', (s) => s.front_end.screen === 'roles' && menusSettled(s));
   await ticksPass(page, 5);
@@ -141,7 +143,7 @@ check(!(await page.evaluate(() => getComputedStyle(document.getElementById('mess
 // gold is there after the reload. Whether the game's own write had landed before the reload or
 // only the write made as the page was left saved it is told.
 async function openShop(p, viewport) {
-  await waitFor(p, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await waitFor(p, 'the start screen', startTakesTaps);
   await tap(p, viewport, 420, 550); // SHOP
   return waitFor(p, 'the shop', (s) => s.front_end.screen === 'shop' && menusSettled(s));
 }
