@@ -179,10 +179,11 @@ void heroes_screen::choose(int role) {
     }
     if (!bought_with_gold(role)) c_.play(c_._audio_button_error);
     if (d->money >= hero_of(role).price) {
-        void (button_controller::*const want[])(int) = {nullptr, &button_controller::wnat_buy_player_2,
-                                                         &button_controller::wnat_buy_player_3,
-                                                         &button_controller::wnat_buy_player_4};
-        (c_.*want[role - 1])(role);
+        switch (role) {
+            case 2: c_.wnat_buy_player_2(role); break;
+            case 3: c_.wnat_buy_player_3(role); break;
+            default: c_.wnat_buy_player_4(role); break;
+        }
     } else {
         c_.pop_up();
     }
