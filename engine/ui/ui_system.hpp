@@ -74,7 +74,7 @@ private:
         canvas_rect clip;
         bool clipped;
         handle<pointer_widget> widget;  // empty: a graphic that swallows the press
-        float alpha = 1;  // the opacity it is drawn with
+        float alpha = 1;  // the opacity it is drawn with, but for groups that only dim
         canvas_rect place{};  // its area without its own scale: a button pressing in stays put
         /// It has stood still (the same place, size and opacity) since the last tick: a press
         /// reaches it only then, never while its panel grows, shrinks, slides or fades.
