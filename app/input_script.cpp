@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 
+#include "app/plain_number.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/number_text.hpp"
 #include "engine/core/scene.hpp"
@@ -92,14 +93,12 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
             error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;
         };
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long long tick = std::strtoull(tick_text.c_str(), &end, 10);
-        if (tick_text.empty() || *end != '\0' || tick_text[0] == '-')
-            return fail("the line must start with a tick number");
-        if (errno == ERANGE)
+        const auto read_tick = plain_whole(tick_text);
+        if (!read_tick && !plain_decimal(tick_text, false, false)) return fail("the line must start with a tick number");
+        if (!read_tick)
             return fail("tick " + q(tick_text) + " is past the last one there is (" +
                         std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")");
+        const std::uint64_t tick = *read_tick;
         if (tick < last_tick) return fail("ticks must not go back in time");
         last_tick = tick;
         script_line l;
@@ -112,12 +111,12 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
         std::size_t takes = 0;  // how many words the action takes
         // A coordinate of the reference area; false (with `why`) for anything else.
         auto coordinate = [&](const std::string& w, const char* axis, double& v, std::string& why) {
-            char* cend = nullptr;
-            v = std::strtod(w.c_str(), &cend);
-            if (w.empty() || *cend != '\0' || !std::isfinite(v)) {
+            const auto read = plain_decimal(w, true, true, true);
+            if (!read) {
                 why = std::string(axis) + " must be a number, not " + q(w);
                 return false;
             }
+            v = *read;
             if (v < -coordinate_limit || v > coordinate_limit) {
                 why = std::string(axis) + " " + q(w) + " is outside -10000..10000";
                 return false;
@@ -128,10 +127,9 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
         if (action == "run") {
             takes = 1;
             l.what = script_line::kind::run;
-            char* vend = nullptr;
-            l.value = std::strtof(arg(0).c_str(), &vend);
-            if (arg(0).empty() || *vend != '\0' || !(l.value >= -1 && l.value <= 1))
-                return fail("run needs a value from -1 to 1");
+            const auto read = plain_decimal(arg(0), true, true, true);
+            if (!read || !(*read >= -1 && *read <= 1)) return fail("run needs a value from -1 to 1");
+            l.value = std::strtof(arg(0).c_str(), nullptr);  // as a float reads it, to the last bit
         } else if (action == "jump" || action == "attack" || action == "skill") {
             takes = 1;
             l.what = script_line::kind::button;
@@ -151,11 +149,10 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
             takes = 4;
             l.what = script_line::kind::pointer;
             const std::string& id = arg(0);
-            errno = 0;
-            const long v = std::strtol(id.c_str(), &end, 10);
-            if (id.empty() || *end != '\0' || errno == ERANGE || v < -1 || v > std::numeric_limits<int>::max())
+            const auto v = plain_decimal(id, true, false);
+            if (!v || *v < -1 || *v > std::numeric_limits<int>::max())
                 return fail("pointer needs an id: -1 for the mouse, 0 and up for fingers, not " + q(id));
-            l.pointer_id = int(v);
+            l.pointer_id = int(*v);
             const std::string& step = arg(1);
             if (step == "press") l.pointer_step = script_line::step::press;
             else if (step == "move") l.pointer_step = script_line::step::move;

@@ -18,6 +18,7 @@ public:
     bool play(const std::string& lines, std::uint64_t tick, std::string& error) override;
     void stop() override;
     bool complete() const override { return !overflowed_; }
+    bool played_out() const override { return !player_ || player_->finished(); }
 
     /// Before the UI takes a tick's input, once the devices have fed it.
     void feed(engine::scene& s, engine::ui_system& ui, engine::input_state& in);

@@ -7,15 +7,28 @@
 #include <cmath>
 
 #include "app/bot.hpp"
+#include "app/plain_number.hpp"
 
 namespace app {
 
 namespace {
 
 bool parse_u64(const std::string& s, std::uint64_t& out) {
-    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    const auto n = plain_whole(s);
+    if (n) out = *n;
+    return n.has_value();
+}
+
+// "1024x768": two plain whole numbers within the limits.
+bool parse_window(const std::string& v, int& w, int& h) {
+    const std::size_t x = v.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const auto width = plain_whole(std::string_view(v).substr(0, x));
+    const auto height = plain_whole(std::string_view(v).substr(x + 1));
+    if (!width || !height || *width < 320 || *height < 240 || *width > 7680 || *height > 4320) return false;
+    w = int(*width);
+    h = int(*height);
+    return true;
 }
 
 // "120" or "120,600,900": rising whole numbers.
@@ -56,9 +69,11 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
     cli.add_option("--seed", o.seed, "seeds every random draw of the game (reproducible runs)")
         ->check(whole(0, UINT64_MAX, "a whole number 0 or more"))
         ->type_name("N");
-    cli.add_option("--seconds", seconds, "run S seconds of game time (fractions allowed), then exit")->type_name("S");
+    auto* in_seconds =
+        cli.add_option("--seconds", seconds, "run S seconds of game time (fractions allowed), then exit")->type_name("S");
     cli.add_option("--ticks", o.ticks, "run N ticks (1/60 s each), then exit")
         ->check(whole(1, UINT64_MAX, "a whole number 1 or more"))
+        ->excludes(in_seconds)
         ->type_name("N");
     cli.add_option("--save-dir", o.save_dir, "where saved progress lives (default: the user's data folder)")
         ->check(non_empty)
@@ -136,10 +151,7 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
         ->check(CLI::Validator(
             [](std::string& v) -> std::string {
                 int w = 0, h = 0;
-                char x = 0, rest = 0;
-                if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w >= 320 &&
-                    h >= 240 && w <= 7680 && h <= 4320)
-                    return {};
+                if (parse_window(v, w, h)) return {};
                 return "needs WIDTHxHEIGHT from 320x240 to 7680x4320, not '" + v + "'";
             },
             ""))
@@ -184,19 +196,15 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
         return std::nullopt;
     }
     o.seed_given = cli.count("--seed") > 0;
-    if (cli.count("--window")) {
-        char x = 0;
-        std::sscanf(window_size.c_str(), "%d%c%d", &o.window_w, &x, &o.window_h);
-    }
+    if (cli.count("--window")) parse_window(window_size, o.window_w, o.window_h);
     if (cli.count("--seconds")) {
-        char* end = nullptr;
-        const double s = std::strtod(seconds.c_str(), &end);
         // At least one tick of 1/60 s: shorter would run nothing.
-        if (seconds.empty() || end != seconds.c_str() + seconds.size() || !std::isfinite(s) || s < 0.5 / 60) {
+        const auto s = plain_decimal(seconds, false, true);
+        if (!s || *s < 1.0 / 60) {
             error = "--seconds needs a number of seconds, at least 1/60, not '" + seconds + "'";
             return std::nullopt;
         }
-        o.seconds = s;
+        o.seconds = *s;
     }
     if (cli.count("--at-tick") && !parse_ticks(at_tick, o.screenshot_ticks)) {
         error = "--at-tick needs whole numbers 0 or more, rising and separated by commas, not '" + at_tick + "'";

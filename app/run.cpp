@@ -107,10 +107,11 @@ struct session {
     advert_standin* adverts = nullptr;  // installed as the host bridge for the run, if asked for
     std::uint64_t seed = 0;  // of the game's random streams, and of the bot's choices
     std::size_t screenshots_taken = 0;
+    std::uint64_t best_run_ended_at = 0;  // --replay-best: the tick its replay ended, 0 before
     engine::tick_hooks hooks;
     std::optional<progress_lines> progress;
 
-    explicit session(const options& o) : opt(o) {
+    explicit session(options o) : opt(std::move(o)) {
         hooks.feed = [this](engine::input_state& in) {
             // The best run starts as the start screen's button would, once the scene is there.
             if (opt.replay_best && scene.clock().tick == 1) content::watch_best_run(scene);
@@ -177,6 +178,12 @@ struct session {
     }
 
     /// After a tick: a screenshot is due when the tick just run is the next one asked for.
+    // --replay-best: the replay has ended and its score has shown a while, so the run is over.
+    bool best_run_shown() {
+        if (!opt.replay_best) return false;
+        if (!best_run_ended_at && game::records().replay_finished()) best_run_ended_at = scene.clock().tick;
+        return best_run_ended_at && scene.clock().tick >= best_run_ended_at + replay_score_ticks;
+    }
     bool screenshot_due() const {
         return !opt.screenshot.empty() && screenshots_taken < opt.screenshot_ticks.size() &&
             scene.clock().tick == opt.screenshot_ticks[screenshots_taken] + 1;
@@ -203,14 +210,10 @@ int run_headless(session& st) {
     // Without a limit a headless run would never end: stop after the screenshot, or at once.
     std::uint64_t stop = limit ? limit : (st.opt.screenshot.empty() ? 1 : st.opt.screenshot_ticks.back() + 1);
     if (st.opt.replay_best && !limit) stop = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t finished_at = 0;  // a replay's end: the run goes on while its score shows
     while (st.scene.clock().tick < stop && !engine::quit_requested()) {
         st.one_tick();
         if (offscreen && st.screenshot_due()) st.take_screenshot(*offscreen);
-        if (st.opt.replay_best) {
-            if (!finished_at && game::records().replay_finished()) finished_at = st.scene.clock().tick;
-            if (finished_at && st.scene.clock().tick >= finished_at + replay_score_ticks) break;
-        }
+        if (st.best_run_shown()) break;
     }
     return 0;
 }
@@ -252,7 +255,7 @@ struct windowed_loop {
         for (int i = 0; i < due && !stop; ++i) {
             st.one_tick();
             if (st.screenshot_due()) st.take_screenshot(r);
-            stop = (limit && st.scene.clock().tick >= limit) || engine::quit_requested();
+            stop = (limit && st.scene.clock().tick >= limit) || engine::quit_requested() || st.best_run_shown();
         }
         engine::settings().pump();
         game::records().pump();  // also while suspended: the records follow a flush at once
@@ -434,7 +437,8 @@ int run(const options& opt) {
     // The terminal gets warnings only, unless every line is asked for there.
     const bool all_to_terminal = opt.verbose || opt.log_file == "-";
     engine::log::stderr_warnings_only(!all_to_terminal);
-    if (!opt.save_dir.empty() && engine::page_save_dir().empty())
+    // Watching the best run writes nothing, not even a test of the folder.
+    if (!opt.save_dir.empty() && engine::page_save_dir().empty() && !opt.replay_best)
         if (const std::string why = unusable_save_dir(opt.save_dir); !why.empty()) {
             std::fprintf(stderr, "chromafall: --save-dir '%s': %s\n", opt.save_dir.c_str(), why.c_str());
             return 2;
@@ -467,8 +471,8 @@ int run(const options& opt) {
     // A page saves in its frames, a sixtieth of a second apart: still in its storage by 0.1 s.
     if (!engine::page_save_dir().empty())
         engine::settings().set_write_delay({std::chrono::milliseconds(20), std::chrono::milliseconds(75)});
-    engine::settings().open(opt.save_dir);
-    game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere());
+    engine::settings().open(opt.save_dir, opt.replay_best);
+    game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere() || opt.replay_best);
     // The records are saved only where the settings are: they never run ahead of the best score.
     game::records().open(engine::settings().directory(), !engine::settings().saving_here());
     if (early) {
@@ -476,6 +480,8 @@ int run(const options& opt) {
         early.reset();
         if (engine::settings().in_use_elsewhere()) {
             engine::log::print("log: another game has ", engine::settings().directory(), "; this run keeps no log file");
+        } else if (opt.replay_best) {
+            engine::log::print("log: watching the best run saves nothing; this run keeps no log file");
         } else if (const std::string path = default_log_file(engine::settings().directory());
                    !path.empty() && !engine::log::to_file(path, true, earlier)) {
             engine::log::warn("cannot write the log file ", path, "; logging to the terminal's warnings only");

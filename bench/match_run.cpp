@@ -23,7 +23,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
-#include <time.h>
+#include <ctime>
 #include <vector>
 
 #include "allocation_count.hpp"

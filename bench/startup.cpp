@@ -11,7 +11,7 @@
 // screen, untouched, drawing at 60 frames a second), per second and per 1/60 s frame: the game,
 // the bare window's loop, and Debian's `blockattack` (another SDL2 panel game) where it is
 // installed. The main thread alone: the game's sound is mixed and made on threads of its own.
-#include <signal.h>
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

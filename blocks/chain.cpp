@@ -62,7 +62,7 @@ chain_list blow(const engine::ray_hit& hit) {
     return blow(*hit.col);
 }
 
-void chain_hit(chain_list chain, float power, player_move* refill) {
+void chain_hit(const chain_list& chain, float power, player_move* refill) {
     if (chain.empty()) return;
     // Hold handles: breaking one block must not leave the others dangling.
     engine::recycled_vector<engine::handle<cube>> members;

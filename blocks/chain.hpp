@@ -28,6 +28,6 @@ chain_list blow(const engine::ray_hit& hit);
 
 /// Damages the chain (struck block first) with power P; a broken chain scores, praises, and
 /// drops a prop (5 to 8) or refills `refill`'s health (9 or more).
-void chain_hit(chain_list chain, float power, player_move* refill);
+void chain_hit(const chain_list& chain, float power, player_move* refill);
 
 }  // namespace game

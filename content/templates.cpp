@@ -120,9 +120,9 @@ engine::prefab make_block(Cube_ID id) {
 }
 
 /// An effect: an animation on a sprite at depth `z`, and whatever `more` adds.
-engine::prefab make_effect(std::string name, std::string animation, float z,
-                           std::function<void(engine::scene_object&)> more) {
-    return {name, [animation, z, more](engine::scene_object& o) {
+engine::prefab make_effect(std::string name, const std::string& animation, float z,
+                           const std::function<void(engine::scene_object&)>& more) {
+    return {std::move(name), [animation, z, more](engine::scene_object& o) {
                 o.set_local_position({0, 0, z});
                 o.add_component<engine::sprite_renderer>().order = 5;
                 o.add_component<engine::animator>(engine::animator_controller{{}, animation});
@@ -131,7 +131,7 @@ engine::prefab make_effect(std::string name, std::string animation, float z,
 }
 
 engine::prefab make_popup(std::string name, bool praise) {
-    return {name, [praise](engine::scene_object& o) {
+    return {std::move(name), [praise](engine::scene_object& o) {
                 o.set_tag("text");
                 auto& t = o.add_component<engine::text_mesh>("", praise ? 0.55f : 0.42f);
                 t.color = praise ? engine::color{1.f, 0.86f, 0.25f, 1} : engine::color{1, 1, 1, 1};

@@ -156,9 +156,13 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
     if (!in_match_) return;
     in_match_ = false;
     const std::uint64_t length = tick - origin_;
+    last_over_ = tick;
+    last_score_ = score;
     if (replaying()) {
         if (replay_ != replay_state::playing) return;
-        if (length < replayed_.ticks) return;  // a game over the run was revived from
+        // Inputs still to come (the revive among them): a game over the run was revived from.
+        // Its end is where its inputs end, whatever its ticks line says.
+        if (tape_ && !tape_->played_out()) return;
         const bool same = score == replayed_.score && length == replayed_.ticks;
         replay_ = same ? replay_state::matched : replay_state::differs;
         if (same) {
@@ -195,6 +199,14 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
 
 void records_keeper::replay_tick(std::uint64_t tick) {
     if (replay_ != replay_state::playing || tick < origin_) return;
+    if (!in_match_ && (!tape_ || tape_->played_out())) {
+        // A game over it was not revived from, and no input left that could revive it.
+        engine::log::warn("replay: the best run no longer plays the same: its inputs ended at a game over at tick ",
+                          last_over_ - origin_, " with ", last_score_, ", recorded ", replayed_.score, " at tick ",
+                          replayed_.ticks);
+        replay_ = replay_state::differs;
+        return;
+    }
     if (tick - origin_ <= replayed_.ticks) return;
     engine::log::warn("replay: the best run no longer plays the same: its recording ended at tick ", replayed_.ticks,
                       " without its game over");

@@ -37,6 +37,8 @@ public:
     /// Everything since `record_from` is written down: a match longer than a recording holds
     /// (`run_recording::most_lines`) stops being written, and is no best run to watch.
     virtual bool complete() const { return true; }
+    /// Every line `play` was given has been played (or nothing plays).
+    virtual bool played_out() const = 0;
 };
 
 class records_keeper {
@@ -120,6 +122,8 @@ private:
     std::function<void(const run_recording&)> observer_;
 
     replay_state replay_ = replay_state::none;
+    std::uint64_t last_over_ = 0;  // the tick of the last game over, and its score
+    int last_score_ = 0;
     run_recording replayed_;
     std::size_t next_check_ = 0;
     bool interrupted_ = false;

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev
   fontconfig libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format-14 clang-tidy-14
   nlohmann-json3-dev libcli11-dev
   openjdk-17-jdk-headless
   xvfb xauth xdotool x11-apps netpbm

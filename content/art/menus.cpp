@@ -2,7 +2,6 @@
 // bar, the trophy and the role card. Same 4× kit as ui.cpp: ink outlines, thin rims, flat middles.
 #include <algorithm>
 #include <cmath>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -182,7 +181,7 @@ void mound(image& img, int cx, int bottom, int half_width, int height, std::uint
     const int top = bottom - height;
     for (int y = top + 1; y < bottom; ++y) {
         const float t = float(y - top) / float(height);
-        const int hw = int(float(half_width) * std::sqrt(t * (2.f - t)) + 0.5f);
+        const int hw = int(std::lround(float(half_width) * std::sqrt(t * (2.f - t))));
         fill_rect(img, cx - hw, y, 2 * hw, 1, coin_rim);
     }
     dice rng(seed);

@@ -29,8 +29,11 @@ struct recycling_allocator {
     recycling_allocator() = default;
     template <class U>
     recycling_allocator(const recycling_allocator<U>&) {}
+    // T is often a pointer (a list of blocks), and its size is what is allocated.
+    // NOLINTBEGIN(bugprone-sizeof-expression)
     T* allocate(std::size_t count) { return static_cast<T*>(recycled_alloc(count * sizeof(T))); }
     void deallocate(T* p, std::size_t count) noexcept { recycled_free(p, count * sizeof(T)); }
+    // NOLINTEND(bugprone-sizeof-expression)
     template <class U>
     bool operator==(const recycling_allocator<U>&) const {
         return true;

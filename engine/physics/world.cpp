@@ -412,9 +412,8 @@ void rebuild_colliders_under(scene_object& obj) {
 
 rigid_body::rigid_body() { watch_transform(true); }
 
-rigid_body::~rigid_body() {
-    // The scene disables components before destroying them, so the body is gone already.
-}
+// The scene disables components before destroying them, so the body is gone already.
+rigid_body::~rigid_body() = default;
 
 void rigid_body::on_enable() {
     if (body_) return;

@@ -34,7 +34,8 @@ void run_main_loop(std::function<bool()> frame) {
     emscripten_set_main_loop_arg(one_frame, kept, 0, 1);
 }
 #else
-void run_main_loop(std::function<bool()> frame) {
+// By value as the page's loop, which keeps its copy.
+void run_main_loop(std::function<bool()> frame) {  // NOLINT(performance-unnecessary-value-param)
     while (frame()) {}
 }
 #endif

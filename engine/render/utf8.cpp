@@ -1,5 +1,7 @@
 #include "engine/render/fonts.hpp"
 
+#include <cmath>
+
 namespace engine {
 
 std::u32string decode_utf8(std::string_view s) {
@@ -52,7 +54,7 @@ void append_utf8(std::string& out, char32_t c) {
 int text_raster_px(float px) {
     if (!(px > 1)) return 1;
     if (px > 512) return 512;
-    const int n = int(px + 0.5f);
+    const int n = int(std::lround(px));
     if (n <= 48) return n;
     const int step = n <= 96 ? 1 : n <= 192 ? 2 : n <= 384 ? 4 : 8;
     return (n + step / 2) / step * step;

@@ -12,7 +12,7 @@ namespace {
 SDL_Window* sdl_window(void* w) { return static_cast<SDL_Window*>(w); }
 }  // namespace
 
-window::window(window_options o) {
+window::window(const window_options& o) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("SDL video failed to start: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -22,7 +22,7 @@ class window {
 public:
     /// Starts SDL video and opens the window and its renderer. Throws std::runtime_error with
     /// SDL's reason if that fails (no display, no usable font).
-    explicit window(window_options options = {});
+    explicit window(const window_options& options = {});
     ~window();
     window(const window&) = delete;
     window& operator=(const window&) = delete;

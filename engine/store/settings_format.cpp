@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <set>
 
 namespace engine::settings_format {
 namespace {
@@ -109,7 +110,7 @@ bool valid_key(std::string_view key) {
 
 parse_result parse(std::string_view text, const range_map& ranges) {
     parse_result r;
-    auto problem = [&r](std::size_t line_no, std::string what) {
+    auto problem = [&r](std::size_t line_no, const std::string& what) {
         if (r.problems.size() >= parse_result::max_problems) {
             ++r.more_problems;
             return;
@@ -120,6 +121,8 @@ parse_result parse(std::string_view text, const range_map& ranges) {
     std::size_t line_no = 0;
     std::size_t entries = 0;
     bool seen_end = false;
+    // Keys given more than once: which line is the value cannot be told, so none of them is.
+    std::set<std::string, std::less<>> repeated;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t nl = text.find('\n', pos);
@@ -184,8 +187,10 @@ parse_result parse(std::string_view text, const range_map& ranges) {
             problem(line_no,
                     std::string(body.substr(0, eq)) + " " + std::to_string(value) + " is outside " +
                         std::to_string(limits->second.low) + ".." + std::to_string(limits->second.high));
-        } else if (!r.values.emplace(std::string(body.substr(0, eq)), value).second) {
-            r.values.find(body.substr(0, eq))->second = value;
+        } else if (const std::string_view key = body.substr(0, eq);
+                   repeated.count(key) || !r.values.emplace(std::string(key), value).second) {
+            if (const auto first = r.values.find(key); first != r.values.end()) r.values.erase(first);
+            repeated.emplace(key);
             problem(line_no, "key repeated");
         }
     }

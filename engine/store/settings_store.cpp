@@ -92,7 +92,7 @@ attempt save(const std::string& path, const std::string& text, bool copy_first) 
 }  // namespace
 
 std::string settings_store::default_dir() {
-    if (const std::string page = page_save_dir(); !page.empty()) return page;
+    if (std::string page = page_save_dir(); !page.empty()) return page;
     char* p = SDL_GetPrefPath("chromafall", "chromafall");
     if (!p) return {};
     std::string dir(p);
@@ -114,7 +114,7 @@ settings_store::~settings_store() {
     writer_.join();
 }
 
-bool settings_store::open(std::string dir) {
+bool settings_store::open(std::string dir, bool read_only) {
     if (open_) flush();
     report();
     {
@@ -139,7 +139,7 @@ bool settings_store::open(std::string dir) {
     lock_.reset();
 
     bool copy_first = false, rewrite = false;
-    const bool ok = read_folder(std::move(dir), copy_first, rewrite);
+    const bool ok = read_folder(std::move(dir), read_only, copy_first, rewrite);
     if (open_ && !read_only_) {
         std::lock_guard lock(mutex_);
         shared_values_ = values_;
@@ -156,7 +156,7 @@ bool settings_store::open(std::string dir) {
     return ok;
 }
 
-bool settings_store::read_folder(std::string dir, bool& copy_first, bool& rewrite) {
+bool settings_store::read_folder(std::string dir, bool reading_only, bool& copy_first, bool& rewrite) {
     if (dir.empty()) dir = default_dir();
     if (dir.empty()) {
         log::warn("settings: no data directory (", SDL_GetError(), "); values are not saved");
@@ -164,22 +164,24 @@ bool settings_store::read_folder(std::string dir, bool& copy_first, bool& rewrit
     }
     dir_ = std::move(dir);
     std::error_code ec;
-    fs::create_directories(dir_, ec);
-    if (ec || !fs::is_directory(dir_, ec)) {
-        log::warn("settings: cannot use directory ", dir_, ": ", ec ? ec.message() : "not a directory",
-                  "; values are not saved");
-        return false;
-    }
-    folder_lock::result locked = folder_lock::result::held;
     std::string error;
-    lock_ = folder_lock::take(dir_, locked, error);
-    if (locked == folder_lock::result::unsupported)
-        log::print("settings: cannot lock ", dir_, " (", error, "); another game could share it");
-    in_use_ = locked == folder_lock::result::in_use;
+    if (!reading_only) {
+        fs::create_directories(dir_, ec);
+        if (ec || !fs::is_directory(dir_, ec)) {
+            log::warn("settings: cannot use directory ", dir_, ": ", ec ? ec.message() : "not a directory",
+                      "; values are not saved");
+            return false;
+        }
+        folder_lock::result locked = folder_lock::result::held;
+        lock_ = folder_lock::take(dir_, locked, error);
+        if (locked == folder_lock::result::unsupported)
+            log::print("settings: cannot lock ", dir_, " (", error, "); another game could share it");
+        in_use_ = locked == folder_lock::result::in_use;
+    }
     open_ = true;
     const std::string path = file_path();
 
-    if (!in_use_) {
+    if (!in_use_ && !reading_only) {
         // Temporary files left by a write that never finished: the real files are intact.
         for (const std::string& temp :
              {path + std::string(safe_file::temp_suffix), backup_of(path) + std::string(safe_file::temp_suffix)})
@@ -191,15 +193,16 @@ bool settings_store::read_folder(std::string dir, bool& copy_first, bool& rewrit
     const auto text = safe_file::read(path, read_limit, oversize, error);
     std::optional<settings_format::parse_result> parsed;
     if (text) parsed = settings_format::parse(*text, ranges_);
-    if (in_use_) {
-        // The other game saves here: read what it saved, touch nothing.
+    if (in_use_ || reading_only) {
+        // The other game saves here, or this run saves nothing: read what is saved, touch nothing.
         read_only_ = true;
         if (parsed) values_ = std::move(parsed->values);
         std::size_t recovered = 0;
         std::string note;
         if (!parsed || parsed->damaged() || oversize) recover_from_backup(path, recovered, note);
-        log::warn("settings: ", dir_,
-                  " is in use by another game; its progress is shown but nothing is saved this run");
+        if (in_use_)
+            log::warn("settings: ", dir_,
+                      " is in use by another game; its progress is shown but nothing is saved this run");
         return true;
     }
     if (!text) {

@@ -60,8 +60,9 @@ public:
     /// itself as `settings.txt.damaged-N` before anything overwrites it. A file gone while its
     /// backup is there is recovered from the backup. A folder that another game has open is
     /// read but nothing is saved this run (logged). False (with a log line) if the directory
-    /// cannot be used: values then live in memory only.
-    bool open(std::string dir = {});
+    /// cannot be used: values then live in memory only. `read_only` reads as a folder in use by
+    /// another game is read, silently: nothing is created, locked, rewritten or copied.
+    bool open(std::string dir = {}, bool read_only = false);
     /// From the next `open` on, a value of `key` read outside `low..high` counts as a damaged
     /// line: the file is kept as a copy and the backup's value or the default is used.
     void set_range(std::string_view key, int low, int high);
@@ -129,7 +130,7 @@ private:
         std::string backup_error;  // the file was saved but its backup was not
     };
 
-    bool read_folder(std::string dir, bool& copy_first, bool& rewrite);
+    bool read_folder(std::string dir, bool reading_only, bool& copy_first, bool& rewrite);
     // Tells the writer of a change; `key` "" when `shared_values_` already holds it.
     void hand_over(std::string_view key = {}, int value = 0);
     // Waits until the writer has tried to save everything handed over; true if it is on disk.

@@ -117,6 +117,10 @@ TEST_F(AudioMixing, OneShotsNeverTakeTheMusicChannel) {
 
 TEST_F(AudioMixing, GlobalPauseHoldsEverythingWhereItWas) {
     music.play();
+    // Heard first: a pause that lands before the mixer's thread has mixed its first buffers (it
+    // starts late on a busy machine) can still find the music in one or two of them. The game
+    // never pauses that early; what is held here is a pause of sound already playing.
+    EXPECT_EQ(mix_for().peak, 8000);
     for (int i = 0; i < 30; ++i) world.tick();
     EXPECT_NEAR(music.position(), 0.5, 1e-6);
 

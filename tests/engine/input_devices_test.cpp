@@ -1,7 +1,7 @@
 // SDL events built in code (no window, no device) through input_devices into an input state.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
+#include <cstdlib>
 
 #include <chrono>
 #include <filesystem>

@@ -17,7 +17,7 @@ protected:
     void SetUp() override { messenger::clear(); }
     void TearDown() override { messenger::clear(); }
     std::vector<std::string> calls;
-    auto record(std::string who) {
+    auto record(const std::string& who) {
         return [this, who](int v) { calls.push_back(who + std::to_string(v)); };
     }
 };

@@ -42,7 +42,7 @@ TEST_F(HostFuzz, AnyCallbackLeavesTheGameRunningAndSavesOnlyRoleKeys) {
                                            "player1\n",
                                            std::string(1 << 20, 'p'),
                                            "\xff\xfe player2",
-                                           "player2\0x"};
+                                           std::string("player2\0x", 9)};
     for (int i = 0; i < 1500; ++i) {
         engine::host_message m;
         m.object = rng() % 4 ? objects[rng() % objects.size()] : random_bytes(rng, rng() % 40);

@@ -3,6 +3,7 @@
 // a fixed seed, and helpers to step time and find things.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -101,7 +102,7 @@ protected:
     void ticks(int n) {
         for (int i = 0; i < n; ++i) engine::step_tick(s, ui);
     }
-    void seconds(double t) { ticks(int(t * 60 + 0.5)); }
+    void seconds(double t) { ticks(int(std::lround(t * 60))); }
     /// A match with `role` on a hand-made board (a floor-up text as in --board files) and no
     /// spawns, then `settle` ticks.
     void start_on_board(const std::string& board, int role, int settle) {

@@ -161,22 +161,29 @@ TEST(BestRun, ReplayedFromTheCommandLineItEndsWithItsScoreAndSavesNothing) {
     EXPECT_EQ(a.run(o, "older"), 1);
     EXPECT_NE(a.log("older").find("no longer plays the same"), std::string::npos);
 
-    // A replay ends with its recording, whether the game over comes later than recorded or
-    // earlier (with no revive to follow): it never outlasts it. A limit far past it keeps a
-    // fault from hanging the test.
-    for (const double part : {0.5, 2.0}) {
-        SCOPED_TRACE(part);
+    // A replay ends with its recording, whatever its ticks line declares: where the game over
+    // comes later than declared, at the declared tick; where it comes earlier with no input
+    // left (no revive to follow), at that game over, not at the declared tick, however far.
+    // A limit far past it keeps a fault from hanging the test.
+    struct declared_case {
+        std::uint64_t ticks;
+        std::string told;
+    };
+    const std::string ended = "it ended with " + std::to_string(best.score) + " at tick " + std::to_string(best.ticks);
+    for (const declared_case& c :
+         {declared_case{best.ticks / 2, "its recording ended at tick " + std::to_string(best.ticks / 2) +
+                                            " without its game over"},
+          declared_case{best.ticks * 2, ended}, declared_case{UINT64_MAX, ended}}) {
+        SCOPED_TRACE(c.ticks);
         older = best;
-        older.ticks = std::uint64_t(double(best.ticks) * part);
+        older.ticks = c.ticks;
         std::erase_if(older.checks, [&](const auto& check) { return check.first > older.ticks; });
         std::ofstream(a.save() / "best_run.txt", std::ios::binary) << older.serialize();
         app::options limited = o;
         limited.seconds = double(best.ticks) * 4 / 60;
         EXPECT_EQ(a.run(limited, "cut"), 1);
-        EXPECT_NE(a.log("cut").find("its recording ended at tick " + std::to_string(older.ticks) +
-                                    " without its game over"),
-                  std::string::npos);
-        EXPECT_LT(a.dump("cut")["tick"].get<std::uint64_t>(), older.ticks + 600);
+        EXPECT_NE(a.log("cut").find(c.told), std::string::npos) << a.log("cut");
+        EXPECT_LT(a.dump("cut")["tick"].get<std::uint64_t>(), std::min(older.ticks, best.ticks) + 600);
     }
 
     // One larger than a recording can be is not even read whole.
@@ -191,6 +198,44 @@ TEST(BestRun, ReplayedFromTheCommandLineItEndsWithItsScoreAndSavesNothing) {
     std::ofstream(a.save() / "best_run.txt", std::ios::binary) << older.serialize();
     EXPECT_EQ(a.run(o, "other"), 2);
     EXPECT_NE(a.log("other").find("another version of the game"), std::string::npos);
+}
+
+// Watching the best run from the command line writes nothing at all: not in a folder holding the
+// best run alone (no settings, no backup, no log), and not a best score raised by its file's
+// score line, which the replay then shows the run does not reach.
+TEST(BestRun, ReplayedFromTheCommandLineItWritesNothingAtAll) {
+    app_run a;
+    game::run_recording best = a.best_match();
+    const fs::path alone = a.dir.path / "alone";
+    fs::create_directories(alone);
+    best.score += 1000;
+    const std::string raised = best.serialize();
+    std::ofstream(alone / "best_run.txt", std::ios::binary) << raised;
+    // Every file and folder under `dir` with the hash of its text (folders: 0).
+    auto listing = [](const fs::path& dir) {
+        std::map<std::string, std::size_t> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            files[fs::relative(e.path(), dir).string()] =
+                e.is_regular_file() ? std::hash<std::string>{}(slurp(e.path())) : 0;
+        return files;
+    };
+    app::options o;
+    o.replay_best = true;
+    o.headless = true;
+    o.save_dir = alone.string();
+    o.seconds = double(best.ticks) * 2 / 60;  // a fault must not hang the test
+    engine::log::to_stderr(false);
+    EXPECT_EQ(app::run(o), 1) << "the raised score is not reached";
+    engine::log::to_stderr(true);
+    EXPECT_EQ(listing(alone), (std::map<std::string, std::size_t>{{"best_run.txt", std::hash<std::string>{}(raised)}}));
+
+    std::ofstream(a.save() / "best_run.txt", std::ios::binary) << raised;
+    const auto before = listing(a.save());
+    app::options in_save;
+    in_save.replay_best = true;
+    in_save.seconds = o.seconds;
+    EXPECT_EQ(a.run(in_save, "raised"), 1);
+    EXPECT_EQ(listing(a.save()), before) << "the best score stays as it was saved";
 }
 
 // From the start screen's button: played to its end, or left with a key, it comes back to the
@@ -332,6 +377,19 @@ TEST(BestRun, ARevivedRunReplaysThroughItsRevive) {
     EXPECT_NE(log.find("复活角色1"), std::string::npos) << "revived";
     EXPECT_EQ(log.find("advert stand-in: reviveRole"), std::string::npos) << "no video asked for";
     EXPECT_EQ(a.saved(), before);
+
+    // Its revive line taken out (the check sealed again), the replay ends where its inputs do,
+    // at the game over it is no longer revived from, not thousands of ticks later.
+    game::run_recording unrevived = *best;
+    const std::size_t host = unrevived.inputs.find("host SetReviveRole");
+    const std::size_t line = unrevived.inputs.rfind('\n', host) + 1;
+    unrevived.inputs.erase(line, unrevived.inputs.find('\n', host) + 1 - line);
+    std::ofstream(a.save() / "best_run.txt", std::ios::binary) << unrevived.serialize();
+    app::options limited = again;
+    limited.seconds = double(best->ticks) * 4 / 60;
+    EXPECT_EQ(a.run(limited, "unrevived"), 1);
+    EXPECT_NE(a.log("unrevived").find("its inputs ended at a game over"), std::string::npos) << a.log("unrevived");
+    EXPECT_LT(a.dump("unrevived")["tick"].get<std::uint64_t>(), best->ticks + 600);
 }
 
 // Every match of a session, the first or a later one, with revives or without, replays from its

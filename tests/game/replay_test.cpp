@@ -37,7 +37,15 @@ TEST(InputScript, ParsesEveryActionAndRejectsMistakes) {
           bad_case{"9 back\n5 back\n", "line 2: ticks must not go back"}, bad_case{"5 host\n", "host needs a method"},
           bad_case{"5 host SetUnLockRole player2 again\n", "unexpected 'again'"},
           bad_case{"1 back\n18446744073709551616 back\n", "line 2: tick '18446744073709551616' is past the last"},
-          bad_case{"99999999999999999999999 back\n", "line 1: tick '99999999999999999999999' is past the last"}}) {
+          bad_case{"99999999999999999999999 back\n", "line 1: tick '99999999999999999999999' is past the last"},
+          // Decimal only (with the exponent the game itself writes): no hex, plus sign, inf or nan.
+          bad_case{"5 run 0x1\n", "from -1 to 1"}, bad_case{"5 run 1e\n", "from -1 to 1"},
+          bad_case{"5 run +1\n", "from -1 to 1"}, bad_case{"5 run nan\n", "from -1 to 1"},
+          bad_case{"0x5 back\n", "the line must start"}, bad_case{"+5 back\n", "the line must start"},
+          bad_case{"5 tap 0x10 5\n", "x must be a number"}, bad_case{"5 tap 10 inf\n", "y must be a number"},
+          bad_case{"5 tap 10 1e+2\n", "y must be a number"},
+          bad_case{"5 pointer +1 press 5 5\n", "pointer needs an id"},
+          bad_case{"5 pointer 0x1 press 5 5\n", "pointer needs an id"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(app::parse_script(c.text, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -383,6 +391,38 @@ TEST(CommandLine, LimitsThatWouldRunNothingAreRefused) {
             EXPECT_NE(error.find(c.args[0]), std::string::npos) << error;
         }
     }
+}
+
+TEST(CommandLine, NumbersArePlainDecimalWithinTheRangeTheMessageStates) {
+    struct case_ {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    for (const case_& c : {
+             case_{{"--seconds", "0.01"}, false},  // under the 1/60 the message states
+             case_{{"--seconds", "0.0166"}, false}, case_{{"--seconds", "0.0167"}, true},
+             case_{{"--seconds", "0x10"}, false}, case_{{"--seconds", "1e2"}, false},
+             case_{{"--seconds", " 5"}, false}, case_{{"--seconds", "5 "}, false}, case_{{"--seconds", "+5"}, false},
+             case_{{"--seconds", "inf"}, false}, case_{{"--seconds", ".5"}, false}, case_{{"--seconds", "5."}, false},
+             case_{{"--seconds", "2.5"}, true}, case_{{"--ticks", "0x10"}, false}, case_{{"--ticks", " 5"}, false},
+             case_{{"--ticks", "5 "}, false}, case_{{"--ticks", "+5"}, false}, case_{{"--ticks", "16"}, true},
+             case_{{"--seed", "0x10"}, false}, case_{{"--seed", " 7"}, false}, case_{{"--fps", "30 "}, false},
+             case_{{"--window", " 800x600"}, false}, case_{{"--window", "800x600 "}, false},
+             case_{{"--window", "+800x600"}, false}, case_{{"--window", "800x600"}, true},
+             case_{{"--at-tick", " 5"}, false}, case_{{"--at-tick", "5,+6"}, false}}) {
+        std::string error;
+        std::vector<std::string> args = c.args;
+        if (args[0] == "--at-tick") args.insert(args.begin(), {"--screenshot", "shot.png"});
+        const auto o = app::parse_options(args, error);
+        EXPECT_EQ(o.has_value(), c.ok) << c.args[0] << " '" << c.args[1] << "': " << error;
+    }
+}
+
+TEST(CommandLine, ConflictingLimitsAreRefused) {
+    std::string error;
+    EXPECT_FALSE(app::parse_options({"--ticks", "60", "--seconds", "2"}, error));
+    EXPECT_NE(error.find("--ticks"), std::string::npos) << error;
+    EXPECT_NE(error.find("--seconds"), std::string::npos) << error;
 }
 
 namespace {
