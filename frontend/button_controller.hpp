@@ -68,7 +68,6 @@ public:
     how_to_screen how_to{*this};
     shop_screen shop{*this};
 
-
     // --- state ---
     graph_ref _gameover_fsm;
     engine::handle<game_controller> __game;

@@ -33,9 +33,9 @@ public:
         engine::ui_text* t = text.get();
         if (!b || !t) return;
         // How to go on, in the terms of the device in use: a tap on a touch screen, else a press.
-        t->set_text(b->ADTimer > 0 ? "Watch a video to revive: " + std::to_string(b->ADTimer)
-                    : engine::input().touch_seen() ? "Tap CONTINUE to go on"
-                                                   : "Press CONTINUE to go on");
+        t->set_text(b->ADTimer > 0                     ? "Watch a video to revive: " + std::to_string(b->ADTimer)
+                        : engine::input().touch_seen() ? "Tap CONTINUE to go on"
+                                                       : "Press CONTINUE to go on");
     }
 };
 

@@ -271,8 +271,8 @@ void ui_system::process_input(scene& s, const input_state& in) {
     if (dirty_) rebuild(s);
     for (const key_button& kb : buttons_)
         if (button* b = kb.target.get(); b && b->is_active_and_enabled()) {
-            const bool still = kb.hit_index < 0 || (std::size_t(kb.hit_index) < hits_.size() &&
-                                                    hits_[std::size_t(kb.hit_index)].still);
+            const bool still = kb.hit_index < 0 ||
+                (std::size_t(kb.hit_index) < hits_.size() && hits_[std::size_t(kb.hit_index)].still);
             b->process_keys(in, kb.reachable, still);
         }
     if (dirty_) rebuild(s);
@@ -299,15 +299,13 @@ void ui_system::process_input(scene& s, const input_state& in) {
         bool top_shown = true;
         for (const auto& c : focusable_)
             if (c.scope == top && c.alpha < 0.99f) top_shown = false;
-        if (top && top->on_back && !top_shown) {
-            in.take_back();
-        } else if (top && top->on_back) {
-            in.take_back();
+        // A modal layer (a video playing) takes it too, when nothing in it closes on it.
+        const bool closes = top && top->on_back;
+        if (closes || modal_shown_) in.take_back();
+        if (closes && top_shown) {
             const auto close = top->on_back;  // the handler may rebuild the screens
             dirty_ = true;
             close();
-        } else if (modal_shown_) {
-            in.take_back();  // a modal layer (a video playing) takes it: nothing under it closes
         }
     }
     for (const handle<virtual_joystick>& h : joysticks_)

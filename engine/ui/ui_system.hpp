@@ -116,7 +116,8 @@ private:
     focus_navigator focus_;
     bool dirty_ = true;
     bool modal_shown_ = false;
-    bool first_look_ = false;  // the build under way is the first of this scene  // a modal canvas is up: the back key goes no further
+    bool first_look_ =
+        false;  // the build under way is the first of this scene  // a modal canvas is up: the back key goes no further
 
     // What the last rebuild read, to tell whether the next one would come out the same: the
     // scene's UI changes (scene::ui_epoch) cover the trees' shape, activity, components and
