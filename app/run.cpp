@@ -48,6 +48,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/window.hpp"
+#include "engine/store/folder_lock.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/frame_step.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -108,6 +109,8 @@ struct session {
     std::uint64_t seed = 0;  // of the game's random streams, and of the bot's choices
     std::size_t screenshots_taken = 0;
     std::uint64_t best_run_ended_at = 0;  // --replay-best: the tick its replay ended, 0 before
+    bool played = false;  // the scene was loaded and the run played
+    bool platform_started = false;  // SDL's video and events, for a window
     engine::tick_hooks hooks;
     std::optional<progress_lines> progress;
 
@@ -403,15 +406,22 @@ std::string unusable_save_dir(const std::string& dir) {
     if (fs::exists(p, ec) && !fs::is_directory(p, ec)) return "it is not a folder";
     if (!fs::exists(p, ec) && !fs::create_directories(p, ec))
         return "cannot create it (" + (ec ? ec.message() : std::string("unknown error")) + ")";
+    // Another game has the folder: it is read and nothing is written (the settings say so),
+    // not even this test.
+    engine::folder_lock::result locked = engine::folder_lock::result::held;
+    std::string lock_error;
+    const auto lock = engine::folder_lock::take(dir, locked, lock_error);
+    if (locked == engine::folder_lock::result::in_use) return {};
     // The probe is always a new file: a leftover or a link at its name is removed, never followed.
     const fs::path probe = p / ".chromafall-write-test";
     fs::remove(probe, ec);
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return std::string("cannot write in it (") + std::strerror(errno) + ")";
-    const bool wrote = ::write(fd, "x", 1) == 1;
-    ::close(fd);
+    // A full disk may refuse the byte, or only the close that puts it on the disk.
+    int failure = ::write(fd, "x", 1) == 1 ? 0 : errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
     fs::remove(probe, ec);
-    if (!wrote) return "cannot write in it";
+    if (failure != 0) return std::string("cannot write in it (") + std::strerror(failure ? failure : EIO) + ")";
     return {};
 }
 
@@ -424,49 +434,45 @@ std::string default_log_file(const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path logs = fs::path(dir) / "logs";
-    fs::create_directories(logs, ec);
+    // The game's own folder, never followed through a link: the rotation below renames and
+    // replaces what it finds there.
+    const fs::file_type type = fs::symlink_status(logs, ec).type();
+    if (type == fs::file_type::not_found) fs::create_directory(logs, ec);
+    else if (type != fs::file_type::directory) {
+        engine::log::warn("log: ", logs.string(), " is not a folder of the game's own (",
+                          type == fs::file_type::symlink ? "a link" : "not a folder", "); this run keeps no log file");
+        return {};
+    }
     const fs::path current = logs / "chromafall.log";
     for (int n = 3; n >= 1; --n) {
         const fs::path from = n == 1 ? current : fs::path(current.string() + "." + std::to_string(n - 1));
+        // None of the game's logs grows past the limit: a larger one was put there, and goes.
+        if (fs::is_regular_file(fs::symlink_status(from, ec)) && fs::file_size(from, ec) > engine::log::file_limit) {
+            fs::remove(from, ec);
+            continue;
+        }
         fs::rename(from, current.string() + "." + std::to_string(n), ec);
     }
     return current.string();
 }
 
-int run(const options& opt) {
-    // The terminal gets warnings only, unless every line is asked for there.
-    const bool all_to_terminal = opt.verbose || opt.log_file == "-";
-    engine::log::stderr_warnings_only(!all_to_terminal);
+namespace {
+
+// The checks made before anything is set up: "" or why the run cannot begin.
+std::string refused_outputs(const options& opt) {
     // Watching the best run writes nothing, not even a test of the folder.
     if (!opt.save_dir.empty() && engine::page_save_dir().empty() && !opt.replay_best)
-        if (const std::string why = unusable_save_dir(opt.save_dir); !why.empty()) {
-            std::fprintf(stderr, "chromafall: --save-dir '%s': %s\n", opt.save_dir.c_str(), why.c_str());
-            return 2;
-        }
-    if (!opt.log_file.empty() && opt.log_file != "-" && !engine::log::to_file(opt.log_file)) {
-        std::fprintf(stderr, "chromafall: cannot write the log file '%s'\n", opt.log_file.c_str());
-        engine::log::stderr_warnings_only(false);
-        return 2;
-    }
-    // The data folder's log waits until the folder is known to be this game's: a second game
-    // refused on it touches none of the first's logs. Lines until then are kept to begin it.
-    std::optional<engine::log_capture> early;
-    if (opt.log_file.empty()) early.emplace();
-    // Shared with the frame loop, which a web page keeps after run() has been left.
-    const auto owner = std::make_shared<session>(opt);
-    session& st = *owner;
-    st.seed = opt.seed_given ? opt.seed : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::string error;
-    if (!prepare(st, error)) {
-        std::fprintf(stderr, "chromafall: %s\n", error.c_str());
-        engine::log::close_file();
-        return 2;
-    }
-    engine::log::set_time_source([s = &st] {
-        return std::pair<unsigned long long, double>{s->scene.clock().tick, s->scene.clock().time};
-    });
-    engine::log::set_time_prefix(opt.log_time);
-    engine::set_page_state([s = &st] { return dump_state_json(s->scene); });
+        if (const std::string why = unusable_save_dir(opt.save_dir); !why.empty())
+            return "--save-dir '" + opt.save_dir + "': " + why;
+    if (!opt.log_file.empty() && opt.log_file != "-" && !engine::log::to_file(opt.log_file))
+        return "cannot write the log file '" + opt.log_file + "'";
+    return {};
+}
+
+// The save folder's files read, then the run's log file begun there once the folder is known
+// to be this game's own (a second game refused on it touches none of the first's logs); the
+// lines logged until then, kept by `early`, begin it.
+void open_save_folder(const options& opt, std::optional<engine::log_capture>& early) {
     game::declare_saved_ranges(engine::settings());
     // A page saves in its frames, a sixtieth of a second apart: still in its storage by 0.1 s.
     if (!engine::page_save_dir().empty())
@@ -475,68 +481,65 @@ int run(const options& opt) {
     game::controls().open(engine::settings().directory(), engine::settings().in_use_elsewhere() || opt.replay_best);
     // The records are saved only where the settings are: they never run ahead of the best score.
     game::records().open(engine::settings().directory(), !engine::settings().saving_here());
-    if (early) {
-        std::vector<std::string> earlier = early->lines();
-        early.reset();
-        if (engine::settings().in_use_elsewhere()) {
-            engine::log::print("log: another game has ", engine::settings().directory(), "; this run keeps no log file");
-        } else if (opt.replay_best) {
-            engine::log::print("log: watching the best run saves nothing; this run keeps no log file");
-        } else if (const std::string path = default_log_file(engine::settings().directory());
-                   !path.empty() && !engine::log::to_file(path, true, earlier)) {
-            engine::log::warn("cannot write the log file ", path, "; logging to the terminal's warnings only");
-        }
+    if (!early) return;
+    std::vector<std::string> earlier = early->lines();
+    early.reset();
+    if (engine::settings().in_use_elsewhere()) {
+        engine::log::print("log: another game has ", engine::settings().directory(), "; this run keeps no log file");
+    } else if (opt.replay_best) {
+        engine::log::print("log: watching the best run saves nothing; this run keeps no log file");
+    } else if (const std::string path = default_log_file(engine::settings().directory());
+               !path.empty() && !engine::log::to_file(path, true, earlier)) {
+        engine::log::warn("cannot write the log file ", path, "; logging to the terminal's warnings only");
     }
-    game::records().set_tape(&st.tape);
-    if (opt.replay_best && !game::records().best_run()) {
-        std::fprintf(stderr, "chromafall: --replay-best: no best run to watch in %s\n",
-                     engine::settings().directory().c_str());
-        game::records().set_tape(nullptr);
-        engine::log::close_file();
-        return 2;
-    }
-    engine::seed_random(st.seed);
-    engine::set_dev_mode(opt.dev);
-    engine::input() = engine::input_state{};
+}
 
-    engine::set_host_inbox(&st.scene.host());
-    engine::clear_quit_request();
-    // Where no host shows videos, a windowed run plays a card in place of each one and grants
-    // it; a headless run answers as --adverts says (by default not at all).
-    auto advert_mode = advert_standin::parse(opt.adverts);
-    if (!advert_mode && !opt.headless) advert_mode = advert_standin::mode::grant;
+// Where no host shows videos, a windowed run plays a card in place of each one and grants it;
+// a headless run answers as --adverts says (by default not at all).
+void install_adverts(session& st) {
+    auto advert_mode = advert_standin::parse(st.opt.adverts);
+    if (!advert_mode && !st.opt.headless) advert_mode = advert_standin::mode::grant;
     if (const auto m = advert_mode) {
         auto standin = std::make_unique<advert_standin>(*m);
-        if (!opt.headless) standin->show_cards(&st.scene);
+        if (!st.opt.headless) standin->show_cards(&st.scene);
         st.adverts = standin.get();
         engine::set_host(std::move(standin));
     }
-    int code = 0;
-    if (opt.headless) {
+}
+
+// The run itself, headless or in a window: its exit code.
+int play(const std::shared_ptr<session>& owner) {
+    session& st = *owner;
+    if (st.opt.headless) {
         engine::quit_on_signals();
         engine::audio::open_silent();
         st.load();
-        code = run_headless(st);
-    } else {
-        engine::init_platform(true);
-        if (!engine::has_display()) {
-            std::fprintf(stderr,
-                         "chromafall: no display found (is DISPLAY or WAYLAND_DISPLAY set?); use --headless to "
-                         "run without one\n");
-            engine::set_host_inbox(nullptr);
-            engine::quit_platform();
-            engine::log::close_file();
-            return 1;
-        }
-        // The effects are made while the window opens; the music loops are only started once
-        // the first frame shows and the sound device opens (deliver_music). Not before SDL has
-        // started: that may fork a helper (a session bus), and a fork while other threads are
-        // allocating can leave the child waiting on a lock no thread will release.
-        content::sound::start_making_effects();
-        st.load();
-        code = run_windowed(owner);
+        st.played = true;
+        return run_headless(st);
     }
+    engine::init_platform(true);
+    st.platform_started = true;
+    if (!engine::has_display()) {
+        std::fprintf(stderr,
+                     "chromafall: no display found (is DISPLAY or WAYLAND_DISPLAY set?); use --headless to run "
+                     "without one\n");
+        return 1;
+    }
+    // The effects are made while the window opens; the music loops are only started once the
+    // first frame shows and the sound device opens (deliver_music). Not before SDL has started:
+    // that may fork a helper (a session bus), and a fork while other threads are allocating can
+    // leave the child waiting on a lock no thread will release.
+    content::sound::start_making_effects();
+    st.load();
+    st.played = true;
+    return run_windowed(owner);
+}
 
+// What a run that played leaves behind: the state dump, the recording, the replay's verdict.
+// A failure here turns a `code` of 0 into 1.
+int write_results(session& st, int code) {
+    if (!st.played) return code;
+    const options& opt = st.opt;
     if (!opt.dump_state.empty() && !write_file(opt.dump_state, dump_state_json(st.scene))) {
         std::fprintf(stderr, "chromafall: cannot write the state dump '%s'\n", opt.dump_state.c_str());
         code = code ? code : 1;
@@ -555,13 +558,48 @@ int run(const options& opt) {
             code = code ? code : 1;
         }
     }
+    return code;
+}
+
+// Sets the run up and plays it: its exit code, before the teardown.
+int start_and_play(const std::shared_ptr<session>& owner, std::optional<engine::log_capture>& early) {
+    session& st = *owner;
+    const options& opt = st.opt;
+    std::string error;
+    if (!prepare(st, error)) {
+        std::fprintf(stderr, "chromafall: %s\n", error.c_str());
+        return 2;
+    }
+    engine::log::set_time_source([s = &st] {
+        return std::pair<unsigned long long, double>{s->scene.clock().tick, s->scene.clock().time};
+    });
+    engine::log::set_time_prefix(opt.log_time);
+    engine::set_page_state([s = &st] { return dump_state_json(s->scene); });
+    open_save_folder(opt, early);
+    game::records().set_tape(&st.tape);
+    if (opt.replay_best && !game::records().best_run()) {
+        std::fprintf(stderr, "chromafall: --replay-best: no best run to watch in %s\n",
+                     engine::settings().directory().c_str());
+        return 2;
+    }
+    engine::seed_random(st.seed);
+    engine::set_dev_mode(opt.dev);
+    engine::input() = engine::input_state{};
+    engine::set_host_inbox(&st.scene.host());
+    engine::clear_quit_request();
+    install_adverts(st);
+    return write_results(st, play(owner));
+}
+
+// Undoes what the run set up, once, however it ended. What is pending goes to disk while a
+// failure can still be told: progress that could not be saved turns a `code` of 0 into 1.
+int close_run(session& st, int code) {
     engine::set_host_inbox(nullptr);
     st.scene.clear();
     game::records().end_replay();
     game::records().set_tape(nullptr);
     engine::settings().end_scratch();
-    // What is pending goes to disk while a failure can still be told: progress that could not
-    // be saved is a failed run. The records follow the settings they go with.
+    // The records follow the settings they go with.
     const bool records_saved = game::records().flush();
     if (!engine::settings().flush() && engine::settings().saving_here()) {
         std::fprintf(stderr, "chromafall: the last progress could not be saved in %s: %s\n",
@@ -583,8 +621,28 @@ int run(const options& opt) {
     engine::set_page_state({});
     engine::log::close_file();
     engine::log::stderr_warnings_only(false);
-    if (!opt.headless) engine::quit_platform();
+    if (st.platform_started) engine::quit_platform();
     return code;
+}
+
+}  // namespace
+
+int run(const options& opt) {
+    // The terminal gets warnings only, unless every line is asked for there.
+    engine::log::stderr_warnings_only(!(opt.verbose || opt.log_file == "-"));
+    if (const std::string why = refused_outputs(opt); !why.empty()) {
+        std::fprintf(stderr, "chromafall: %s\n", why.c_str());
+        engine::log::stderr_warnings_only(false);
+        return 2;
+    }
+    // The data folder's log waits until the folder is known to be this game's own.
+    std::optional<engine::log_capture> early;
+    if (opt.log_file.empty()) early.emplace();
+    // Shared with the frame loop, which a web page keeps after run() has been left.
+    const auto owner = std::make_shared<session>(opt);
+    owner->seed =
+        opt.seed_given ? opt.seed : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    return close_run(*owner, start_and_play(owner, early));
 }
 
 int main_entry(int argc, char** argv) {

@@ -158,7 +158,7 @@ void cube::block_rules(engine::collider& other) {
         start_sequence(_Trigger_false(), "_Trigger_false");
         return;
     }
-    if (layer == 10) {
+    if (layer == playfield::layer::coins) {
         for (std::size_t i = 0; i < other.object().component_count(); ++i)
             if (other.object().component_at(i).call_method("Die")) break;
     }
@@ -203,7 +203,7 @@ void cube::artillery_rules(engine::collider& other) {
 
 void cube::on_trigger_stay(engine::collider& other) {
     if (dead_ || cube_ID == Cube_ID::artillery) return;
-    if (other.object().layer() != 9) return;
+    if (other.object().layer() != playfield::layer::character) return;
     player_move* p = other.object().get_component<player_move>();
     if (!p) return;
     if (p->Player_ID != player_ID::player3) {

@@ -1,6 +1,7 @@
 #include "blocks/prop.hpp"
 
 #include "blocks/director_calls.hpp"
+#include "player/playfield.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
 #include "player/player_move.hpp"
@@ -88,7 +89,7 @@ void Prop::play(const std::string& clip) {
 }
 
 void Prop::on_trigger_enter(engine::collider& other) {
-    if (other.object().layer() != 9 || object().destroy_pending()) return;
+    if (other.object().layer() != playfield::layer::character || object().destroy_pending()) return;
     player_move* p = other.object().get_component<player_move>();
     if (!p) return;
     switch (prop_ID) {

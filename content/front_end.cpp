@@ -9,6 +9,7 @@
 #include "frontend/button_controller.hpp"
 #include "frontend/ui_controller.hpp"
 #include "frontend/ui_kit.hpp"
+#include "player/roster.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/advert.hpp"
 
@@ -74,7 +75,7 @@ game::button_controller& build_front_end(engine::scene& s, game::data_controller
     c._not_have_pop_up = &front_end_parts::popup_box();
     c._not_have = &front_end_parts::popup_text();
     c._Game = &templates::match();
-    for (int role = 1; role <= 4; ++role) c._players.push_back(&templates::character(role));
+    for (const game::hero& h : game::roster) c._players.push_back(&templates::character(h.role));
     c.sound.volume_copy = 1;
 
     c.build(canvas, hud, progress);

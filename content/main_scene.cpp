@@ -29,7 +29,6 @@
 #include "player/life_time.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/managers.hpp"
-#include "player/roster.hpp"
 
 namespace content {
 
@@ -208,9 +207,6 @@ void build_main_scene(engine::scene& s) {
     build_playfield(s);
     auto& keeper = s.create("data_controller");
     auto& progress = keeper.add_component<game::data_controller>();
-    int* prices[] = {&progress.player1_price, &progress.player2_price, &progress.player3_price,
-                     &progress.player4_price};
-    for (const game::hero& h : game::roster) *prices[h.role - 1] = h.price;
     build_front_end(s, progress, build_hud(s, progress));
     s.create("menu_sounds").add_component<game::menu_sounds>();
 }

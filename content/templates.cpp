@@ -390,11 +390,12 @@ const engine::prefab& match() {
 }
 
 const engine::prefab& character(int role) {
-    static engine::prefab cache[4];
-    const int i = role < 1 || role > 4 ? 0 : role - 1;
-    if (!cache[i].build) {
+    static std::array<engine::prefab, game::roster.size()> cache;
+    const int i = role < 1 || role > int(cache.size()) ? 0 : role - 1;
+    engine::prefab& made = cache[std::size_t(i)];
+    if (!made.build) {
         const std::string role_name(game::hero_of(i + 1).looks);
-        cache[i] = {role_name, [i, role_name](engine::scene_object& o) {
+        made = {role_name, [i, role_name](engine::scene_object& o) {
                         o.set_layer(layer::character);
                         auto& s = o.add_component<engine::sprite_renderer>(role_name + "_idle_0");
                         s.order = 10;
@@ -429,7 +430,7 @@ const engine::prefab& character(int role) {
                         o.add_component<feel::hero_feedback>();
                     }};
     }
-    return cache[i];
+    return made;
 }
 
 }  // namespace content::templates

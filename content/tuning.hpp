@@ -8,11 +8,9 @@ namespace content::tuning {
 /// worth breaking, short enough that the special modes keep the match lively.
 constexpr float mode_row_time = 30.f;
 /// world units; the height of new single blocks and row-mode rows. Six rows stand below it on
-/// the floor row at y = -2.5 (tops near 3.1 with the physics skin), and a block there (3.1 ± 0.5)
-/// is fully inside the view, whose top edge is at 3.6.
+/// the floor row (game::playfield::floor_row_y, -2.5; tops near 3.1 with the physics skin), and a
+/// block there (3.1 ± 0.5) is fully inside the view, whose top edge is at 3.6.
 constexpr float cube_position_y = 3.1f;
-/// world units; centre height of the floor row.
-constexpr float floor_row_y = -2.5f;
 
 
 // --- bodies ---

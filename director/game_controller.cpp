@@ -277,7 +277,7 @@ bool game_controller::spawn_cell_blocked(float x, float y) {
     const auto hit = owner_scene().physics().raycast({x, y + 0.5f}, {0, -1}, 1);
     if (!hit) return false;
     const int layer = hit.col->object().layer();
-    if (layer != 8 && layer != 9) return false;
+    if (layer != playfield::layer::blocks && layer != playfield::layer::character) return false;
     if (player_move* p = _player_move.get()) p->send_RemoveBlood();
     return true;
 }

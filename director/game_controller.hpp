@@ -50,7 +50,7 @@ public:
     engine::handle<object_pool> _object_pool;
 
     // Spawn parameters.
-    float cube_position_y = 3.2f;
+    float cube_position_y = 0;  // the editor's (content::tuning), set on the template
     float red_odds = 0, green_odds = 0, blue_odds = 0, yellow_odds = 0;
     float gold_odds = 0, artillery_odds = 0, bomb_odds = 0, iron_odds = 0;
     float time_interval = 1;

@@ -1,6 +1,7 @@
 #include "player/player_arms.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "player/playfield.hpp"
 #include "player/player_move.hpp"
 #include "player/strike.hpp"
 #include "progress/data_controller.hpp"
@@ -31,11 +32,11 @@ void player_arms::update() {
 void player_arms::on_trigger_enter(engine::collider& other) {
     if (!object().active_in_scene()) return;
     const int layer = other.object().layer();
-    if (layer == 12) {
+    if (layer == playfield::layer::boundary) {
         object().set_active(false);
         return;
     }
-    if (layer != 8 && layer != 11) return;
+    if (layer != playfield::layer::blocks && layer != playfield::layer::landing_blocks) return;
     if (auto* block = other.object().get_component<strikeable>()) block->strike(power, _player_move.get());
     Die();
 }

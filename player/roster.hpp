@@ -43,7 +43,7 @@ struct hero {
     bool blinks = false;  ///< its skill is the blink, worked by the blink's key (shown beside the skill)
 };
 
-inline constexpr std::array<hero, 4> roster{{
+inline constexpr std::array<hero, saved_keys::heroes.size()> roster{{
     {1, "KNIGHT", saved_keys::heroes[0], 0, unlocked_by::start, 1, 1, 1, "player1", "player1_attack", "Steady and sure",
      "Runs steady", "Fires bolts", "An all-rounder: no skill to learn"},
     {2, "NINJA", saved_keys::heroes[1], 300, unlocked_by::video, 1.6f, 1.1f, 1, "player2", "player2_attack",

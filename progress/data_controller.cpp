@@ -33,16 +33,6 @@ int whole_score(double v) {
 }
 }  // namespace
 
-int data_controller::price_of(int role) const {
-    switch (role) {
-        case 1: return player1_price;
-        case 2: return player2_price;
-        case 3: return player3_price;
-        case 4: return player4_price;
-        default: return 0;
-    }
-}
-
 void data_controller::start() {
     players.assign(player_number, 0);
     write_saved(saved_keys::heroes[0], 1);

@@ -1,5 +1,5 @@
 #pragma once
-// The keeper of progress: score, gold, role prices and unlocked roles, their display and saving.
+// The keeper of progress: score, gold and unlocked roles, their display and saving (the prices are the roster's).
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,17 +25,11 @@ public:
     engine::handle<engine::ui_text> _score_text;
     engine::handle<engine::ui_text> _over_score_main;
     engine::handle<engine::ui_text> _over_score_max;  // its object carries the new-record graph
-    int player1_price = 0;
-    int player2_price = 0;
-    int player3_price = 0;
-    int player4_price = 0;
-    /// The price of role 1..4 (its field above; 0 for any other number).
-    int price_of(int role) const;
 
     int money = 0;
     int score = 0;
     std::vector<int> players;
-    static constexpr int player_number = 4;
+    static constexpr int player_number = int(saved_keys::heroes.size());
 
     static constexpr int money_cap = 999999;
     static constexpr int score_cap = 99999999;

@@ -12,6 +12,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   openjdk-17-jdk-headless
   xvfb xauth xdotool x11-apps netpbm
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql python3 wrk
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/ui_controller.hpp"
+#include "player/roster.hpp"
 #include "progress/data_controller.hpp"
 #include "shell/advert.hpp"
 
@@ -24,9 +25,7 @@ namespace app {
 namespace {
 
 constexpr int finger = 100;  // the bot's pointer: clear of the mouse (-1) and of real touches
-constexpr int roles = 4;
-constexpr int bought_role = 4;  // the role sold for gold
-constexpr int advert_roles[] = {2, 3};  // the roles a rewarded video unlocks
+constexpr int roles = int(game::roster.size());
 constexpr int unlock_wait = 300;  // ticks the bot waits on the role screen for an unlock asked for
 
 // Odds of the bot's choices.
@@ -143,10 +142,10 @@ void session_player::shop_screen(const screen_view& v) {
 void session_player::role_screen(const screen_view& v) {
     game::data_controller* d = v.progress;
     if (auto* prompt = v.canvas.find_child("selectrole/prompt_box"); prompt && prompt->active_in_scene()) {
-        // The prompt the bot opened to buy role 4 or to watch a video for role 2 or 3 is
-        // answered yes; any other, no.
+        // The prompt the bot opened to buy a hero or to watch a video for one is answered yes;
+        // any other, no.
         if (tap(v, buying_ ? "selectrole/prompt_box/window/yes" : "selectrole/prompt_box/window/no")) {
-            if (buying_ && buying_role_ != bought_role) {
+            if (buying_ && game::hero_of(buying_role_).unlock == game::unlocked_by::video) {
                 unlocking_ = buying_role_;
                 unlock_wait_ = unlock_wait;
             }
@@ -159,10 +158,12 @@ void session_player::role_screen(const screen_view& v) {
         owned_ = owned;
         role_ = choose_role(owned);
     }
-    if (d && !(owned & (1u << (bought_role - 1))) && d->money >= d->player4_price) {
-        if (tap(v, card(bought_role))) {
+    for (const game::hero& h : game::roster) {
+        // A hero sold for gold is bought as soon as the gold is there.
+        if (!d || h.unlock != game::unlocked_by::gold || (owned & (1u << (h.role - 1))) || d->money < h.price) continue;
+        if (tap(v, card(h.role))) {
             buying_ = true;
-            buying_role_ = bought_role;
+            buying_role_ = h.role;
         }
         return;
     }
@@ -173,14 +174,15 @@ void session_player::role_screen(const screen_view& v) {
         unlocking_ = 0;
     }
     if (d && adverts_shown()) {
-        // Roles 2 and 3 cost a video once the gold reaches their price; each is asked for
-        // once a session.
-        for (int role : advert_roles) {
-            const unsigned bit = 1u << (role - 1);
-            if ((owned & bit) || (unlock_asked_ & bit) || d->money < d->price_of(role)) continue;
-            if (tap(v, card(role))) {
+        // The heroes a video unlocks cost one once the gold reaches their price; each is asked
+        // for once a session.
+        for (const game::hero& h : game::roster) {
+            const unsigned bit = 1u << (h.role - 1);
+            if (h.unlock != game::unlocked_by::video || (owned & bit) || (unlock_asked_ & bit) || d->money < h.price)
+                continue;
+            if (tap(v, card(h.role))) {
                 buying_ = true;
-                buying_role_ = role;
+                buying_role_ = h.role;
                 unlock_asked_ |= bit;
             }
             return;

@@ -12,6 +12,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
+#include "player/roster.hpp"
 
 namespace engine {
 class scene;
@@ -64,7 +65,7 @@ private:
     engine::random_stream rng_;
     engine::handle<game::game_controller> match_;
     int matches_ = 0;
-    std::array<int, 4> played_{};  // matches begun with each role
+    std::array<int, game::roster.size()> played_{};  // matches begun with each role
 
     std::string screen_;  // the screen seen last tick
     int rest_ = 0;  // ticks before the next tap

@@ -183,13 +183,19 @@ image ui_icon(std::initializer_list<std::string_view> picture, const legend& col
     return img;
 }
 
-void build_ui(sprite_book& book) {
+namespace {
+
+// The windows and buttons the screens are made of.
+void add_frames(sprite_book& book) {
     const button_colours blue{pal::blue_light, button_face, button_lip};
     book.add("ui_panel", panel());
     book.add("ui_button", ui_button(48, 16, false, blue));
     book.add("ui_button_pressed", ui_button(48, 16, true, blue));
     book.add("ui_button_small", round_button(16, button_face, button_lip, false));
+}
 
+// The gold and score marks and the icons that move between screens.
+void add_menu_icons(sprite_book& book) {
     const legend gold = {{'o', rgb(200, 118, 20)}, {'m', rgb(250, 196, 48)}, {'l', pal::yellow_light}};
     book.add("icon_gold", icon({
         "...mmmm...",
@@ -263,6 +269,10 @@ void build_ui(sprite_book& book) {
         "...wl.....",
         "....l.....",
     }));
+}
+
+// The icons of windows and hero cards: close, information, shop, video, lock.
+void add_window_icons(sprite_book& book) {
     book.add("icon_close", icon({
         "ww......ww",
         "www....www",
@@ -323,6 +333,10 @@ void build_ui(sprite_book& book) {
         ".yyyyyyyY.",
         ".YYYYYYYY.",
     }));
+}
+
+// The sound settings' icons and their tick.
+void add_sound_icons(sprite_book& book) {
     const std::initializer_list<std::string_view> speaker_on = {
         "....w.....",
         "...ww...w.",
@@ -384,7 +398,10 @@ void build_ui(sprite_book& book) {
         "..GgG.....",
         "..........",
     }));
+}
 
+// The sliders, the focus frame and the touch controls.
+void add_controls(sprite_book& book) {
     book.add("ui_slider_track", slider_track(32, 4));
     book.add("ui_slider_knob", [] {
         image img(8, 8);
@@ -429,6 +446,10 @@ void build_ui(sprite_book& book) {
         "..yy......",
         "..y.......",
     }));
+}
+
+// The match's health bar and heart.
+void add_hud(sprite_book& book) {
     book.add("bar_back", bar(rgb(20, 16, 36), rgb(34, 28, 52)));
     book.add("bar_fill", health_fill());
     book.add("bar_trail", bar_trail());
@@ -443,6 +464,17 @@ void build_ui(sprite_book& book) {
         "........",
     }));
     book.add("pixel_white", image(4, 4, pal::bright));
+}
+
+}  // namespace
+
+void build_ui(sprite_book& book) {
+    add_frames(book);
+    add_menu_icons(book);
+    add_window_icons(book);
+    add_sound_icons(book);
+    add_controls(book);
+    add_hud(book);
 }
 
 // clang-format on

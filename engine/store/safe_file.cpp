@@ -166,8 +166,18 @@ std::optional<std::string> keep_copy(const std::string& path, std::string& error
             target = candidate;
         }
     }
-    // Read as any saved file is, and written as one (a new file renamed into place): a link at
-    // the copy's name is replaced, never written through.
+    // Taken aside as it is, without reading a byte however large it is: a second name for the
+    // same file, renamed into place so that a link at the copy's name is replaced, never written
+    // through. The saved file itself is only ever replaced by a new one, so the copy stays.
+    const std::string temp = target + std::string(temp_suffix);
+    ::unlink(temp.c_str());
+    if (::link(path.c_str(), temp.c_str()) == 0) {
+        const bool moved = ::rename(temp.c_str(), target.c_str()) == 0;
+        ::unlink(temp.c_str());  // left by a rename between two names of one file, which does nothing
+        if (moved) return target;
+    }
+    // Where the system has no second names for a file (some storage has none): copied, read as
+    // any saved file is and written as one.
     bool cut = false;
     const auto text = read(path, copy_limit, cut, error);
     if (!text) {

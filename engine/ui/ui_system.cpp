@@ -114,7 +114,7 @@ void ui_system::rebuild(scene& s) {
     auto add_hit = [&](const canvas_rect& area, const ui_walk::context& ctx, pointer_widget* w) {
         if (area.empty()) return;
         hits_.push_back({area, ctx.clip, ctx.clipped, w ? w->self_as<pointer_widget>() : handle<pointer_widget>{},
-                         ctx.fade_alpha, area, false});
+                         ctx.alpha, area, false});
         hit& h = hits_.back();
         // Where it stands is its area as its panel places it: a button's own press animation
         // (it shrinks a little while held) does not move it.
@@ -299,13 +299,13 @@ void ui_system::process_input(scene& s, const input_state& in) {
         bool top_shown = true;
         for (const auto& c : focusable_)
             if (c.scope == top && c.alpha < 0.99f) top_shown = false;
-        // A modal layer (a video playing) takes it too, when nothing in it closes on it.
-        const bool closes = top && top->on_back;
-        if (closes || modal_shown_) in.take_back();
-        if (closes && top_shown) {
+        if (top && top->on_back && top_shown) {
+            in.take_back();
             const auto close = top->on_back;  // the handler may rebuild the screens
             dirty_ = true;
             close();
+        } else if ((top && top->on_back) || modal_shown_) {
+            in.take_back();  // so does a modal layer (a video playing): nothing under it closes
         }
     }
     for (const handle<virtual_joystick>& h : joysticks_)

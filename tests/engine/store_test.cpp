@@ -429,6 +429,24 @@ INSTANTIATE_TEST_SUITE_P(StoreDamageCases, StoreDamage, ::testing::ValuesIn(dama
 
 using StoreDamageCopies = StoreTest;
 
+// A damaged file is taken aside as it is, however large, without being read whole or copied:
+// its copy is the same file under the copy's name.
+TEST_F(StoreDamageCopies, ADamagedFileIsKeptAsItIsWithoutBeingCopied) {
+    spit(file(), "chromafall settings 1\n" + std::string(8u << 20, 'x'));
+    auto inode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t damaged = inode(file());
+    settings_store s;
+    log_capture log;
+    s.open(dir);
+    EXPECT_TRUE(log.contains("damaged file kept as")) << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_EQ(inode(file() + ".damaged-1"), damaged);
+    EXPECT_EQ(fs::file_size(file() + ".damaged-1"), (8u << 20) + 22);
+    EXPECT_FALSE(fs::exists(file() + ".damaged-1.tmp"));
+}
+
 TEST_F(StoreDamageCopies, RepeatedDamageKeepsThreeNumberedCopies) {
     for (int i = 1; i <= 10; ++i) {
         spit(file(), std::string("broken ").append(std::to_string(i)));

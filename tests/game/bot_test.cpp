@@ -187,7 +187,7 @@ TEST_F(SmartBotSession, BuysRoleFourWhenItHasTheGold) {
         ASSERT_TRUE(reach_a_match()) << trail();
         EXPECT_EQ(progress()->players[3] != 0, c.buys);
         EXPECT_EQ(engine::settings().get_int("player3", 0) != 0, c.buys);
-        EXPECT_EQ(progress()->money, c.buys ? c.money - progress()->player4_price : c.money);
+        EXPECT_EQ(progress()->money, c.buys ? c.money - game::hero_of(4).price : c.money);
     }
 }
 

@@ -1,5 +1,12 @@
 #include "match_fixture.hpp"
 
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -7,6 +14,7 @@
 #include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/run.hpp"
+#include "engine/store/settings_store.hpp"
 #include "engine/ui/ui_system.hpp"
 
 using namespace testing_game;
@@ -471,7 +479,93 @@ TEST(CommandLine, AnUnusableSaveFolderExitsTwoWithItsReason) {
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
+// A folder that takes no more bytes (here: no file may grow, as on a full disk) is refused with
+// the system's reason, not only with "cannot write".
+TEST(CommandLine, AFolderThatTakesNoBytesIsRefusedWithTheReason) {
+    testing_game::temp_dir dir;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = before;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    app::options o;
+    o.headless = true;
+    o.ticks = 2;
+    o.save_dir = (dir.path / "save").string();
+    o.log_file = "-";
+    // The terminal through a pipe: no file may grow, not even the one gtest would capture it in.
+    int terminal[2];
+    ASSERT_EQ(pipe(terminal), 0);
+    std::fflush(stderr);
+    const int kept = dup(2);
+    dup2(terminal[1], 2);
+    const int code = app::run(o);
+    std::fflush(stderr);
+    dup2(kept, 2);
+    close(kept);
+    close(terminal[1]);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    std::string said;
+    char buf[4096];
+    for (ssize_t n; (n = read(terminal[0], buf, sizeof buf)) > 0;) said.append(buf, std::size_t(n));
+    close(terminal[0]);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(said.find("cannot write in it (" + std::string(std::strerror(EFBIG)) + ")"), std::string::npos) << said;
+}
+
 // The folder's write test never writes through a link planted at its probe's name.
+// A second game on a folder another game has open reads it and changes nothing in it: not even
+// the test that the folder can be written is made there, and it keeps no log file there.
+TEST(CommandLine, ASecondGameOnAFolderInUseTouchesNothingInIt) {
+    testing_game::temp_dir dir;
+    const auto save = dir.path / "save";
+    std::filesystem::create_directories(save);
+    int ready[2], hold[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        engine::settings_store s;
+        s.open(save.string());
+        s.set_int("money", 31);
+        s.flush();
+        char c = 'r';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        if (read(hold[0], &c, 1) < 0) _exit(1);  // until the second game has run
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, save.c_str(), IN_CREATE | IN_DELETE | IN_MODIFY | IN_MOVED_TO | IN_ATTRIB),
+              0);
+    app::options o;
+    o.headless = true;
+    o.ticks = 2;
+    o.save_dir = save.string();
+    engine::log::to_stderr(false);
+    EXPECT_EQ(app::run(o), 0);
+    engine::log::to_stderr(true);
+    char events[4096];
+    std::string touched;
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+            touched += std::string(e->len ? e->name : "(the folder)") + " ";
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    close(watch);
+    EXPECT_EQ(touched, "") << "the second game touched the first's folder";
+    ASSERT_EQ(write(hold[1], &c, 1), 1);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_EQ(status, 0);
+}
+
 TEST(CommandLine, TheSaveFolderWriteTestFollowsNoLink) {
     testing_game::temp_dir dir;
     const auto save = dir.path / "save";

@@ -144,6 +144,53 @@ TEST(RunLogs, ASecondGameRefusedOnTheFolderTouchesNoneOfTheFirstsLogs) {
 }
 
 // A log file takes at most its limit, saying so at its end: four of them bound the folder's logs.
+// The logs folder is the game's own: a link there (to a folder of someone else's) or anything
+// but a folder is refused with a message and nothing behind it is touched; and whatever was
+// planted in it, the folder stays bounded: a rotated log larger than a log can grow is dropped.
+TEST(RunLogs, TheLogsFolderIsTheGamesOwnAndStaysBounded) {
+    testing_game::temp_dir dir;
+    namespace fs = std::filesystem;
+    const fs::path save = dir.path / "save", logs = save / "logs", foreign = dir.path / "foreign";
+    fs::create_directories(save);
+    fs::create_directories(foreign);
+    std::ofstream(foreign / "chromafall.log.3") << "someone else's\n";
+    std::ofstream(foreign / "chromafall.log") << "someone else's too\n";
+    fs::create_directory_symlink(foreign, logs);
+    app::options o;
+    o.headless = true;
+    o.ticks = 5;
+    o.save_dir = save.string();
+    {
+        engine::log_capture log;
+        engine::log::to_stderr(false);
+        EXPECT_EQ(app::run(o), 0);
+        engine::log::to_stderr(true);
+        EXPECT_TRUE(log.contains("is not a folder of the game's own")) << (log.lines().empty() ? "" : log.lines()[0]);
+    }
+    EXPECT_TRUE(fs::is_symlink(logs));
+    EXPECT_EQ(testing_game::slurp(foreign / "chromafall.log.3"), "someone else's\n");
+    EXPECT_EQ(testing_game::slurp(foreign / "chromafall.log"), "someone else's too\n");
+    EXPECT_FALSE(fs::exists(foreign / "chromafall.log.1"));
+
+    fs::remove(logs);
+    std::ofstream(logs) << "a file where the folder goes\n";
+    engine::log::to_stderr(false);
+    EXPECT_EQ(app::run(o), 0);
+    engine::log::to_stderr(true);
+    EXPECT_EQ(testing_game::slurp(logs), "a file where the folder goes\n");
+
+    fs::remove(logs);
+    fs::create_directories(logs);
+    std::ofstream(logs / "chromafall.log", std::ios::binary) << std::string(engine::log::file_limit * 3, 'x');
+    for (int run = 0; run < 4; ++run) {
+        engine::log::to_stderr(false);
+        EXPECT_EQ(app::run(o), 0);
+        engine::log::to_stderr(true);
+        for (const auto& e : fs::directory_iterator(logs))
+            EXPECT_LE(fs::file_size(e.path()), engine::log::file_limit) << e.path() << " after run " << run;
+    }
+}
+
 TEST(RunLogs, ALogFileStopsAtItsLimitAndSaysSo) {
     testing_game::temp_dir dir;
     const auto path = dir.path / "big.log";

@@ -164,7 +164,7 @@ TEST(Terminal, APlainRunShowsOnlyWarningsAndLogsTheRestToItsFile) {
     std::ofstream(dir.path / "second" / "logs") << "not a folder";
     o.seconds = 0.1;
     const std::string warned = stderr_of([&] { app::run(o); }, dir.path / "stderr2.txt");
-    EXPECT_NE(warned.find("cannot write the log file"), std::string::npos) << warned;
+    EXPECT_NE(warned.find("this run keeps no log file"), std::string::npos) << warned;
 }
 
 TEST(Terminal, AWindowedRunWithNoDisplaySaysSoInsteadOfPlayingUnseen) {
