@@ -114,7 +114,7 @@ void ui_system::rebuild(scene& s) {
     auto add_hit = [&](const canvas_rect& area, const ui_walk::context& ctx, pointer_widget* w) {
         if (area.empty()) return;
         hits_.push_back({area, ctx.clip, ctx.clipped, w ? w->self_as<pointer_widget>() : handle<pointer_widget>{},
-                         ctx.alpha, area, false});
+                         ctx.fade_alpha, area, false});
         hit& h = hits_.back();
         // Where it stands is its area as its panel places it: a button's own press animation
         // (it shrinks a little while held) does not move it.
