@@ -26,21 +26,21 @@ void advert_card::show(engine::scene& s, const std::string& reward) {
 
     auto& shade = root.add_child("shade");
     shade.add_component<engine::ui_rect>().stretch();
-    shade.add_component<engine::ui_image>("pixel_white", engine::color{0.02f, 0.01f, 0.06f, 0.86f});
+    shade.add_component<engine::ui_image>("pixel_white", game::ui_kit::colours::shade);
 
     auto& panel = root.add_child("panel");
-    panel.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {620, 300});
+    panel.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {680, 300});
     auto& frame = panel.add_component<engine::ui_image>("ui_panel", engine::color{1, 1, 1, 1});
     frame.slice = 6;
 
     auto text = [&](const char* name, const std::string& t, float px, engine::vec2 at, engine::color c) {
         auto& o = panel.add_child(name);
-        o.add_component<engine::ui_rect>().place({0.5f, 1}, at, {580, px + 12});
+        o.add_component<engine::ui_rect>().place({0.5f, 1}, at, {640, px + 12});
         o.add_component<engine::ui_text>(t, px, c);
     };
     text("title", "REWARDED VIDEO", 40, {0, -56}, game::ui_kit::colours::title);
     text("reward", reward, 28, {0, -118}, game::ui_kit::colours::text);
-    text("note", "(no video here: this card plays in its place)", 20, {0, -166}, game::ui_kit::colours::dim_text);
+    text("note", "(no video here: this card plays in its place)", 24, {0, -166}, game::ui_kit::colours::dim_text);
 
     auto& track = panel.add_child("track");
     track.add_component<engine::ui_rect>().place({0.5f, 0}, {0, 48}, {bar_w, bar_h});

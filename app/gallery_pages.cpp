@@ -145,7 +145,9 @@ void build_banners_and_scenery(page& p) {
     p.text("background with the floor, as in a match", {cx2, y - bg.y - 10}, 13, label_colour, 0);
 
     row_style tile{left + 2 * bg.x + 60, y, 150, 6};
-    p.row(sprites({"floor_tile"}), tile);
+    p.row(sprites({"floor_tile", "floor_deep"}), tile);
+    row_style strip{left + 2 * bg.x + 60 + 2 * 150, y, 330, 2};
+    p.row(sprites({"banner_line_backing"}), strip);
 }
 
 std::span<const page_entry> pages() {

@@ -147,7 +147,8 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
                    "headless run only logs")
         ->check(CLI::IsMember({"grant", "deny", "never"}))
         ->type_name("MODE");
-    cli.add_option("--window", window_size, "(windowed) the window's size, e.g. 1024x768 (default 1280x720)")
+    cli.add_option("--window", window_size,
+                   "the window's size, e.g. 1024x768 (default 1280x720); headless, the size of --screenshot's picture")
         ->check(CLI::Validator(
             [](std::string& v) -> std::string {
                 int w = 0, h = 0;

@@ -1,6 +1,9 @@
 #include "app/plain_number.hpp"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <string>
 
 namespace app {
 
@@ -26,10 +29,13 @@ std::optional<double> plain_decimal(std::string_view s, bool negative, bool frac
     if (point == std::string_view::npos ? !digits(rest)
                                         : !fraction || !digits(rest.substr(0, point)) || !digits(rest.substr(point + 1)))
         return std::nullopt;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v,
-                                           exponent ? std::chars_format::general : std::chars_format::fixed);
-    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    // strtod, not from_chars: the web build's standard library has no from_chars for doubles. The
+    // text is plain decimal by now (checked above), which reads the same in the C locale.
+    const std::string text(s);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size()) return std::nullopt;
     return v;
 }
 

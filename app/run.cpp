@@ -37,6 +37,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/app_exit.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/platform.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/host/host_inbox.hpp"
@@ -206,10 +207,12 @@ struct session {
 
 int run_headless(session& st) {
     const std::uint64_t limit = tick_limit(st.opt);
+    // The picture of a screen of another shape: --window gives its size here too.
+    const int w = st.opt.window_w > 0 ? st.opt.window_w : 1280, h = st.opt.window_h > 0 ? st.opt.window_h : 720;
     std::unique_ptr<engine::renderer> offscreen;
-    if (!st.opt.screenshot.empty()) offscreen = engine::renderer::offscreen(1280, 720);
-    game::set_screen_size(1280, 720);
-    st.ui.set_target_size(1280, 720);
+    if (!st.opt.screenshot.empty()) offscreen = engine::renderer::offscreen(w, h);
+    game::set_screen_size(w, h);
+    st.ui.set_target_size(w, h);
     // Without a limit a headless run would never end: stop after the screenshot, or at once.
     std::uint64_t stop = limit ? limit : (st.opt.screenshot.empty() ? 1 : st.opt.screenshot_ticks.back() + 1);
     if (st.opt.replay_best && !limit) stop = std::numeric_limits<std::uint64_t>::max();
@@ -260,6 +263,7 @@ struct windowed_loop {
             if (st.screenshot_due()) st.take_screenshot(r);
             stop = (limit && st.scene.clock().tick >= limit) || engine::quit_requested() || st.best_run_shown();
         }
+        if constexpr (engine::is_web_page) engine::tell_page_bare_start(bare_start_screen(st.scene, st.ui));
         engine::settings().pump();
         game::records().pump();  // also while suspended: the records follow a flush at once
         if (!win->minimised()) {
@@ -301,7 +305,15 @@ int run_windowed(const std::shared_ptr<session>& st) {
     loop->live = st->replay ? nullptr : &loop->devices;
     loop->limit = tick_limit(st->opt);
     loop->last = engine::wall_seconds();
+    // A page hidden pauses its match there and then: no frame comes until it is shown again.
+    engine::set_page_hidden_handler([st, loop] {
+        if (!loop->live) return;
+        loop->live->set_hidden_now();
+        loop->away = true;
+        st->focus_lost();
+    });
     engine::run_main_loop([st, loop] { return loop->frame(*st); });
+    engine::set_page_hidden_handler({});
     return 0;
 }
 
@@ -574,7 +586,12 @@ int start_and_play(const std::shared_ptr<session>& owner, std::optional<engine::
         return std::pair<unsigned long long, double>{s->scene.clock().tick, s->scene.clock().time};
     });
     engine::log::set_time_prefix(opt.log_time);
-    engine::set_page_state([s = &st] { return dump_state_json(s->scene); });
+    engine::set_page_state([s = &st] { return dump_state_json(s->scene, &s->ui); });
+    engine::set_page_probes(
+        [s = &st](float x, float y) {
+            return widget_path(s->ui.widget_at(s->scene, {x, y}));
+        },
+        [s = &st] { return ui_texts_json(s->ui_items); });
     open_save_folder(opt, early);
     game::records().set_tape(&st.tape);
     if (opt.replay_best && !game::records().best_run()) {
@@ -619,6 +636,7 @@ int close_run(session& st, int code) {
     engine::log::set_time_prefix(false);
     engine::log::set_time_source({});
     engine::set_page_state({});
+    engine::set_page_probes({}, {});
     engine::log::close_file();
     engine::log::stderr_warnings_only(false);
     if (st.platform_started) engine::quit_platform();

@@ -10,7 +10,10 @@
 #include "director/game_controller.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/ui/pointer_widget.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/ui_controller.hpp"
 #include "player/player_move.hpp"
@@ -106,7 +109,31 @@ json player_of(engine::scene& s) {
 
 }  // namespace
 
-std::string dump_state_json(engine::scene& s) {
+bool bare_start_screen(engine::scene& s, const engine::ui_system& ui) {
+    auto* owner = s.find("game_controller");
+    auto* front = owner ? owner->get_component<game::button_controller>() : nullptr;
+    auto* fades = owner ? owner->get_component<game::UI_controller>() : nullptr;
+    const engine::focus_scope* top = ui.top_scope();
+    return front && front->screen() == "start" && (!fades || fades->is_play_animator == 0) && top &&
+        top->object().name() == "start";
+}
+
+std::string widget_path(const engine::pointer_widget* w) {
+    std::string path;
+    for (const engine::scene_object* o = w ? &w->object() : nullptr; o; o = o->parent())
+        path = path.empty() ? o->name() : o->name() + "/" + path;
+    return path;
+}
+
+std::string ui_texts_json(const engine::draw_list& items) {
+    json out = json::array();
+    for (const auto& it : items.items)
+        if (it.what == engine::draw_item::kind::text && it.tint.a > 0.05f)
+            out.push_back({{"text", it.text}, {"px", number(it.font_px)}});
+    return out.dump();
+}
+
+std::string dump_state_json(engine::scene& s, const engine::ui_system* ui) {
     const auto& c = s.clock();
     auto* game_obj = s.find("Game");
     auto* director = game_obj ? game_obj->get_component<game::game_controller>() : nullptr;
@@ -126,6 +153,7 @@ std::string dump_state_json(engine::scene& s) {
     j["coins"] = s.find_all_with_tag("gold").size();
     j["props"] = s.find_all_with_tag("prop").size();
     j["front_end"] = front_end_of(s, progress);
+    if (ui && j["front_end"].is_object()) j["front_end"]["bare_start"] = bare_start_screen(s, *ui);
     j["player"] = player_of(s);
     const std::string tip = content::feel::tip_on_screen(s);
     j["tip"] = tip.empty() ? json(nullptr) : json(tip);

@@ -96,6 +96,11 @@ struct banner : graph_behaviour {
                 line->text = feel::mode_line(sprite->sprite_name());
                 line->color.a = alpha * feel::line_opacity_over(g.object().owner_scene(), line->object());
                 line->visible = with_line && alpha > 0;
+                if (auto* back = line->object().find_child("backing"))
+                    if (auto* strip = back->get_component<engine::sprite_renderer>()) {
+                        strip->color.a = line->color.a;
+                        strip->visible = line->visible;
+                    }
             }
         }
         g.object().set_local_scale({scale, scale, 1});

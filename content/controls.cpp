@@ -13,8 +13,11 @@
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "engine/ui/virtual_joystick.hpp"
+#include "frontend/ui_kit.hpp"
 #include "player/control_scheme.hpp"
+#include "player/playfield.hpp"
 #include "player/controls.hpp"
+#include "records/records.hpp"
 
 namespace content::templates {
 
@@ -51,6 +54,49 @@ void place_part(engine::scene_object& o, const game::touch_layout& l, game::touc
     o.set_local_scale({s, s, 1});
 }
 
+/// On a screen whose bar beside the playfield is narrower than a button, a button left where the
+/// default layout has it that would reach over the bottom row of blocks moves into the bar and
+/// shrinks to fit it (never under a thumb's reach), so the end of that row stays in sight.
+/// Elsewhere, and wherever the player has moved it, it stays where `place_part` put it.
+class clear_of_bottom_row : public engine::component {
+public:
+    float size = 150;  // canvas units, before the player's scale
+    game::touch_place place{};  // where the player's layout has it (its centre as shown)
+
+    bool moved_by_player = false;
+
+    void update() override {
+        if (moved_by_player) return;
+        auto* r = object().get_component<engine::ui_rect>();
+        const auto* root = object().parent();
+        const auto* c = root ? root->get_component<engine::canvas>() : nullptr;
+        if (!r || !c) return;
+        // Canvas units: the playfield's outer block edges, and the top of its bottom row.
+        constexpr float per_unit = 100;  // 720 canvas units span the view's 7.2 world units
+        constexpr float field_half = (game::playfield::column_x(game::playfield::columns - 1) + 0.5f) * per_unit;
+        constexpr float row_top = 360 + (game::playfield::floor_row_y + 0.5f) * per_unit;
+        const engine::canvas_rect area = c->layout_area();
+        const bool right = place.centre.x > engine::canvas::reference_w * 0.5f;
+        const float edge = right ? area.max.x : area.min.x;
+        const float field = right ? 640 + field_half : 640 - field_half;
+        const float bar = std::abs(edge - field);
+        const float from_edge = right ? engine::canvas::reference_w - place.centre.x : place.centre.x;
+        const float half = size * place.size * 0.5f;
+        const float x = right ? edge - from_edge : edge + from_edge;
+        const float y = area.min.y + place.centre.y;
+        const bool over_row = y - half < row_top && (right ? x - half < field : x + half > field);
+        float s = place.size, cx = x;
+        constexpr float margin = 6;  // canvas units between the button and the row
+        if (over_row && bar >= game::ui_kit::thumb_reach + 2 * margin) {  // no bar to go to: it stays
+            s = std::max(game::ui_kit::thumb_reach / size, std::min(s, (bar - 2 * margin) / size));
+            cx = right ? std::max(x, field + margin + size * s * 0.5f) : std::min(x, field - margin - size * s * 0.5f);
+        }
+        const engine::vec2 at{cx - (right ? area.max.x : area.min.x), place.centre.y};
+        if (r->anchored_position.x != at.x || r->anchored_position.y != at.y) r->anchored_position = at;
+        if (object().local_scale().x != s) object().set_local_scale({s, s, 1});
+    }
+};
+
 void set_alpha(engine::scene_object* o, float a) {
     if (!o) return;
     if (auto* img = o->get_component<engine::ui_image>()) img->colour.a = a;
@@ -77,27 +123,32 @@ public:
     }
     void update() override {
         if (game::controls().revision() != bound_) bind();
-        if (!keys_used()) {
-            const auto& in = engine::input();
+        const auto& in = engine::input();
+        // A replay's keys are the recording's, not this player's.
+        if (!keys_used() && !game::records().replaying()) {
             for (std::size_t i = 1; i < engine::key_count && !keys_used(); ++i)
                 if (in.key_down(engine::key(i))) keys_used() = true;
             for (std::size_t i = 0; i < engine::pad_button_count && !keys_used(); ++i)
                 if (in.pad_down(engine::pad_button(i))) keys_used() = true;
-            if (keys_used()) show_key_names();
         }
+        if (names_wanted() != shown_) show_key_names();
     }
 
 private:
     // The buttons speak by their icons; the names of their keys show once a key or a
-    // controller's button was used (a phone never shows "SPACE").
+    // controller's button was used, and never on a screen that has been touched (a phone never
+    // shows "SPACE").
     static bool& keys_used() {
         static bool used = false;
         return used;
     }
+    static bool names_wanted() { return keys_used() && !engine::input().touch_seen(); }
     void show_key_names() {
+        shown_ = names_wanted();
         for (auto* b : {jump.get(), attack.get(), blink.get()})
-            if (auto* hint = b ? b->object().find_child("key_hint") : nullptr) hint->set_active(keys_used());
+            if (auto* hint = b ? b->object().find_child("key_hint") : nullptr) hint->set_active(shown_);
     }
+    bool shown_ = false;
 
     void bind() {
         const game::control_scheme& c = game::controls();
@@ -204,18 +255,28 @@ const engine::prefab& controls_layout() {
                 mirror_x(ghost_rect);
             }
 
+            // The buttons keep the end of the bottom row of blocks in sight.
+            auto keep_clear = [&](engine::scene_object& o, float size, touch_part part) {
+                auto& k = o.add_component<clear_of_bottom_row>();
+                k.size = size;
+                k.place = {layout.shown_centre(part), layout[part].size, layout[part].alpha};
+                k.moved_by_player = layout[part].centre != game::touch_layout::defaults()[part].centre;
+            };
             auto& attack = round_button(root, "attack", "button_attack", 170);
             place_part(attack, layout, touch_part::attack);
+            keep_clear(attack, 170, touch_part::attack);
             set_alpha(&attack, layout[touch_part::attack].alpha);
             attack.add_component<game::attack_botton>();
 
             auto& jump = round_button(root, "leap", "button_jump", 150);
             place_part(jump, layout, touch_part::jump);
+            keep_clear(jump, 150, touch_part::jump);
             set_alpha(&jump, layout[touch_part::jump].alpha);
             jump.add_component<game::leap_button>();
 
             auto& skill = round_button(root, "skill", "button_skill", 120);
             place_part(skill, layout, touch_part::blink);
+            keep_clear(skill, 120, touch_part::blink);
             set_alpha(&skill, layout[touch_part::blink].alpha);
             skill.add_component<game::skill_button>();
 

@@ -119,14 +119,24 @@ void build_playfield(engine::scene& s) {
     floor.set_position({0, tuning::floor_top - 0.3f, 0});
     floor.add_component<engine::box_collider>().set_size({14, 0.6f});
     floor.add_component<game::plane_trigger>();
-    for (int i = 0; i < 14; ++i) {
-        auto& tile = floor.add_child("tile");
-        tile.set_local_position({float(i) - 6.5f, 0.05f, 5});
-        tile.add_component<engine::sprite_renderer>("floor_tile").order = -10;
-        auto& lower = floor.add_child("tile");
-        lower.set_local_position({float(i) - 6.5f, -0.45f, 5});
-        lower.add_component<engine::sprite_renderer>("floor_tile").order = -10;
-    }
+    // The floor runs on past the view's sides, and the rock under it down past its bottom, so a
+    // screen wider or taller than the view shows them to its edges.
+    constexpr int tiles_beyond = 7;  // each side: enough for a 32:9 screen
+    for (int i = -tiles_beyond; i < 14 + tiles_beyond; ++i)
+        for (float y : {0.05f, -0.45f}) {
+            auto& tile = floor.add_child("tile");
+            tile.set_local_position({float(i) - 6.5f, y, 5});
+            auto& sr = tile.add_component<engine::sprite_renderer>("floor_tile");
+            sr.order = -10;
+            sr.beyond_view = true;
+        }
+    auto& deep = floor.add_child("deep");
+    // Its top edge under the lower row of tiles; four units deep, enough for a square screen.
+    deep.set_local_position({0, -0.7f - 2.0f, 5});
+    deep.set_local_scale({float(14 + 2 * tiles_beyond) * 16.f, 2, 1});  // one sprite pixel wide, two units tall
+    auto& deep_sr = deep.add_component<engine::sprite_renderer>("floor_deep");
+    deep_sr.order = -11;
+    deep_sr.beyond_view = true;
 
     auto& boundary = s.create("boundary");
     boundary.set_layer(layer::boundary);
@@ -152,7 +162,9 @@ engine::scene_object& build_hud(engine::scene& s, game::data_controller& progres
     band_rect.anchor_max = {1, 1};
     band_rect.pivot = {0.5f, 1};
     band_rect.size_delta = {0, 104};
-    band.add_component<engine::ui_image>("", engine::color{0.03f, 0.02f, 0.09f, 0.62f}).raycast_target = false;
+    auto& band_image = band.add_component<engine::ui_image>("", engine::color{0.03f, 0.02f, 0.09f, 0.62f});
+    band_image.raycast_target = false;
+    band_image.bleed = true;  // across the whole top of a wider screen, and up to a taller one's top
 
     auto& score_box = hud.add_child("score");
     score_box.add_component<engine::ui_rect>().place({0.5f, 1}, {0, -16}, {420, 60});

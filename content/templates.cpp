@@ -364,6 +364,12 @@ const engine::prefab& match() {
                                       line_text.color = {1, 0.93f, 0.62f, 1};
                                       line_text.visible = false;
                                       line_text.order = 41;
+                                      auto& backing = line.add_child("backing");
+                                      backing.set_local_position({0, 0, 0.1f});
+                                      auto& backing_sr =
+                                          backing.add_component<engine::sprite_renderer>("banner_line_backing");
+                                      backing_sr.visible = false;
+                                      backing_sr.order = 40;
 
                                       auto& d = o.add_component<game::game_controller>();
                                       d._audio_background_norml = "music_match";

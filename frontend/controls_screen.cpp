@@ -352,32 +352,34 @@ void controls_screen::build(engine::scene_object& canvas, engine::scene_object& 
     auto& panel = screen(canvas, "controls", true);
     auto& graph = panel.add_component<engine::state_graph>(window_behaviour());
     auto& w = panel.add_child("window");
-    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {1040, 660});
+    // Nearly the whole height: six rows a thumb's reach (88) apart, between a header line and the
+    // page buttons.
+    w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {1100, 716});
     frame(w, "ui_panel");
-    label(w, "title", "CONTROLS", 48, {0.5f, 1}, {0, -44}, {600, 64}, colours::title);
-    label(w, "keyboard", "KEYBOARD", 26, {0.5f, 1}, {0, -104}, {300, 36}, colours::dim_text);
-    label(w, "controller", "CONTROLLER", 26, {0.5f, 1}, {320, -104}, {300, 36}, colours::dim_text);
+    label(w, "title", "CONTROLS", 44, {0, 1}, {70, -18}, {300, 58}, colours::title, -1);
+    label(w, "keyboard", "KEYBOARD", 26, {0.5f, 1}, {-60, -30}, {300, 36}, colours::dim_text);
+    label(w, "controller", "CONTROLLER", 26, {0.5f, 1}, {260, -30}, {300, 36}, colours::dim_text);
     auto& view = panel.add_component<bindings_view>();
     auto vh = view.self_as<bindings_view>();
 
     engine::button* first = nullptr;
     for (std::size_t i = 0; i < game::action_count; ++i) {
         const action a = action(i);
-        const float y = -146 - float(i) * 62;
+        const float y = -84 - float(i) * 88;
         auto& row = w.add_child(std::string(game::action_id(a)));
-        row.add_component<engine::ui_rect>().place({0.5f, 1}, {0, y}, {960, 58});
+        row.add_component<engine::ui_rect>().place({0.5f, 1}, {0, y}, {1000, 88});
         label(row, "name", std::string(game::action_title(a)), 28, {0, 0.5f}, {20, 0}, {260, 44}, colours::text, -1)
             .object()
             .get_component<engine::ui_rect>()
             ->pivot = {0, 0.5f};
         auto& keys = push_button(
-            row, "key", "ui_button", "-", {0.5f, 0.5f}, {0, 0}, {300, 56},
+            row, "key", "ui_button", "-", {0.5f, 0.5f}, {-60, 0}, {300, 80},
             [vh, a] {
                 if (auto* v = vh.get()) v->listen(a, bindings_view::device::keyboard);
             },
             24);
         auto& pads = push_button(
-            row, "pad", "ui_button", "-", {0.5f, 0.5f}, {320, 0}, {300, 56},
+            row, "pad", "ui_button", "-", {0.5f, 0.5f}, {260, 0}, {300, 80},
             [vh, a] {
                 if (auto* v = vh.get()) v->listen(a, bindings_view::device::controller);
             },
@@ -390,7 +392,7 @@ void controls_screen::build(engine::scene_object& canvas, engine::scene_object& 
     auto page = panel.find_child("layout")->self();
     auto window = w.self();
     push_button(
-        w, "touch_layout", "ui_button", "TOUCH LAYOUT", {0.5f, 0}, {-160, 30}, {300, 76},
+        w, "touch_layout", "ui_button", "TOUCH LAYOUT", {0.5f, 0}, {-160, 12}, {300, 88},
         [page, window] {
             click_sound();
             if (auto* o = window.get()) o->set_active(false);
@@ -398,7 +400,7 @@ void controls_screen::build(engine::scene_object& canvas, engine::scene_object& 
         },
         28);
     push_button(
-        w, "defaults", "ui_button", "DEFAULTS", {0.5f, 0}, {160, 30}, {300, 76},
+        w, "defaults", "ui_button", "DEFAULTS", {0.5f, 0}, {160, 12}, {300, 88},
         [] {
             click_sound();
             game::controls().reset();

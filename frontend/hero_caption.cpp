@@ -53,8 +53,8 @@ void add_hero_caption(engine::scene_object& roles_screen, int (*chosen)(const en
         const engine::color c = i == 0 ? ui_kit::colours::title
             : i == 3                   ? ui_kit::colours::gold
                                        : ui_kit::colours::text;
-        auto& t = ui_kit::label(obj, i == 0 ? std::string("name") : "row" + std::to_string(i - 1), "", i == 0 ? 24 : 21,
-                                {0.5f, 0}, {400, 154 - 28 * float(i)}, {420, 28}, c, -1);
+        auto& t = ui_kit::label(obj, i == 0 ? std::string("name") : "row" + std::to_string(i - 1), "", i == 0 ? 26 : 24,
+                                {0.5f, 0}, {392, 156 - 30 * float(i)}, {444, 30}, c, -1);
         caption.rows[i] = engine::handle_of(&t);
     }
 }

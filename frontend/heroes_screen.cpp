@@ -79,7 +79,7 @@ void heroes_screen::build_card(engine::scene_object& screen_obj, int role) {
     auto& portrait = picture(card, "portrait", "portrait_" + std::string(h.looks), {0.5f, 1}, {0, -34}, {168, 168});
     portrait.preserve_aspect = true;
     label(card, "name", std::string(h.name), 32, {0.5f, 1}, {0, -200}, {220, 40}, colours::text);
-    label(card, "line", std::string(h.line), 17, {0.5f, 1}, {0, -232}, {228, 24}, colours::dim_text);
+    label(card, "line", std::string(h.line), 24, {0.5f, 1}, {0, -234}, {236, 30}, colours::text);
 
     auto& locked = card.add_child("locked");
     locked.add_component<engine::ui_rect>().stretch();
@@ -116,11 +116,11 @@ void heroes_screen::build_prompt(engine::scene_object& screen_obj) {
     frame(w, "ui_panel");
     auto& question = label(w, "question", "", 27, {0.5f, 1}, {0, -70}, {940, 60});
     _buy_player_prompt = handle_of(&question);
-    auto& yes = push_button(w, "yes", JiXu_Sprite1, "YES", {0.5f, 0}, {-150, 80}, {240, 84}, {});
+    auto& yes = push_button(w, "yes", JiXu_Sprite1, "YES", {0.5f, 0}, {-150, 80}, {240, 88}, {});
     _pop_yes = handle_of(&yes);
     yes.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.x += 24;  // past the mark
     Queren_Image = handle_of(yes.object().get_component<engine::ui_image>());
-    auto& no = push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {150, 80}, {240, 84},
+    auto& no = push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {150, 80}, {240, 88},
                            calls(c_, &button_controller::close_popbox));
     focus_screen(prompt, 10, &no, calls(c_, &button_controller::close_popbox));
     prompt.set_active(false);

@@ -308,7 +308,7 @@ bool is_controls_line(const char* line) {
 }
 
 void build_info_panel(engine::scene_object& canvas, button_controller& c, how_to_screen& me) {
-    auto& st = graph_window(canvas, "state", {960, 600}, "HOW TO PLAY");
+    auto& st = graph_window(canvas, "state", {1120, 600}, "HOW TO PLAY");
     auto& w = *st.find_child("window");
     auto& view_obj = w.add_child("view");
     auto& view_rect = view_obj.add_component<engine::ui_rect>();
@@ -339,8 +339,8 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c, how_to
                 .object()
                 .get_component<engine::ui_rect>()
                 ->pivot = {0, 0.5f};
-        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 22, {0, 1},
-                        {indent, y - line_h / 2}, {820 - indent, line_h}, heading ? colours::title : colours::text, -1);
+        auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 24, {0, 1},
+                        {indent, y - line_h / 2}, {960 - indent, line_h}, heading ? colours::title : colours::text, -1);
         t.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
         if (is_controls_line(line)) controls_text.lines.emplace_back(line, handle_of(&t));
         y -= line_h;
@@ -372,10 +372,10 @@ void how_to_screen::build(engine::scene_object& canvas, engine::scene_object& hu
 
     // Over a replayed match.
     auto& mark = hud.add_child("replay");
-    mark.add_component<engine::ui_rect>().place({0, 1}, {200, -124}, {400, 64});
+    mark.add_component<engine::ui_rect>().place({0, 1}, {250, -132}, {460, 84});
     frame(mark, "ui_panel").raycast_target = false;
-    label(mark, "text", "REPLAY", 28, {0.5f, 0.5f}, {0, 10}, {380, 36}, engine::color{1, 0.42f, 0.4f, 1});
-    label(mark, "hint", "press anything to leave", 18, {0.5f, 0.5f}, {0, -16}, {380, 24}, colours::dim_text);
+    label(mark, "text", "REPLAY", 28, {0.5f, 0.5f}, {0, 16}, {380, 36}, engine::color{1, 0.42f, 0.4f, 1});
+    label(mark, "hint", "press anything to leave", 24, {0.5f, 0.5f}, {0, -18}, {440, 30}, colours::dim_text);
     mark.set_active(false);
     _replay_mark = mark.self();
 
@@ -399,7 +399,7 @@ void how_to_screen::build(engine::scene_object& canvas, engine::scene_object& hu
 
     auto& info_window = *_state->find_child("window");
     // Under the text, clear of the title.
-    push_button(info_window, "records", "ui_button", "RECORDS", {0.5f, 0}, {0, 24}, {240, 64},
+    push_button(info_window, "records", "ui_button", "RECORDS", {0.5f, 0}, {0, 12}, {240, 88},
                 calls(c, &button_controller::start_records), 28);
 }
 

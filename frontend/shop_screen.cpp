@@ -56,7 +56,7 @@ void shop_screen::build(engine::scene_object& canvas) {
         auto& pic = picture(card, "picture", p.sprite, {0.5f, 1}, {0, -34}, {176, 176});
         pic.preserve_aspect = true;
         label(card, "amount", std::to_string(p.gold) + " gold", 36, {0.5f, 1}, {0, -222}, {260, 50}, colours::gold);
-        auto& get = push_button(card, "get", "ui_button", "GET", {0.5f, 0}, {0, 28}, {200, 80}, calls(c, e.buy));
+        auto& get = push_button(card, "get", "ui_button", "GET", {0.5f, 0}, {0, 24}, {200, 88}, calls(c, e.buy));
         get.on_press.add_persistent_listener(calls(c, e.down));
         get.on_release.add_persistent_listener(calls(c, e.up));
     }

@@ -60,7 +60,7 @@ void sound_screen::build(engine::scene_object& canvas) {
         return b ? b->sound.volume_copy : 0.f;
     };
     auto self = popup.self_as<game::SettingsPopup>();
-    auto& mute = push_button(w, "mute", "ui_button", "SOUND: ON", {0.5f, 0.5f}, {0, 70}, {380, 84}, [self] {
+    auto& mute = push_button(w, "mute", "ui_button", "SOUND: ON", {0.5f, 0.5f}, {0, 70}, {380, 88}, [self] {
         if (auto* p = self.get()) p->On_sound_toggle();
     });
     auto& effects = volume_slider(w, "effects", "Effects", -30);

@@ -49,11 +49,11 @@ void start_screen::build_start(engine::scene_object& canvas) {
     buttons.add_component<engine::group_opacity>();
     auto& play = push_button(buttons, "play", "ui_button", "PLAY", {0.5f, 0.5f}, {0, -40}, {380, 120},
                              calls(c, &button_controller::start_start), 52);
-    auto& shop = push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 84},
+    auto& shop = push_button(buttons, "shop", "ui_button", "SHOP", {0.5f, 0.5f}, {-220, -190}, {200, 88},
                              calls(c, &button_controller::start_shop));
-    auto& info = push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 84},
+    auto& info = push_button(buttons, "info", "ui_button", "HOW TO", {0.5f, 0.5f}, {0, -190}, {200, 88},
                              calls(c, &button_controller::start_state));
-    auto& quit = push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 84},
+    auto& quit = push_button(buttons, "quit", "ui_button", "QUIT", {0.5f, 0.5f}, {220, -190}, {200, 88},
                              calls(c, &button_controller::start_Quit));
     if constexpr (engine::is_web_page) web_page_start_row(shop, info, quit);
     auto& sound = icon_button(buttons, "sound", _button_audioSwitch_sprite_start, {0, 1}, {64, -64}, 88,
@@ -84,9 +84,9 @@ void start_screen::build_windows(engine::scene_object& canvas) {
     button_controller& c = c_;
     auto& q = graph_window(canvas, "window_Quit", {620, 330}, "LEAVE THE GAME?");
     auto& w = *q.find_child("window");
-    push_button(w, "yes", "ui_button", "YES", {0.5f, 0}, {-140, 80}, {220, 84}, calls(c, &button_controller::Quit_yes));
+    push_button(w, "yes", "ui_button", "YES", {0.5f, 0}, {-140, 80}, {220, 88}, calls(c, &button_controller::Quit_yes));
     auto& no =
-        push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {140, 80}, {220, 84}, calls(c, &button_controller::Quit_no));
+        push_button(w, "no", "ui_button", "NO", {0.5f, 0}, {140, 80}, {220, 88}, calls(c, &button_controller::Quit_no));
     focus_screen(q, 20, &no, calls(c, &button_controller::Quit_no));
     _window_Quit = q.self();
 

@@ -1,5 +1,7 @@
 #include "frontend/ui_kit.hpp"
 
+#include <algorithm>
+
 #include "engine/graph/state_graph.hpp"
 #include "engine/ui/focus.hpp"
 #include "frontend/screen_graphs.hpp"
@@ -28,7 +30,7 @@ engine::scene_object& screen(engine::scene_object& parent, const std::string& na
     auto& o = parent.add_child(name);
     o.add_component<engine::ui_rect>().stretch();
     o.add_component<engine::group_opacity>();
-    if (modal_shade) o.add_component<engine::ui_image>("", colours::shade);
+    if (modal_shade) o.add_component<engine::ui_image>("", colours::shade).bleed = true;  // to the screen's edges
     return o;
 }
 
@@ -66,6 +68,7 @@ engine::button& push_button(engine::scene_object& parent, const std::string& nam
     o.add_component<engine::ui_rect>().place(anchor, offset, size);
     image(o, sprite);
     auto& b = o.add_component<engine::button>();
+    b.min_hit = {thumb_reach, thumb_reach};
     if (on_click) b.on_click.add_persistent_listener(std::move(on_click));
     if (!text.empty()) label(o, "label", text, px, {0.5f, 0.5f}, {0, 4}, {size.x - 16, size.y});
     return b;
@@ -73,6 +76,7 @@ engine::button& push_button(engine::scene_object& parent, const std::string& nam
 
 engine::button& icon_button(engine::scene_object& parent, const std::string& name, const std::string& icon,
                             engine::vec2 anchor, engine::vec2 offset, float size, std::function<void()> on_click) {
+    size = std::max(size, thumb_reach);
     auto& b = push_button(parent, name, "ui_button_small", "", anchor, offset, {size, size}, std::move(on_click));
     picture(b.object(), "icon", icon, {0.5f, 0.5f}, {0, 2}, {size * 0.56f, size * 0.56f});
     return b;

@@ -20,8 +20,14 @@ inline constexpr engine::color text{0.95f, 0.94f, 1, 1};
 inline constexpr engine::color title{1, 0.86f, 0.3f, 1};
 inline constexpr engine::color dim_text{0.72f, 0.7f, 0.86f, 1};
 inline constexpr engine::color gold{1, 0.85f, 0.25f, 1};
-inline constexpr engine::color shade{0.02f, 0.01f, 0.06f, 0.62f};
+// Behind a window: dark enough that no label of the screen under it can be read.
+inline constexpr engine::color shade{0.02f, 0.01f, 0.06f, 0.95f};
 }  // namespace colours
+
+/// Canvas units: the least a finger should have to hit, 44 CSS pixels on a phone 360 pixels tall
+/// (half the reference height). Every button catches presses over at least this much, and icon
+/// buttons are drawn at least this big.
+inline constexpr float thumb_reach = 88;
 
 /// A screen filling its parent: a group_opacity to fade it, optionally a shade behind it that
 /// catches every press (a modal window).

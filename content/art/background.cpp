@@ -122,11 +122,25 @@ image floor_tile() {
         {'R', rgb(196, 60, 34)}});
 }
 
+image floor_deep() {
+    // The rock under the floor, stretched sideways under the whole screen: the lava's glow dies
+    // away downwards in bands, and the last rows are the night's darkest.
+    constexpr int h = 32;
+    image img(1, h);
+    const rgba top = rgb(96, 30, 32), mid = rgb(40, 22, 36), bottom = rgb(18, 9, 14);
+    for (int y = 0; y < h; ++y) {
+        const float t = float(y / 2 * 2) / float(h - 2);  // two pixels a band
+        img.at(0, y) = t < 0.35f ? mix(top, mid, t / 0.35f) : mix(mid, bottom, (t - 0.35f) / 0.65f);
+    }
+    return img;
+}
+
 }  // namespace
 
 void build_background(sprite_book& book) {
     book.add("background", background());
     book.add("floor_tile", floor_tile());
+    book.add("floor_deep", floor_deep());
 }
 
 // clang-format on

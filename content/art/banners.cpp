@@ -234,9 +234,20 @@ image row() {
     return img;
 }
 
+image line_backing() {
+    // The strip under a banner's explaining line: night-dark, a lit rim, so the line reads over any
+    // block behind it. 10 × 0.56 units, about the longest line's size.
+    constexpr int w = 160, h = 9;
+    image img(w, h);
+    fill_round_rect(img, 0, 0, w, h, 2, rgb(150, 140, 210, 235));
+    fill_round_rect(img, 1, 1, w - 2, h - 2, 1, rgb(16, 12, 34, 235));
+    return img;
+}
+
 }  // namespace
 
 void build_banners(sprite_book& book) {
+    book.add("banner_line_backing", line_backing());
     book.add("banner_Normal", normal());
     book.add("banner_Destroy", destroy());
     book.add("banner_Make", make());

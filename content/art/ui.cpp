@@ -12,7 +12,7 @@ namespace {
 
 using namespace draw;
 
-const rgba panel_rim = rgb(188, 182, 234), panel_edge = rgb(108, 100, 170), panel_fill = rgb(24, 20, 48, 228);
+const rgba panel_rim = rgb(188, 182, 234), panel_edge = rgb(108, 100, 170), panel_fill = rgb(24, 20, 48);  // opaque: nothing behind a window reads through it
 const rgba button_face = pal::blue, button_lip = pal::blue_dark;
 
 image panel() {

@@ -43,8 +43,9 @@ constexpr double first_tip_after = 3.0, between_tips = 1.5;
 constexpr double chain_by = 5.0, jump_by = 14.0, deadly_by = 20.0;
 // s; fades.
 constexpr double fade_in = 0.2, fade_out = 0.3;
-// The panel, canvas units: centred at the top, under the score and health bar.
-constexpr float panel_w = 780, panel_h = 88, panel_top = 592;
+// The panel, canvas units: centred, low enough to leave the top rows where blocks arrive in
+// sight and above the first match's floor rows (the hero behind it sees through it).
+constexpr float panel_w = 780, panel_h = 88, panel_top = 400;
 // Its opacity while the hero is behind it.
 constexpr double see_through = 0.15;
 
@@ -78,8 +79,8 @@ void first_match_tips::start() {
     icon_ = handle_of(&game::ui_kit::picture(panel, "icon", "cube_red", {0, 0.5f}, {28, 0}, {52, 52}));
     headline_ = handle_of(&game::ui_kit::label(panel, "headline", "", 26, {0, 0.5f}, {104 + 320, 17}, {640, 38},
                                          game::ui_kit::colours::title, -1));
-    detail_ = handle_of(&game::ui_kit::label(panel, "detail", "", 22, {0, 0.5f}, {104 + 320, -19}, {640, 34},
-                                       game::ui_kit::colours::text, -1));
+    detail_ = handle_of(&game::ui_kit::label(panel, "detail", "", 24, {0, 0.5f}, {104 + 320, -19}, {640, 34},
+                                             game::ui_kit::colours::text, -1));
     for (auto* t : {headline_.get(), detail_.get()})
         if (t) t->object().get_component<engine::ui_rect>()->pivot = {0.5f, 0.5f};
     panel.set_active(false);
@@ -194,6 +195,15 @@ void first_match_tips::update() {
         if (!shown_) return;
     }
     shown_for_ += dt;
+    // A mode banner that comes while a tip shows has the screen to itself: the tip gives way, and
+    // one taken away before it could be read comes again later.
+    if (!going_ && banner_showing()) {
+        if (shown_for_ < tip_seconds / 2) {
+            seen_ &= ~bit(shown_->id);
+            engine::settings().set_int(keys::tips_seen.name, seen_);
+        }
+        hide();
+    }
     const auto* hero_obj = owner_scene().find("player");
     const auto* hero = hero_obj ? hero_obj->get_component<game::player_move>() : nullptr;
     if (!hero || !hero->is_live) hide();  // nothing to teach a hero that has died

@@ -53,6 +53,10 @@ public:
     /// A web page held upright on a phone (it asks to be turned sideways): suspended, as when
     /// hidden, until it is turned back.
     void set_turned_away(bool on) { set_suspended(turned_away, on); }
+    /// The page was hidden, told the moment it happened (the browser draws no frame until it is
+    /// shown again, and then the hide and the return come in one batch): suspended at once, as by
+    /// a hidden window; the window's own "shown" ends it.
+    void set_hidden_now() { set_suspended(minimised, true); }
 
     /// Controllers connected (or heard from) and not removed.
     int controller_count() const { return int(controllers_.size()); }

@@ -24,6 +24,20 @@ void tell_page_ended(int code);
 /// The page is held upright on a phone (the page asks to turn it sideways); false elsewhere.
 bool page_upright();
 
+/// What the page's scripts get from `Module.chromafallWidgetAt(x, y)` (a point in the canvas's
+/// pixels): the path of the widget a press there reaches, "" for none; and from
+/// `Module.chromafallTexts()`: the last frame's UI texts with their heights in canvas pixels, as
+/// JSON. For the browser test, which measures what a thumb and an eye get.
+void set_page_probes(std::function<std::string(float x, float y)> widget_at, std::function<std::string()> texts);
+
+/// Tells the page whether the start screen shows with nothing over it (the page's own buttons
+/// show there only); said again only when it changes.
+void tell_page_bare_start(bool bare);
+
+/// What runs the moment the page is hidden (its visibility event, between two frames); nothing
+/// outside a page calls it.
+void set_page_hidden_handler(std::function<void()> on_hidden);
+
 /// What the page's scripts get from `Module.chromafallState()` (the game's state as JSON, for
 /// the browser test).
 void set_page_state(std::function<std::string()> state);

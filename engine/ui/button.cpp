@@ -1,5 +1,8 @@
 #include "engine/ui/button.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_image.hpp"
 
@@ -97,6 +100,16 @@ void button::press_as(const input_state& in, pad_button b) {
 void button::on_disable() {
     holder_ = {};
     refresh_look();
+}
+
+bool button::hit_area(const ui_frame& own, canvas_rect& out) const {
+    out = own.world();
+    if (out.empty()) return true;
+    const vec2 c = out.centre();
+    const float half_w = std::max(out.width(), min_hit.x * std::abs(own.scale.x)) * 0.5f;
+    const float half_h = std::max(out.height(), min_hit.y * std::abs(own.scale.y)) * 0.5f;
+    out = {{c.x - half_w, c.y - half_h}, {c.x + half_w, c.y + half_h}};
+    return true;
 }
 
 }  // namespace engine

@@ -38,6 +38,10 @@ public:
     color disabled_tint{0.78f, 0.78f, 0.78f, 0.5f};
     /// The image that shows the look; by default the ui_image on the button's own object.
     void set_target_image(ui_image& img);
+    /// Canvas units: presses are caught over at least this width and height, centred on the
+    /// button (a thumb's reach around a small one), scaled with it as it grows in.
+    vec2 min_hit{};
+    bool hit_area(const ui_frame& own, canvas_rect& out) const override;
 
     /// Keys and controller buttons that work the button as a finger would: press on down,
     /// release and click on up. Only while the button could be pressed by a finger (active,

@@ -77,9 +77,11 @@ void emit_sliced(const draw_item& whole, const ui_image& img, float px_x, float 
         }
 }
 
-void emit(const ui_image& img, const canvas_viewport& vp, const ui_walk::context& ctx, draw_list& out) {
+void emit(const ui_image& img, const canvas_viewport& vp, const canvas_rect& screen, const ui_walk::context& ctx,
+          draw_list& out) {
     canvas_rect r = ctx.frame.world();
     if (r.empty()) return;
+    if (img.bleed) r = bled_rect(r, screen);
     const sprite_asset* sprite = img.current_sprite();
     if (!sprite && !img.sprite_name().empty()) return;
     if (sprite && img.preserve_aspect && !sprite->pixels.empty()) {
@@ -148,11 +150,12 @@ void ui_system::build_draw_list(scene& s, int target_w, int target_h, draw_list&
     set_target_size(target_w, target_h);
     prepare(s);
     const canvas_viewport vp = viewport();
+    const canvas_rect screen = screen_area();
     auto visit = [&](scene_object& obj, const ui_walk::context& ctx) {
         for (std::size_t i = 0; i < obj.component_count(); ++i) {
             component& c = obj.component_at(i);
             if (!c.enabled()) continue;
-            if (auto* img = component_cast<ui_image>(&c)) emit(*img, vp, ctx, out);
+            if (auto* img = component_cast<ui_image>(&c)) emit(*img, vp, screen, ctx, out);
             else if (auto* txt = component_cast<ui_text>(&c)) emit(*txt, vp, ctx, out);
         }
     };

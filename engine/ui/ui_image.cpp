@@ -1,5 +1,7 @@
 #include "engine/ui/ui_image.hpp"
 
+#include <algorithm>
+
 #include "engine/render/assets.hpp"
 
 namespace engine {
@@ -32,5 +34,15 @@ const sprite_asset* ui_image::current_sprite() const {
 }
 
 bool ui_image::sprite_missing() const { return !sprite_.empty() && !current_sprite(); }
+
+canvas_rect bled_rect(canvas_rect r, const canvas_rect& screen) {
+    constexpr float near = 0.5f;  // canvas units: an edge this close to the area's lies on it
+    const canvas_rect a = canvas::area();
+    if (r.min.x <= a.min.x + near) r.min.x = std::min(r.min.x, screen.min.x);
+    if (r.min.y <= a.min.y + near) r.min.y = std::min(r.min.y, screen.min.y);
+    if (r.max.x >= a.max.x - near) r.max.x = std::max(r.max.x, screen.max.x);
+    if (r.max.y >= a.max.y - near) r.max.y = std::max(r.max.y, screen.max.y);
+    return r;
+}
 
 }  // namespace engine

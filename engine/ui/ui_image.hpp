@@ -5,6 +5,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/ui/canvas.hpp"
 
 namespace engine {
 
@@ -30,6 +31,10 @@ public:
     float slice_scale = 4;
     /// Catches pointers, so nothing below it receives them (a panel's backdrop).
     bool raycast_target = true;
+    /// Each edge of its rect that lies on an edge of the reference area is drawn out to the
+    /// target's edge, over the bars a screen of another shape leaves (a shade, a band along the
+    /// top): at 4:3 or 21:9 it shows no seam where the 16:9 area ends.
+    bool bleed = false;
 
     /// The sprite's name in the asset registry; looked up again if it was not registered yet.
     const std::string& sprite_name() const { return sprite_; }
@@ -54,5 +59,9 @@ private:
     mutable const sprite_asset* sprite_cache_ = nullptr;
     mutable const sprite_asset* state_cache_ = nullptr;
 };
+
+/// `r` with each edge that lies on an edge of the reference area moved out to the same edge of
+/// `screen` (the whole target in canvas units): how a `bleed` image is drawn and hit.
+canvas_rect bled_rect(canvas_rect r, const canvas_rect& screen);
 
 }  // namespace engine

@@ -111,10 +111,11 @@ void ui_system::rebuild(scene& s) {
     buttons_.clear();
     joysticks_.clear();
     focusable_.clear();
-    auto add_hit = [&](const canvas_rect& area, const ui_walk::context& ctx, pointer_widget* w) {
+    auto add_hit = [&](const canvas_rect& area, const ui_walk::context& ctx, pointer_widget* w,
+                       const canvas_rect* core = nullptr) {
         if (area.empty()) return;
-        hits_.push_back({area, ctx.clip, ctx.clipped, w ? w->self_as<pointer_widget>() : handle<pointer_widget>{},
-                         ctx.fade_alpha, area, false});
+        hits_.push_back({area, core ? core->intersect(area) : area, ctx.clip, ctx.clipped,
+                         w ? w->self_as<pointer_widget>() : handle<pointer_widget>{}, ctx.fade_alpha, area, false});
         hit& h = hits_.back();
         // Where it stands is its area as its panel places it: a button's own press animation
         // (it shrinks a little while held) does not move it.
@@ -142,8 +143,9 @@ void ui_system::rebuild(scene& s) {
             if (!ctx.reachable) continue;
             if (auto* w = component_cast<pointer_widget>(&c)) {
                 canvas_rect area;
+                const canvas_rect own = ctx.frame.world();
                 if (w->hit_area(ctx.frame, area)) {
-                    add_hit(area, ctx, w);
+                    add_hit(area, ctx, w, &own);
                     if (component_cast<button>(&c) && !area.empty())
                         buttons_.back().hit_index = std::ptrdiff_t(hits_.size() - 1);
                 }
@@ -155,7 +157,9 @@ void ui_system::rebuild(scene& s) {
                     ((b && b->interactable()) || (sl && sl->interactable) || (bar && bar->interactable)))
                     focusable_.push_back({w->self_as<pointer_widget>(), ctx.frame.world(), scope_of(obj), ctx.alpha});
             } else if (auto* img = component_cast<ui_image>(&c)) {
-                if (img->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
+                if (img->raycast_target)
+                    add_hit(img->bleed ? bled_rect(ctx.frame.world(), screen_area()) : ctx.frame.world(), ctx,
+                            ctx.handler);
             } else if (auto* txt = component_cast<ui_text>(&c)) {
                 if (txt->raycast_target) add_hit(ctx.frame.world(), ctx, ctx.handler);
             }
@@ -196,10 +200,19 @@ const focus_scope* ui_system::scope_of(const scene_object& obj) {
     return nullptr;
 }
 
+// A widget that catches presses around itself (a small button's reach) takes them only where no
+// other widget's own rect lies under them, and over graphics drawn below it.
 const ui_system::hit* ui_system::topmost(vec2 p) const {
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
-        if (it->area.contains(p) && (!it->clipped || it->clip.contains(p))) return &*it;
-    return nullptr;
+    const hit* reach = nullptr;
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+        if (!it->area.contains(p) || (it->clipped && !it->clip.contains(p))) continue;
+        if (!it->core.contains(p)) {
+            if (!reach) reach = &*it;
+            continue;
+        }
+        return reach && !it->widget ? reach : &*it;
+    }
+    return reach;
 }
 
 pointer_widget* ui_system::widget_under(vec2 p) const {
@@ -277,6 +290,8 @@ void ui_system::process_input(scene& s, const input_state& in) {
         }
     if (dirty_) rebuild(s);
     focus_.process(in, focusable_);
+    const focus_scope* on_top = focus_navigator::topmost(focusable_);
+    top_scope_ = on_top ? on_top->self_as<focus_scope>() : handle<focus_scope>{};
     // The wheel scrolls the list under the mouse (or the one a scrollbar there moves).
     if (in.wheel_notches() != 0) {
         if (dirty_) rebuild(s);

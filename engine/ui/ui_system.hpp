@@ -60,17 +60,24 @@ public:
     pointer_widget* widget_at(scene& s, vec2 pixel);
     /// The widget the keyboard or controller focus is shown on, or nullptr.
     pointer_widget* focused() const { return focus_.shown(); }
+    /// The topmost screen the focus works in as this tick's input found it (the one the back key
+    /// reaches), or nullptr.
+    const focus_scope* top_scope() const { return top_scope_.get(); }
     /// A widget holds this pointer (the game should not treat it as its own touch).
     bool is_captured(int pointer_id) const;
     /// The centre of an object's UI rect in target pixels (for scripted taps).
     vec2 pixel_centre(const scene_object& obj) const;
     /// Target pixel → canvas units, and back.
     vec2 to_canvas(vec2 pixel) const { return viewport().to_canvas(pixel); }
+    /// The whole target in canvas units (y up), the bars beside or above the reference area
+    /// included.
+    canvas_rect screen_area() const { return {to_canvas({0, float(target_h_)}), to_canvas({float(target_w_), 0})}; }
     vec2 to_pixels(vec2 canvas_point) const { return viewport().to_pixels(canvas_point); }
 
 private:
     struct hit {
-        canvas_rect area;
+        canvas_rect area;  // where it catches presses
+        canvas_rect core;  // its own rect: a press there is its own, whatever reaches over it
         canvas_rect clip;
         bool clipped;
         handle<pointer_widget> widget;  // empty: a graphic that swallows the press
@@ -114,6 +121,7 @@ private:
     std::vector<capture> captures_;
     std::vector<focus_navigator::candidate> focusable_;
     focus_navigator focus_;
+    handle<focus_scope> top_scope_;
     bool dirty_ = true;
     bool modal_shown_ = false;
     bool first_look_ =

@@ -305,7 +305,7 @@ TEST(ArtUi, StretchedPiecesHaveFlatMiddlesAndPressedButtonsSink) {
             for (int x = 4; x < img.width - 4; ++x) EXPECT_EQ(img.at(x, y), img.at(4, y)) << n << " " << x << "," << y;
     }
     const engine::image& panel = art::sprite("ui_panel");
-    EXPECT_LT(panel.at(24, 24).a, 255);  // translucent
+    EXPECT_EQ(panel.at(24, 24).a, 255);  // opaque: no label behind a window reads through it
     EXPECT_GT(panel.at(24, 0).r + panel.at(24, 0).g, panel.at(24, 24).r + panel.at(24, 24).g);  // light border
 
     const engine::image& up = art::sprite("ui_button");

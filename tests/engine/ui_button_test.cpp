@@ -466,3 +466,33 @@ TEST_F(UiInput, ScrollViewMovesItsContentWithTheScrollbarAndWithDrags) {
     bar.set_value(1);  // closing the panel scrolls back to the top
     EXPECT_FLOAT_EQ(content.get_component<ui_rect>()->rect().max.y, 460);
 }
+
+// A small button's reach: a press around it within `min_hit` reaches it, over graphics drawn
+// under it, but never a press on another button's own rect.
+TEST_F(UiInput, ASmallButtonsReachTakesPressesAroundItButNotOnItsNeighbour) {
+    auto& under = box("panel", {300, 300}, {500, 400});
+    under.add_component<ui_image>();
+    for (const char* name : {"upper", "lower"}) {
+        button& b = make_button(name, {200, name[0] == 'u' ? 350.f : 300.f}, {100, 40});
+        b.min_hit = {88, 88};
+    }
+    make_button("plain", {450, 300}, {100, 40});
+    const struct {
+        vec2 at;
+        const char* clicked;  // "" for none
+    } cases[] = {
+        {{200, 315}, "lower"},  // its rect, though inside the reach of the upper one (drawn over it)
+        {{200, 262}, "lower"},  // its reach below it
+        {{200, 333}, "upper"},  // the upper one's rect, though inside the lower one's reach
+        {{200, 388}, "upper"}, {{200, 410}, ""},  // its reach above it, and beyond
+        {{450, 315}, "plain"}, {{450, 330}, ""},  // no reach asked for: its rect alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
+        events.clear();
+        down(1, c.at);
+        up(1, c.at);
+        const std::string want = c.clicked;
+        EXPECT_EQ(events, want.empty() ? strings{} : strings({want + " press", want + " release", want + " click"}));
+    }
+}

@@ -541,8 +541,7 @@ TEST(CommandLine, ASecondGameOnAFolderInUseTouchesNothingInIt) {
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, save.c_str(), IN_CREATE | IN_DELETE | IN_MODIFY | IN_MOVED_TO | IN_ATTRIB),
-              0);
+    ASSERT_GE(inotify_add_watch(watch, save.c_str(), IN_CREATE | IN_DELETE | IN_MODIFY | IN_MOVED_TO | IN_ATTRIB), 0);
     app::options o;
     o.headless = true;
     o.ticks = 2;

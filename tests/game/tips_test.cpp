@@ -4,6 +4,8 @@
 
 #include "progress/saved_keys.hpp"
 #include "content/feel/tips.hpp"
+#include "engine/graph/state_graph.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/group_opacity.hpp"
 
@@ -136,10 +138,28 @@ TEST_F(Tips, TheHeroIsNeverHiddenBehindATip) {
     ticks(15);
     auto* fade = s.find("tips")->find_child("panel")->get_component<engine::group_opacity>();
     EXPECT_FLOAT_EQ(fade->alpha, 1.f);
-    // The hero up under the panel (as at the top of a high stack): the tip turns see-through.
-    s.find("player")->set_position({0, 2.2f, 0});
+    // The hero up under the panel (as on a stack three rows high): the tip turns see-through.
+    s.find("player")->set_position({0, 0.2f, 0});
     ticks(1);
-    s.find("player")->set_position({0, 2.2f, 0});
+    s.find("player")->set_position({0, 0.2f, 0});
     ticks(12);
     EXPECT_LT(fade->alpha, 0.3f);
+}
+
+// A mode banner has the screen to itself: a tip on show when it comes gives way, comes again
+// once the banner has gone, and none starts while a banner shows.
+TEST_F(Tips, ATipGivesWayToAModeBannerAndComesBackAfterIt) {
+    start_on_board("RRRRRRRRRRRR\n", 1, 1);
+    ASSERT_TRUE(until([&] { return shown() == "chain"; }, 60 * 8));
+    auto* banner = s.find("Game")->find_child("mode_banner");
+    const auto* picture = banner->get_component<engine::sprite_renderer>();
+    banner->get_component<engine::state_graph>()->send("start");
+    ticks(1);
+    ASSERT_TRUE(picture->visible);
+    EXPECT_TRUE(until([&] { return shown().empty(); }, 30));  // its fade-out
+    while (picture->visible) {
+        EXPECT_EQ(shown(), "");
+        ticks(1);
+    }
+    EXPECT_TRUE(until([&] { return shown() == "chain"; }, 60 * 3));
 }

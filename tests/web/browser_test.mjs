@@ -4,8 +4,9 @@
 // EXPECTED.json is a native headless run's state after the same board and script. The test taps
 // through the start screen into a match with touch events, lets the script play it, compares the
 // outcome, reloads and finds the gold kept, plays with two fingers at once, hides the page and
-// finds the match standing still, and keeps screenshots (desktop, phone landscape, phone
-// upright) and the page's download size and start time in OUT_DIR. Exits 1 on the first failure.
+// finds the match standing still, goes through the screens of a small phone by touch measuring
+// its targets and texts, and keeps screenshots (desktop, phone landscape, phone upright) and the
+// page's download size and start time in OUT_DIR. Exits 1 on the first failure.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -84,12 +85,13 @@ async function tap(page, viewport, x, y) {
 
 const menusSettled = (s) => s.front_end && s.front_end.is_play_animator === 0;
 
-// Through the start screen and the hero screen with the knight, by touch. The start screen
-// takes taps once its buttons have faded in whole (0.85 s, tick 51), each screen once its fade
-// is over: a press on a screen still in motion is swallowed.
-const startTakesTaps = (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 60;
+// The start screen takes taps once its opening has played and its buttons have faded in (0.85 s
+// of game time after the scene's first tick); each screen once its fade is over.
+const startOpened = (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 60;
+
+// Through the start screen and the hero screen with the knight, by touch.
 async function startMatch(page, viewport) {
-  await waitFor(page, 'the start screen', startTakesTaps);
+  await waitFor(page, 'the start screen', startOpened);
   await tap(page, viewport, 640, 400); // PLAY
   await waitFor(page, 'the hero screen', (s) => s.front_end.screen === 'roles' && menusSettled(s));
   await ticksPass(page, 5);
@@ -143,7 +145,7 @@ check(!(await page.evaluate(() => getComputedStyle(document.getElementById('mess
 // gold is there after the reload. Whether the game's own write had landed before the reload or
 // only the write made as the page was left saved it is told.
 async function openShop(p, viewport) {
-  await waitFor(p, 'the start screen', startTakesTaps);
+  await waitFor(p, 'the start screen', startOpened);
   await tap(p, viewport, 420, 550); // SHOP
   return waitFor(p, 'the shop', (s) => s.front_end.screen === 'shop' && menusSettled(s));
 }
@@ -336,7 +338,7 @@ for (const [name, viewport] of [
 ]) {
   const p = await openPage(await browser.createBrowserContext(), viewport);
   await p.goto(url);
-  await waitFor(p, 'the start screen', (s) => s.front_end.screen === 'start' && menusSettled(s) && s.tick > 40);
+  await waitFor(p, 'the start screen', startOpened);
   await p.screenshot({ path: join(outDir, `${name}-start.png`) });
   await p.goto(`${url}?quick-play=1`);
   await waitFor(p, 'the match', (s) => s.front_end.screen === 'playing' && s.tick > 150);
@@ -408,6 +410,163 @@ let frameRate;
   const score = Number(/^score (\d+)$/m.exec(pageRun)[1]);
   check(native.status === 0 && native.stdout.concat(native.stderr).includes(`the best run ended with ${score} as recorded`),
         `the page's best run plays the same on the desktop (${score})`);
+}
+
+// 6d. A phone of 740 × 360 by touch: the page's own buttons only on the bare start screen, doing
+// nothing elsewhere; every target a thumb's 44 CSS px and every text at least 12, as a press and
+// the drawn frame measure them; no key names on the touch buttons (after a best run and a key
+// too); the jump button clear of the bottom row; a hide (the browser draws no frame until the
+// return) pausing the match at once.
+{
+  const small = { width: 740, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+  const phone = await openPage(await browser.createBrowserContext(), small);
+  await phone.goto(`${url}?best-run=best_run.txt`);
+  const settled = (what, test) => waitFor(phone, what, (s) => menusSettled(s) && test(s));
+  const pageButtonsShown = () =>
+    phone.evaluate(() => getComputedStyle(document.getElementById('bestrun')).display !== 'none');
+  // Where a press reaches the widget named `name` (the last part of its path), in CSS px: from
+  // the reaching point nearest to a point of the 1280 × 720 area, pixel by pixel along its row
+  // and its column.
+  const reach = (name, x, y) => {
+    const p = toPage(small, x, y);
+    return phone.evaluate((n, cx, cy) => {
+      const on = (px, py) => Module.chromafallWidgetAt(px, py).endsWith('/' + n);
+      let best = null;
+      for (let r = 0; r <= 80 && !best; r += 2)
+        for (let dy = -r; dy <= r && !best; dy += 2)
+          for (const dx of [-r, r]) if (!best && on(cx + dx, cy + dy)) best = [cx + dx, cy + dy];
+      if (!best) return { w: 0, h: 0 };
+      const [bx, by] = best;
+      const path = Module.chromafallWidgetAt(bx, by);
+      const same = (px, py) => Module.chromafallWidgetAt(px, py) === path;
+      let l = bx, rr = bx, t = by, b = by;
+      while (same(l - 1, by)) l--;
+      while (same(rr + 1, by)) rr++;
+      while (same(bx, t - 1)) t--;
+      while (same(bx, b + 1)) b++;
+      return { w: rr - l + 1, h: b - t + 1 };
+    }, name, Math.round(p.x), Math.round(p.y));
+  };
+  const thumbSized = async (what, name, x, y) => {
+    const r = await reach(name, x, y);
+    check(r.w >= 44 && r.h >= 44, `740 × 360: ${what} takes a thumb (${r.w} × ${r.h} CSS px)`);
+  };
+  const texts = () => phone.evaluate(() => Module.chromafallTexts());
+  const readable = async (where) => {
+    const all = await texts();
+    const least = all.reduce((m, t) => (t.px < m.px ? t : m), { px: Infinity, text: '' });
+    check(all.length > 0 && least.px >= 12,
+          `740 × 360: every text ${where} is 12 CSS px or more (the least: "${least.text}", ${least.px.toFixed(1)})`);
+  };
+  // A tap, then the screen it opens given time to stand still (presses reach only what does).
+  const tapAndWait = async (x, y) => {
+    await tap(phone, small, x, y);
+    await ticksPass(phone, 30);
+    await settled('the screen to settle', () => true);
+    await ticksPass(phone, 10);
+  };
+
+  await settled('the start screen', (s) => startOpened(s) && s.front_end.bare_start);
+  const own = await phone.evaluate(() => [...document.querySelectorAll('#bestrun button')].map((b) => {
+    const r = b.getBoundingClientRect();
+    return { w: Math.round(r.width), h: Math.round(r.height), font: parseFloat(getComputedStyle(b).fontSize) };
+  }));
+  check((await pageButtonsShown()) && own.every((b) => b.w >= 44 && b.h >= 44 && b.font >= 12),
+        `740 × 360: the page's BEST RUN buttons show on the bare start screen, each a thumb's size with a 12 px text or more (${own.map((b) => `${b.w} × ${b.h}, ${b.font} px`).join('; ')})`);
+  await readable('on the start screen');
+
+  // Over HOW TO the page's buttons are gone, and a press on them does nothing.
+  await tapAndWait(760, 550); // HOW TO (SHOP and HOW TO share the row on a page)
+  const asked = await phone.evaluate(() => {
+    let n = 0;
+    const real = Module.exportBestRun;
+    Module.exportBestRun = () => ++n;
+    document.getElementById('bestrun-export').click();
+    Module.exportBestRun = real;
+    return n;
+  });
+  check(!(await pageButtonsShown()) && asked === 0,
+        '740 × 360: over HOW TO the page\'s buttons are hidden, and a press on them does nothing');
+  await readable('in HOW TO');
+  await thumbSized('RECORDS', 'records', 640, 602);
+  await thumbSized('HOW TO\'s close button', 'close', 1136, 124);
+  await tapAndWait(1136, 124);
+  await settled('the start screen again', (s) => s.front_end.bare_start);
+  check(await pageButtonsShown(), '740 × 360: back on the bare start screen, they show again');
+
+  // SOUND, its CONTROLS and their TOUCH LAYOUT page.
+  await tapAndWait(208, 108);
+  check(!(await pageButtonsShown()), '740 × 360: over SOUND the page\'s buttons are hidden');
+  await tapAndWait(640, 544); // CONTROLS
+  await readable('in CONTROLS');
+  await thumbSized('a CONTROLS key button', 'key', 580, 306);
+  await thumbSized('TOUCH LAYOUT', 'touch_layout', 480, 662);
+  await tapAndWait(480, 662);
+  check(!(await pageButtonsShown()), '740 × 360: over TOUCH LAYOUT the page\'s buttons are hidden');
+  for (const [what, name, x, y] of [['LEFT-HANDED', 'left_handed', 910, 130], ['RESET', 'reset', 825, 210],
+                                    ['DONE', 'done', 995, 210]])
+    await thumbSized(`TOUCH LAYOUT's ${what}`, name, x, y);
+  await tapAndWait(995, 210); // DONE
+  await tapAndWait(1126, 66); // CONTROLS' close
+  await thumbSized('SOUND\'s close button', 'close', 958, 140);
+  await tapAndWait(958, 140);
+  await settled('the start screen once more', (s) => s.front_end.bare_start);
+
+  // The shop's GET and close, the hero screen's cards and the purchase prompt's YES and NO.
+  await tapAndWait(520, 550); // SHOP
+  await readable('in the shop');
+  await thumbSized('GET', 'get', 970, 508);
+  await tapAndWait(970, 508); // 3000 gold, for the ninja's price
+  await thumbSized('the shop\'s close button', 'close', 1096, 154);
+  await tapAndWait(1096, 154);
+  await settled('the start screen after the shop', (s) => s.front_end.bare_start);
+
+  // A best run watched, then a match: the touch buttons never name their keys on a touched
+  // screen, not even after a key.
+  await tapAndWait(1090, 104); // WATCH BEST RUN
+  check(!(await pageButtonsShown()), '740 × 360: during a replay the page\'s buttons are hidden');
+  await ticksPass(phone, 200);
+  await tapAndWait(640, 360); // leaves the replay
+  await settled('the start screen after the replay', (s) => s.front_end.bare_start);
+  await tapAndWait(640, 400); // PLAY
+  await settled('the hero screen', (s) => s.front_end.screen === 'roles');
+  await readable('on the hero screen');
+  await tapAndWait(500, 330); // the ninja: the prompt
+  await thumbSized('the prompt\'s YES', 'yes', 490, 405);
+  await thumbSized('the prompt\'s NO', 'no', 790, 405);
+  await tapAndWait(790, 405);
+  await tap(phone, small, 640, 630); // START
+  await settled('the match', (s) => s.front_end.screen === 'playing' && s.player);
+  await ticksPass(phone, 60);
+  await phone.keyboard.press('KeyJ');
+  await ticksPass(phone, 10);
+  const keyNames = (await texts()).filter((t) => /^(SPACE|J|K|W|UP)$/.test(t.text)).map((t) => t.text);
+  check(keyNames.length === 0, '740 × 360: no key names on the touch buttons, after a best run and a key');
+  await phone.screenshot({ path: join(outDir, 'phone-740x360-match.png') });
+  // The bottom row's last blocks stay in sight: no press there reaches the jump button.
+  const overRow = await phone.evaluate((x0, x1, y0, y1) => {
+    for (let y = y0; y <= y1; y++)
+      for (let x = x0; x <= x1; x++) if (Module.chromafallWidgetAt(x, y).endsWith('/leap')) return [x, y];
+    return null;
+  }, ...[toPage(small, 1070, 560).x, toPage(small, 1278, 560).x, toPage(small, 0, 560).y, toPage(small, 0, 660).y].map(Math.round));
+  check(overRow === null, `740 × 360: the jump button keeps clear of the bottom row${overRow ? ` (it reaches ${overRow})` : ''}`);
+  await thumbSized('the jump button', 'leap', 1330, 610);
+
+  // Hidden, a page gets no frame until it is shown again: the hide and the return come in one
+  // go, and the match must be in its pause window then.
+  await phone.evaluate(() => {
+    for (const hidden of [true, false]) {
+      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }
+  });
+  await ticksPass(phone, 30);
+  check((await state(phone)).front_end.screen === 'paused', '740 × 360: a hide pauses the match at once, and it waits in its pause window on return');
+  await settled('the pause window', (s) => s.front_end.screen === 'paused');
+  await readable('in the pause window and the HUD');
+  await phone.screenshot({ path: join(outDir, 'phone-740x360-paused.png') });
+  await phone.close();
 }
 
 // 7. Installed and offline: once loaded, the service worker serves the page with the server

@@ -270,6 +270,23 @@ Module['chromafallState'] = function () {
   return JSON.parse(UTF8ToString(Module['_chromafall_state']()));
 };
 
+// For the browser test's measures, in CSS pixels: the widget a press at a point of the page
+// reaches (its path, '' for none), and the UI texts of the last frame with their heights.
+function cssPerCanvasPixel() {
+  var c = Module['canvas'];
+  return c.width > 0 ? c.clientWidth / c.width : 1;
+}
+Module['chromafallWidgetAt'] = function (x, y) {
+  var k = cssPerCanvasPixel();
+  return UTF8ToString(Module['_chromafall_widget_at'](x / k, y / k));
+};
+Module['chromafallTexts'] = function () {
+  var k = cssPerCanvasPixel();
+  return JSON.parse(UTF8ToString(Module['_chromafall_texts']())).map(function (t) {
+    return { text: t.text, px: t.px * k };
+  });
+};
+
 // Leaving the page (reload, back, a closed tab), hiding it or its freezing may give the game no
 // further frame: what is not saved yet is written now.
 function saveNow() {
@@ -277,8 +294,12 @@ function saveNow() {
 }
 window.addEventListener('pagehide', saveNow);  // also on a reload or a closed tab
 document.addEventListener('freeze', saveNow);
+// Hidden, the page gets no frame until it is shown again, when the hide and the return reach the
+// game together: the game is told now, and its match waits in the pause window on return.
 document.addEventListener('visibilitychange', function () {
-  if (document.visibilityState === 'hidden') saveNow();
+  if (document.visibilityState !== 'hidden') return;
+  if (Module['_chromafall_page_hidden']) Module['_chromafall_page_hidden']();
+  saveNow();
 });
 
 // A phone held upright is asked to turn sideways (the page's own notice): the game stands as if
