@@ -15,7 +15,7 @@ std::optional<advert_standin::mode> advert_standin::parse(const std::string& nam
 }
 
 void advert_standin::call(std::string_view method, std::vector<engine::host_value> args) {
-    engine::log::line("advert stand-in: " + engine::format_host_call(method, args));
+    engine::log::print("advert stand-in: ", engine::format_host_call(method, args));
     std::optional<answer> a;
     if (method == "unLockRole" && args.size() == 1 && std::holds_alternative<int>(args[0]))
         a = answer{answer_ticks, "SetUnLockRole", std::string(game::hero_of(std::get<int>(args[0]) + 1).key.name)};

@@ -23,7 +23,7 @@ public:
     enum class mode { grant, deny, never };
     static std::optional<mode> parse(const std::string& name);
 
-    explicit advert_standin(mode m) : mode_(m) {}
+    explicit advert_standin(mode m) : mode_(m) { pending_.reserve(4); }
     void call(std::string_view method, std::vector<engine::host_value> args) override;
     /// One tick has passed: answers that are due go to the host inbox.
     void advance();

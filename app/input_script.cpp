@@ -188,27 +188,64 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
     return out;
 }
 
-std::string format_line(const script_line& l) {
-    std::string s = std::to_string(l.tick) + " ";
-    const std::string at = engine::shortest_text(l.x) + " " + engine::shortest_text(l.y);
+void append_line(std::string& out, const script_line& l, std::uint64_t tick) {
+    char number[24];
+    auto put = [&](auto v) { out.append(number, std::to_chars(number, number + sizeof number, v).ptr); };
+    auto put_at = [&] {
+        engine::append_shortest_text(out, l.x);
+        out += ' ';
+        engine::append_shortest_text(out, l.y);
+    };
+    put(tick);
+    out += ' ';
     switch (l.what) {
         case script_line::kind::run: {
             char buf[32];
             std::snprintf(buf, sizeof buf, "%.9g", double(l.value));
-            return s + "run " + buf;
+            out += "run ";
+            out += buf;
+            return;
         }
-        case script_line::kind::button: return s + l.name + (l.press ? " press" : " release");
-        case script_line::kind::key: return s + "key " + l.name + (l.press ? " press" : " release");
-        case script_line::kind::back: return s + "back";
+        case script_line::kind::button:
+            out += l.name;
+            out += l.press ? " press" : " release";
+            return;
+        case script_line::kind::key:
+            out += "key ";
+            out += l.name;
+            out += l.press ? " press" : " release";
+            return;
+        case script_line::kind::back: out += "back"; return;
         case script_line::kind::pointer: {
             const char* step = l.pointer_step == script_line::step::press ? "press"
                 : l.pointer_step == script_line::step::move               ? "move"
                                                                           : "release";
-            return s + "pointer " + std::to_string(l.pointer_id) + " " + step + " " + at;
+            out += "pointer ";
+            put(l.pointer_id);
+            out += ' ';
+            out += step;
+            out += ' ';
+            put_at();
+            return;
         }
-        case script_line::kind::tap: return s + "tap " + at;
-        case script_line::kind::host: return s + "host " + l.name + (l.host_arg ? " " + *l.host_arg : "");
+        case script_line::kind::tap:
+            out += "tap ";
+            put_at();
+            return;
+        case script_line::kind::host:
+            out += "host ";
+            out += l.name;
+            if (l.host_arg) {
+                out += ' ';
+                out += *l.host_arg;
+            }
+            return;
     }
+}
+
+std::string format_line(const script_line& l) {
+    std::string s;
+    append_line(s, l, l.tick);
     return s;
 }
 
@@ -251,7 +288,22 @@ void script_player::apply(std::uint64_t tick, engine::input_state& in, const eng
     }
 }
 
+script_recorder::script_recorder() {
+    lines_.reserve(64);
+    pending_.reserve(16);
+    listeners_.reserve(8);
+    fingers_.reserve(16);
+}
+
 script_recorder::~script_recorder() { forget_pad(); }
+
+void script_recorder::restart() {
+    forget_pad();
+    lines_.clear();
+    pending_.clear();
+    axis_ = 0;
+    fingers_.clear();
+}
 
 void script_recorder::forget_pad() {
     for (auto& l : listeners_)

@@ -53,6 +53,8 @@ void pixels_to_reference(const engine::ui_system& ui, engine::vec2 pixel, double
 /// Parses a script; on a mistake fills `error` with the line number and returns nothing.
 std::optional<std::vector<script_line>> parse_script(const std::string& text, std::string& error);
 std::string format_line(const script_line& l);
+/// The same line appended to `out` with `tick` as its tick (nothing allocated when `out` has room).
+void append_line(std::string& out, const script_line& l, std::uint64_t tick);
 
 /// Plays a script into the input before each tick.
 class script_player {
@@ -74,7 +76,7 @@ private:
 /// controls hold, whose work the joystick and button lines already carry.
 class script_recorder {
 public:
-    script_recorder() = default;
+    script_recorder();
     ~script_recorder();
     script_recorder(const script_recorder&) = delete;
     script_recorder& operator=(const script_recorder&) = delete;
@@ -85,6 +87,10 @@ public:
     /// Call after the UI has taken this tick's input and before the tick runs.
     void observe(engine::scene& s, const engine::ui_system& ui, const engine::input_state& in);
     const std::vector<script_line>& lines() const { return lines_; }
+    /// Forgets the lines written so far (a tape that takes them as they come), keeping the room.
+    void clear_lines() { lines_.clear(); }
+    /// Starts again as a new recorder would, keeping the room it has grown.
+    void restart();
     std::string text() const;
     /// Notes a line the recorder cannot see for itself (a host callback), at a tick not before
     /// the last one noted.

@@ -10,35 +10,39 @@
 
 namespace app {
 
+match_tape::match_tape() : recorder_(std::make_unique<script_recorder>()) { down_.reserve(16); }
+
 void match_tape::record_from(std::uint64_t tick) {
-    recorder_ = std::make_unique<script_recorder>();
+    recorder_->restart();
+    recording_ = true;
     origin_ = tick;
     overflowed_ = false;
+    text_.clear();
+    if (text_.capacity() < game::run_recording::most_bytes) text_.reserve(game::run_recording::most_bytes);
+    lines_taken_ = 0;
+    down_.clear();
 }
 
-std::string match_tape::recorded() const {
-    if (!recorder_) return {};
+void match_tape::take_lines() {
     // The match's first tick is the one it was made in; its inputs were taken before that, so
     // the lines start after it. A finger already down then (it pressed the start button) is
     // left out: its release alone would not read as a script.
-    std::vector<int> down;
-    std::string out;
-    for (script_line l : recorder_->lines()) {
+    for (const script_line& l : recorder_->lines()) {
+        ++lines_taken_;
+        const bool pointer = l.what == script_line::kind::pointer;
         if (l.tick <= origin_) {
-            if (l.what == script_line::kind::pointer) {
-                if (l.pointer_step == script_line::step::press) down.push_back(l.pointer_id);
-                if (l.pointer_step == script_line::step::release) std::erase(down, l.pointer_id);
-            }
+            if (pointer && l.pointer_step == script_line::step::press) down_.push_back(l.pointer_id);
+            if (pointer && l.pointer_step == script_line::step::release) std::erase(down_, l.pointer_id);
             continue;
         }
-        if (l.what == script_line::kind::pointer && std::find(down.begin(), down.end(), l.pointer_id) != down.end()) {
-            if (l.pointer_step == script_line::step::release) std::erase(down, l.pointer_id);
+        if (pointer && std::find(down_.begin(), down_.end(), l.pointer_id) != down_.end()) {
+            if (l.pointer_step == script_line::step::release) std::erase(down_, l.pointer_id);
             continue;
         }
-        l.tick -= origin_;
-        out += format_line(l) + "\n";
+        append_line(text_, l, l.tick - origin_);
+        text_ += '\n';
     }
-    return out;
+    recorder_->clear_lines();
 }
 
 bool match_tape::play(const std::string& lines, std::uint64_t tick, std::string& error) {
@@ -69,7 +73,7 @@ void match_tape::feed(engine::scene& s, engine::ui_system& ui, engine::input_sta
         }
         player_->apply(s.clock().tick, in, ui);
     }
-    if (recorder_) {
+    if (recording_) {
         note_host_callbacks(s);
         recorder_->prepare(s, ui, in);
     }
@@ -99,11 +103,14 @@ void match_tape::note_host_callbacks(engine::scene& s) {
 }
 
 void match_tape::observe(engine::scene& s, const engine::ui_system& ui, const engine::input_state& in) {
-    if (!recorder_) return;
+    if (!recording_) return;
     recorder_->observe(s, ui, in);
+    take_lines();
     // Past what a recording holds the match is no longer written down: its memory stays bounded.
-    if (recorder_->lines().size() > game::run_recording::most_lines) {
-        recorder_.reset();
+    if (lines_taken_ > game::run_recording::most_lines) {
+        recorder_->restart();
+        recording_ = false;
+        text_.clear();
         overflowed_ = true;
     }
 }

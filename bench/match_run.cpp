@@ -8,8 +8,9 @@
 // another process's turn), stepped by bare Box2D with nothing of the game around them. The ratios
 // say how far a tick of the game is from the physics it cannot do without. Which tick is the
 // heaviest changes from run to run, and with it the size of that set; the set of the tick with the
-// most bodies in the world is stepped too, as a floor that stays put, and every tick figure is
-// given as a ratio to it (`..._to_most`).
+// most bodies in the world is stepped too, until it settles, as a floor that stays put, and every
+// tick figure is given as a ratio to it (`..._to_most`; `most_bodies_first_step_us` is the first
+// step of fresh copies of it, cheaper while their contacts form).
 //
 // A single run's heaviest tick is most often another process's turn on a busy machine, so the
 // same seed is played again a few more times and each tick's CPU time taken as its median over
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "allocation_count.hpp"
+#include "tick_stats.hpp"
 #include "app/bot.hpp"
 #include "content/main_scene.hpp"
 #include "engine/audio/audio.hpp"
@@ -47,41 +49,14 @@ using clock_type = std::chrono::steady_clock;
 
 double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
-/// CPU time of this thread.
-double thread_cpu_us() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
-
-template <class T>
-T at_fraction(std::vector<T> v, double f) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(double(v.size()) * f))];
-}
-
-/// The median of one 1/60 s step of fresh copies of `bodies`, each with its contacts found first
-/// (as the live world had them), in µs of wall clock.
-double bare_step_us(const engine::reference_world& bodies) {
-    std::vector<double> us;
-    for (int i = 0; i < 31; ++i) {
-        engine::reference_world copy(bodies);
-        copy.prepare_contacts();
-        const auto t0 = clock_type::now();
-        copy.step();
-        us.push_back(std::chrono::duration<double, std::micro>(clock_type::now() - t0).count());
-        benchmark::DoNotOptimize(copy.contact_count());
-    }
-    return at_fraction(us, 0.5);
-}
+using bench::at_fraction;
+using bench::env_int;
+using bench::thread_cpu_us;
+double bare_step_us(const engine::reference_world& bodies) { return bench::first_step_us(bodies); }
 
 // For looking into single ticks: CHROMAFALL_BENCH_TICKS=N plays only the first N ticks, once
 // (two such runs under callgrind, N - 1 and N, tell what tick N costs), and
 // CHROMAFALL_BENCH_TOP=K prints the K heaviest repeatable ticks with their median CPU time.
-int env_int(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
-}
 const int ticks = env_int("CHROMAFALL_BENCH_TICKS", 10 * 60 * 60);
 constexpr int repeat_runs = 4;  // played after the measured run, for the heaviest that repeats
 
@@ -197,7 +172,8 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         state.counters["bare_box2d_step_us"] = bare;
         state.counters["bare_box2d_bodies"] = heaviest_bodies->body_count();
         state.counters["most_bodies"] = most_bodies->body_count();
-        const double most = bare_step_us(*most_bodies);
+        state.counters["most_bodies_first_step_us"] = bare_step_us(*most_bodies);
+        const double most = bench::settled_step_us(*most_bodies);
         state.counters["most_bodies_step_us"] = most;
         state.counters["heaviest_cpu_to_most"] = heaviest_cpu / most;
         state.counters["p99_to_most"] = p99 / most;

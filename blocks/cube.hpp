@@ -16,9 +16,9 @@ class data_controller;
 class object_pool;
 class player_move;
 
-class cube : public engine::component, public strikeable {
-public:
-    // Set on the template.
+/// What a block is made with, set on its template: its sounds, the effects its death and its
+/// landing make, its cracked looks and its kind.
+struct cube_template {
     std::string _audio_cube_down;  // landing
     std::string _audio_cube_rip;  // crack
     std::string _audio_cube_over;  // break of coloured and iron blocks
@@ -29,7 +29,15 @@ public:
     const engine::prefab* _Gold = nullptr;
     std::string_view _blue_pohuai, _red_pohuai, _yellow_pohuai, _green_pohuai;  // cracked looks (sprite names)
     Cube_ID cube_ID = Cube_ID::green;
+};
 
+/// How a block falls and how long it lasts under strikes, handed over by the spawner.
+struct cube_fall {};
+
+/// A block: its rules (landing, stacking, squashing, breaking), on the parts it is made with
+/// (cube_template) and falls by (cube_fall).
+class cube : public engine::component, public strikeable, public cube_template, public cube_fall {
+public:
     // Handed over by the spawner.
     engine::handle<engine::state_graph> _FSM;
     engine::handle<data_controller> _data_controller;

@@ -209,6 +209,33 @@ engine::scene_object& build_hud(engine::scene& s, game::data_controller& progres
     return hud;
 }
 
+/// What a busy match makes and unmakes (blocks, coins, smoke, blasts, sparks, shots, pop-ups,
+/// afterimages, props), made once while the scene loads and unmade again: their memory is
+/// recycled (engine/core/recycle.hpp), so the matches find it ready and a block, a coin or a
+/// shot costs no trip to the heap, not even in the first match. Made under a switched-off
+/// holder: nothing of it wakes, touches the physics or draws a random number.
+void warm_match_memory(engine::scene& s) {
+    auto& holder = s.create("match_memory");
+    holder.set_active(false);
+    auto make = [&](const engine::prefab& p, int count) {
+        for (int i = 0; i < count; ++i) s.instantiate(p, &holder);
+    };
+    using game::Cube_ID;
+    for (Cube_ID id : {Cube_ID::green, Cube_ID::yellow, Cube_ID::blue, Cube_ID::red}) make(templates::block(id), 24);
+    for (Cube_ID id : {Cube_ID::artillery, Cube_ID::gold, Cube_ID::bomb, Cube_ID::iron}) make(templates::block(id), 12);
+    make(templates::coin(), 48);
+    make(templates::smoke(), 24);
+    make(templates::blast(), 8);
+    make(templates::blast_effect(), 8);
+    make(templates::spark(), 16);
+    for (int role : {1, 2, 4}) make(templates::arms(role), 12);
+    make(templates::evaluate_popup(), 24);
+    make(templates::grade_popup(), 24);
+    make(templates::afterimage(), 16);
+    for (int kind = 0; kind < 5; ++kind) make(templates::prop(kind), 3);
+    s.destroy(holder);
+}
+
 }  // namespace
 
 void build_main_scene(engine::scene& s) {
@@ -221,6 +248,7 @@ void build_main_scene(engine::scene& s) {
     auto& progress = keeper.add_component<game::data_controller>();
     build_front_end(s, progress, build_hud(s, progress));
     s.create("menu_sounds").add_component<game::menu_sounds>();
+    warm_match_memory(s);
 }
 
 void quick_play(engine::scene& s, int role, const game::board_layout* board) {

@@ -1,12 +1,14 @@
 #pragma once
-// The match director: the mode timeline, the spawn parameters of each mode, the spawners, and
-// the stop of the match.
+// The match director: the mode timeline (which mode runs, the sequences that move the match from
+// one to the next, the music and the mode banner) and the stop of the match. Its spawning is a
+// part of its own (block_spawner, `spawn`); the spawning operations stay callable here.
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "blocks/director_calls.hpp"
+#include "director/block_spawner.hpp"
 #include "director/board.hpp"
 #include "director/game_mode.hpp"
 #include "engine/core/component.hpp"
@@ -19,7 +21,6 @@ class data_controller;
 class player_move;
 class object_pool;
 class ModeClue;
-class cube;
 
 class game_controller : public engine::component, public director_calls {
 public:
@@ -28,19 +29,6 @@ public:
     // Set on the template.
     std::string _audio_background_norml;  // music clip of normal play
     std::string _audio_background_mode;  // music clip of the special modes
-    const engine::prefab* _red_cube = nullptr;
-    const engine::prefab* _green_cube = nullptr;
-    const engine::prefab* _yellow_cube = nullptr;
-    const engine::prefab* _blue_cube = nullptr;
-    const engine::prefab* _gold_cube = nullptr;
-    const engine::prefab* _artillery_cube = nullptr;
-    const engine::prefab* _bomb_cube = nullptr;
-    const engine::prefab* _iron_cube = nullptr;
-    const engine::prefab* _prop_hit = nullptr;
-    const engine::prefab* _prop_green = nullptr;
-    const engine::prefab* _prop_orange = nullptr;
-    const engine::prefab* _prop_purple = nullptr;
-    const engine::prefab* _prop_blue = nullptr;
     const engine::prefab* _Ready_go = nullptr;
     engine::handle<ModeClue> _mode_clue;
 
@@ -49,14 +37,8 @@ public:
     engine::handle<player_move> _player_move;
     engine::handle<object_pool> _object_pool;
 
-    // Spawn parameters.
-    float cube_position_y = 0;  // the editor's (content::tuning), set on the template
-    float red_odds = 0, green_odds = 0, blue_odds = 0, yellow_odds = 0;
-    float gold_odds = 0, artillery_odds = 0, bomb_odds = 0, iron_odds = 0;
-    float time_interval = 1;
-    float creat_cube_time = 5;
-    float positions_number = 4;
-    std::vector<engine::vec3> cube_positions;
+    /// The spawning: its templates, its parameters and the work.
+    block_spawner spawn{*this};
 
     // Mode state.
     Game_mode game_mode = Game_mode::sure;
@@ -68,16 +50,22 @@ public:
     void model_start(Game_mode mode);
     void Scene_stop();
 
-    // Spawning.
+    // Spawning, done by `spawn`.
     const engine::prefab* Random_cube(float red, float green, float blue, float yellow, float gold, float artillery,
-                                      float bomb, float iron);
-    const engine::prefab* Random_cube_sure(float red, float green, float blue, float yellow);
-    engine::vec3 Random_position(float y);
-    void Create_cube();
-    void remove_positions();
-    void Create_cube_row(float position_y);
-    void Create_cube_row1(float position_y);
-    void Creat_prop();
+                                      float bomb, float iron) {
+        return spawn.Random_cube(red, green, blue, yellow, gold, artillery, bomb, iron);
+    }
+    const engine::prefab* Random_cube_sure(float red, float green, float blue, float yellow) {
+        return spawn.Random_cube_sure(red, green, blue, yellow);
+    }
+    engine::vec3 Random_position(float y) { return spawn.Random_position(y); }
+    void Create_cube() { spawn.Create_cube(); }
+    void remove_positions() { spawn.remove_positions(); }
+    void Create_cube_row(float position_y) { spawn.Create_cube_row(position_y); }
+    void Create_cube_row1(float position_y) { spawn.Create_cube_row1(position_y); }
+    void Creat_prop() { spawn.Creat_prop(); }
+    /// Development: no single blocks, rows or row-mode props fall (the opening board says so).
+    bool spawning_off() const { return opening_board && !opening_board->spawning; }
     void drop_prop() override { Creat_prop(); }
     void start_mode(int mode) override { model_start(Game_mode(mode)); }
 
@@ -98,34 +86,16 @@ private:
     void model_over();
     void mode_over();
     void start_mode_display();
-    void model_normal();
-    void model_destroy();
-    void model_make();
-    void model_tierce();
-    void model_bigbang();
-    void model_crazy();
-    void model_sure();
-    void set_odds(float red, float green, float blue, float yellow, float gold, float artillery, float bomb,
-                  float iron);
 
     engine::sequence Game_process();
     engine::sequence wait_20();
     engine::sequence Mode_process();
     engine::sequence mode_row_start();
 
-    /// The spawn-cell ray test: true (and the character hurt) when the cell is taken.
-    bool spawn_cell_blocked(float x, float y);
-    void hand_off(engine::scene_object& block, bool is_normal);
     void switch_music(const std::string& clip);
-    void place_board(const board_layout& b);
-    bool spawning_off() const { return opening_board && !opening_board->spawning; }
 
     float mode_row_time_copy = 0;
     float aa = 0;
-    float time_interval_copy = 1;
-    float cube_gravity_main = 0.1f;
-    float cube_gravity = 3;
-    float cube_lifetime_shangxian = 5;
     bool stopped_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "frontend/game_over_screen.hpp"
 
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -32,11 +34,23 @@ public:
         const button_controller* b = front.get();
         engine::ui_text* t = text.get();
         if (!b || !t) return;
-        // How to go on, in the terms of the device in use: a tap on a touch screen, else a press.
-        t->set_text(b->ADTimer > 0                     ? "Watch a video to revive: " + std::to_string(b->ADTimer)
-                        : engine::input().touch_seen() ? "Tap CONTINUE to go on"
-                                                       : "Press CONTINUE to go on");
+        // Written again only when what it shows changes: the count, or (once it has run out) a
+        // finger's tap or a press.
+        const int showing = b->ADTimer > 0 ? b->ADTimer : engine::input().touch_seen() ? -1 : -2;
+        if (shown_ && *shown_ == showing) return;
+        shown_ = showing;
+        // Into the text's own room: a count going down makes no new string.
+        if (showing > 0) {
+            char line[48];
+            std::snprintf(line, sizeof line, "Watch a video to revive: %d", showing);
+            t->text.assign(line);
+        } else {
+            t->text.assign(showing == -1 ? "Tap CONTINUE to go on" : "Press CONTINUE to go on");
+        }
     }
+
+private:
+    std::optional<int> shown_;  // what the text shows: the count, or -1 tap, -2 press
 };
 
 }  // namespace
@@ -80,10 +94,17 @@ void game_over_screen::build(engine::scene_object& canvas, data_controller& prog
     auto& cap = over.add_component<offer_caption>();
     cap.front = c_.self_as<button_controller>();
     cap.text = handle_of(&caption);
+    caption.text.reserve(48);  // the longest line it writes
 
     auto& cont = push_button(w, "continue", "continue_advert", "CONTINUE", {0.5f, 0}, {30, 84}, {360, 100},
                              calls(c_, &button_controller::button_restart), 38);
     JiXu_Image = handle_of(cont.object().get_component<engine::ui_image>());
+    if (auto* img = JiXu_Image.get()) {
+        // Its name's room made for the longer look now, not when the offer runs out.
+        const std::string look = img->sprite_name();
+        img->set_sprite(JiXu_Sprite2);
+        img->set_sprite(look);
+    }
     cont.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.x += 30;  // past the mark
     // Back goes on to the heroes once the offer has run out; while it runs it asks for no video.
     auto front = c_.self_as<button_controller>();

@@ -52,7 +52,7 @@ void button_controller::leave_replay() {
     player_selective = chosen_before_replay_;
     change_screen(screen_state::start);
     switch_music(_audio_game_background1);
-    if (auto* o = how_to._watch_best.get()) o->set_active(records().best_run().has_value());
+    if (auto* o = how_to._watch_best.get()) o->set_active(records().best_run() != nullptr);
 }
 
 void button_controller::replay_update() {
@@ -70,7 +70,7 @@ void button_controller::replay_update() {
             }
     }
     if (auto* o = how_to._watch_best.get()) {
-        const bool offer = records().best_run().has_value() && !replaying;
+        const bool offer = records().best_run() != nullptr && !replaying;
         if (o->active_self() != offer) o->set_active(offer);
     }
     if (replaying && records().take_interrupt()) {

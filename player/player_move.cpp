@@ -59,6 +59,7 @@ void player_move::start() {
     _animator = engine::handle_of(object().get_component<engine::animator>());
     attack_speed = Attack_speed;
     Poll_object_arms.clear();
+    Poll_object_arms.reserve(12);  // the most shots kept (eleven), taken before the match runs
     if (_finger_pad) {
         auto& pad = owner_scene().instantiate(*_finger_pad);
         pad.set_name("FingerpadControlsCanvas");
@@ -422,40 +423,17 @@ engine::sequence player_move::blink_realize() {
 
 // --- stats ----------------------------------------------------------------------------------
 
-std::string player_move::add_move_speed(float number) {
-    if (move_speed >= 5) return "SPEED MAX";
-    move_speed += number;
-    engine::log::line("移动速度增加");
-    return "SPEED UP";
-}
-
-std::string player_move::add_arms_power(float number) {
-    if (arms_power >= 3) return "POWER MAX";
-    arms_power += number;
-    engine::log::line("威力增加");
-    return "POWER UP";
-}
-
 std::string player_move::add_gravity_leap_size() {
-    if (gravity_size >= 6) return "SPL MAX";
-    gravity_size += 0.5f;
-    if (auto* b = body()) b->set_gravity_scale(gravity_size);
-    leap_size += 50;
-    engine::log::line("跳跃下落速度变快");
-    return "SPL UP";
+    std::string said;
+    if (raise_leap(said))
+        if (auto* b = body()) b->set_gravity_scale(gravity_size);
+    return said;
 }
 
 void player_move::player_flush(float move, float leap_force, float gravity, float attack, float ballistic,
                                float power) {
-    if (move != -1) move_speed = move;
-    if (leap_force != -1) leap_size = leap_force;
-    if (gravity != -1) {
-        gravity_size = gravity;
-        if (auto* b = body()) b->set_gravity_scale(gravity);
-    }
-    if (attack != -1) Attack_speed = attack;
-    if (ballistic != -1) ballistic_speed = ballistic;
-    if (power != -1) arms_power = power;
+    if (set_stats(move, leap_force, gravity, attack, ballistic, power))
+        if (auto* b = body()) b->set_gravity_scale(gravity_size);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "player/hero_stats.hpp"
 #include "player/prop_id.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene.hpp"
@@ -23,7 +24,9 @@ inline constexpr const char* ADD_BLOOD = "ADD_BLOOD";
 inline constexpr const char* REMOVE_BLOOD = "REMOVE_BLOOD";
 }  // namespace GameEvent
 
-class player_move : public engine::component {
+/// The hero: its movement and jumps, its health and death, its attacks and skill, on the parts
+/// that hold its stats and its health (player/hero_stats.hpp).
+class player_move : public engine::component, public hero_stats, public hero_health {
 public:
     player_move();
 
@@ -45,21 +48,6 @@ public:
     engine::handle<object_pool> _object_pool;
     engine::handle<engine::scene_object> arms;
     std::vector<engine::handle<engine::scene_object>> Poll_object_arms;
-
-    bool is_live = true;
-    /// What the character's death does beyond the character: set by whoever makes the match
-    /// (the front end ends it there).
-    std::function<void()> on_death;
-    int life_time_imit = 10;
-    int life_time = 10;
-    float move_speed = 3;
-    float leap_size = 700;
-    float gravity_size = 4;
-    float arms_power = 1;
-    float ballistic_speed = 20;
-    float Attack_speed = 0.2f;
-    bool GOD_bool = false;
-    int god_num = 1;
 
     engine::handle<engine::rigid_body> _rigidbody2d;
     engine::handle<engine::animator> _animator;
@@ -92,9 +80,7 @@ public:
     void Blink();
     bool blinking() const { return is_blink; }
 
-    // Stats.
-    std::string add_move_speed(float number);
-    std::string add_arms_power(float number);
+    // Stats (the part hero_stats raises them; these also set the body's fall).
     std::string add_gravity_leap_size();
     void player_flush(float move, float leap, float gravity, float attack, float ballistic, float power);
     /// Base × count × (count / 10).

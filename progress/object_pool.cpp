@@ -13,6 +13,7 @@ void object_pool::start() {
 }
 
 void object_pool::fill(pool& p, const engine::prefab* t) {
+    p.reserve(16);
     while (p.size() < 10 && t) create(p, t);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/recycle.hpp"
 #include "engine/core/scene.hpp"
 
 namespace game {
@@ -13,9 +14,11 @@ public:
     const engine::prefab* _grade = nullptr;  // score text
     const engine::prefab* _player4_idol = nullptr;  // afterimage
 
-    std::vector<engine::handle<engine::scene_object>> evaluate_pool;
-    std::vector<engine::handle<engine::scene_object>> grade_pool;
-    std::vector<engine::handle<engine::scene_object>> player4_idol_pool;
+    // Recycled memory: each match fills its pools anew.
+    using pool = engine::recycled_vector<engine::handle<engine::scene_object>>;
+    pool evaluate_pool;
+    pool grade_pool;
+    pool player4_idol_pool;
 
     /// An idle (inactive) instance, created when all are busy; still hidden.
     engine::scene_object* evaluate_pool_start();
@@ -25,7 +28,6 @@ public:
     void start() override;
 
 private:
-    using pool = std::vector<engine::handle<engine::scene_object>>;
     engine::scene_object* take(pool& p, const engine::prefab* t);
     engine::scene_object* create(pool& p, const engine::prefab* t);
     void fill(pool& p, const engine::prefab* t);

@@ -24,6 +24,8 @@ std::string records_keeper::file_path(std::string_view name) const {
 void records_keeper::open(const std::string& dir, bool read_only) {
     flush();
     dir_ = dir;
+    history_path_ = file_path(match_history::file_name);
+    run_path_ = file_path(run_recording::file_name);
     read_only_ = read_only;
     interrupted_ = false;
     history_.clear();
@@ -44,7 +46,7 @@ void records_keeper::open(const std::string& dir, bool read_only) {
                 copy_note = "left as it is (another game has the folder)";
             } else if (auto copy = engine::safe_file::keep_copy(path, error)) {
                 copy_note = "the file is kept as " + *copy + " and written again whole";
-                write(match_history::file_name, history_.serialize());
+                write_history();
             } else {
                 copy_note = "no copy could be kept (" + error + ")";
             }
@@ -84,7 +86,7 @@ void records_keeper::read_best_run() {
                            "offered");
         return;
     }
-    best_ = std::move(run);
+    best_ = std::make_shared<const run_recording>(std::move(*run));
 }
 
 void records_keeper::match_started(int role, std::uint64_t tick, int best_before) {
@@ -106,7 +108,12 @@ void records_keeper::match_started(int role, std::uint64_t tick, int best_before
         return;
     }
     best_before_ = best_before;
+    // A fresh recording, its checks in the room the last one had (an hour's taken once).
+    auto checks = std::move(current_.checks);
+    checks.clear();
+    checks.reserve(3600);
     current_ = run_recording{};
+    current_.checks = std::move(checks);
     current_.role = role;
     current_.dev = engine::dev_mode();
     current_.rules_random = engine::game_random().state();
@@ -177,14 +184,17 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
     tally_.score = score;
     tally_.seconds += int((tick - segment_origin_) / 60);  // a revived run adds its time after the revive
     history_.add(tally_);
-    write(match_history::file_name, history_.serialize());
+    write_history();
 
     const bool new_best = score > best_before_ && score > 0;
     if (!new_best && !observer_) return;
     current_.score = score;
     current_.ticks = length;
-    if (tape_) current_.inputs = tape_->recorded();
-    if (observer_) observer_(current_);
+    // The run as it was recorded: its lines were written down as they came, so this is one copy
+    // of them, and the file's text is made by the writer's thread.
+    auto run = std::make_shared<run_recording>(current_);
+    if (tape_) run->inputs = tape_->recorded();
+    if (observer_) observer_(*run);
     if (!new_best) return;
     best_before_ = score;  // a revive goes on to beat it
     if (tape_ && !tape_->complete()) {
@@ -192,8 +202,8 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
                           run_recording::most_lines, " inputs); it is not kept to be watched");
         return;
     }
-    best_ = current_;
-    write(run_recording::file_name, best_->serialize());
+    best_ = run;
+    write(run_path_, [run] { return run->serialize(); });
     engine::log::print("records: a new best run, ", score, ", kept to be watched");
 }
 
@@ -236,16 +246,20 @@ void records_keeper::end_replay() {
 
 // The records follow the settings to disk: the best score of a game over is saved first, so no
 // moment finds a best run (or a history entry) better than the best score on disk.
-void records_keeper::write(std::string_view name, const std::string& text) {
+void records_keeper::write_history() {
+    write(history_path_, [history = std::make_shared<const match_history>(history_)] { return history->serialize(); });
+}
+
+void records_keeper::write(const std::string& path, engine::file_writer::text_maker make) {
     if (dir_.empty() || read_only_) return;
-    waiting_[std::string(name)] = text;
+    waiting_[path] = std::move(make);
     waiting_for_ = engine::settings().change_mark();
     pump();
 }
 
 void records_keeper::pump() {
     if (waiting_.empty() || !engine::settings().saved_through(waiting_for_)) return;
-    for (auto& [name, text] : waiting_) writer_.write(file_path(name), std::move(text));
+    for (auto& [path, make] : waiting_) writer_.write(path, std::move(make));
     waiting_.clear();
     report_write_errors();
 }

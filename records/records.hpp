@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,8 +28,9 @@ public:
     virtual ~input_tape() = default;
     /// Forgets what was written and writes down every input from `tick` on.
     virtual void record_from(std::uint64_t tick) = 0;
-    /// The inputs written since `record_from`, as input-script lines with ticks counted from it.
-    virtual std::string recorded() const = 0;
+    /// The inputs written since `record_from`, as input-script lines with ticks counted from it
+    /// (written down as they come: reading them formats nothing).
+    virtual const std::string& recorded() const = 0;
     /// Plays input-script lines into the input, their ticks counted from `tick`; false (with
     /// `error`) if they do not read as a script.
     virtual bool play(const std::string& lines, std::uint64_t tick, std::string& error) = 0;
@@ -66,8 +68,9 @@ public:
     void match_over(std::uint64_t tick, int score);
 
     const match_history& history() const { return history_; }
-    /// A best run that this version of the game plays: the one the start screen offers.
-    const std::optional<run_recording>& best_run() const { return best_; }
+    /// A best run that this version of the game plays: the one the start screen offers (null
+    /// when there is none).
+    const run_recording* best_run() const { return best_.get(); }
 
     /// Told of every match lost with its recording, a new best or not (a test replays each).
     void set_observer(std::function<void(const run_recording&)> fn) { observer_ = std::move(fn); }
@@ -98,7 +101,10 @@ public:
     std::string file_path(std::string_view name) const;
 
 private:
-    void write(std::string_view name, const std::string& text);
+    /// Hands a file to the writer once the settings it goes with are saved; its text is made
+    /// by the writer's thread.
+    void write(const std::string& path, engine::file_writer::text_maker make);
+    void write_history();
     void report_write_errors();
     void read_best_run();
 
@@ -106,9 +112,10 @@ private:
     bool read_only_ = false;
     input_tape* tape_ = nullptr;
     match_history history_;
-    std::optional<run_recording> best_;
+    std::shared_ptr<const run_recording> best_;  // shared with the writer while it writes it
     engine::file_writer writer_;
-    std::map<std::string, std::string, std::less<>> waiting_;  // file name to text, for the writer
+    std::string history_path_, run_path_;  // the two files, in `dir_`
+    std::map<std::string, engine::file_writer::text_maker, std::less<>> waiting_;  // path to text, for the writer
     std::uint64_t waiting_for_ = 0;  // the settings' change mark they wait to be saved through
 
     // The match under way.

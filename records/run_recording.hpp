@@ -30,7 +30,8 @@ namespace game {
 
 struct run_recording {
     /// Raised whenever a change of the rules makes a recorded match play differently.
-    static constexpr int rules_version = 1;
+    /// 2: a step's contacts are those Box2D's step found as it began (no second pass after it).
+    static constexpr int rules_version = 2;
     /// The score is checked this often, in ticks.
     static constexpr std::uint64_t check_every = 60;
     static constexpr std::string_view file_name = "best_run.txt";

@@ -30,7 +30,7 @@ void match_player::think(engine::scene& s, engine::input_state& in) {
     rows_coming = false;
     if (auto* game_obj = s.find("Game"))
         if (auto* d = game_obj->get_component<game::game_controller>()) {
-            spawn_y = d->cube_position_y;
+            spawn_y = d->spawn.cube_position_y;
             rows_coming = d->game_mode == game::Game_mode::row;
             read_spawner(*d);
         }
@@ -130,11 +130,11 @@ void match_player::read_character(engine::scene& s, engine::scene_object& player
 /// one (the spawner skips those for a while).
 void match_player::read_spawner(const game::game_controller& d) {
     spawn.active = d.game_mode != game::Game_mode::row;
-    spawn.interval = std::max(0.1f, d.time_interval);
-    spawn.deadly = d.artillery_odds + d.bomb_odds + (iron_kills() ? d.iron_odds : 0.f);
-    spawn.skipped = std::max(1, int(d.positions_number));
+    spawn.interval = std::max(0.1f, d.spawn.time_interval);
+    spawn.deadly = d.spawn.artillery_odds + d.spawn.bomb_odds + (iron_kills() ? d.spawn.iron_odds : 0.f);
+    spawn.skipped = std::max(1, int(d.spawn.positions_number));
     spawn.recent.clear();
-    for (const auto& p : d.cube_positions) spawn.recent.push_back(column_of(p.x));
+    for (const auto& p : d.spawn.cube_positions) spawn.recent.push_back(column_of(p.x));
 }
 
 /// Explosions going off now (their area lasts a tenth of a second).

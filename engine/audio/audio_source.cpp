@@ -53,7 +53,7 @@ bool audio_source::play_one_shot(std::string_view clip, float volume_scale) {
     if (!audio::voice_playing(id)) return false;
     one_shots_.push_back({id, scale});
     auto it = std::find_if(started_.begin(), started_.end(), [&](const auto& e) { return e.first == clip; });
-    if (it == started_.end()) started_.emplace_back(std::string(clip), 1);
+    if (it == started_.end()) started_.emplace_back(recycled_string(clip.data(), clip.size()), 1);
     else ++it->second;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/recycle.hpp"
 #include "engine/audio/voices.hpp"
 #include "engine/core/component.hpp"
 
@@ -14,6 +15,12 @@ namespace engine {
 /// Plays on the mixer's channels; the game's audio service keeps one for music, one for effects.
 class audio_source : public component {
 public:
+    audio_source() {
+        // Room taken before play: what a source plays at once, and the names it has played (the
+        // menus' source plays a score of clips).
+        one_shots_.reserve(16);
+        started_.reserve(32);
+    }
     /// The clip `play` starts: a name given to `audio::add_clip`. Takes effect on the next `play`.
     void set_clip(std::string name) { clip_ = std::move(name); }
     /// The clip `play` starts.
@@ -69,12 +76,13 @@ private:
     void apply_volume();
 
     std::string clip_;
-    std::vector<std::pair<std::string, int>> started_;  // per clip; a handful of names
+    // Recycled memory: objects that play (a block, a coin) come and go all match long.
+    recycled_vector<std::pair<recycled_string, int>> started_;  // per clip; a handful of names
     float volume_ = 1;
     bool loop_ = false;
     bool mute_ = false;
     audio::voice_id main_;
-    std::vector<one_shot> one_shots_;
+    recycled_vector<one_shot> one_shots_;
 };
 
 }  // namespace engine

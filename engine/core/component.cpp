@@ -37,8 +37,8 @@ bool component::is_active_and_enabled() const {
 double component::frame_time() const { return owner_scene().clock().frame_time(); }
 double component::game_time() const { return owner_scene().clock().time; }
 
-void component::start_sequence(sequence seq, std::string name) {
-    owner_scene().start_sequence(*this, std::move(seq), std::move(name));
+void component::start_sequence(sequence seq, std::string_view name) {
+    owner_scene().start_sequence(*this, std::move(seq), name);
 }
 void component::stop_sequence(std::string_view name) { owner_scene().stop_sequences(*this, name); }
 void component::stop_all_sequences() { owner_scene().stop_all_sequences(*this); }
@@ -46,11 +46,11 @@ bool component::is_sequence_running(std::string_view name) const {
     return owner_scene().is_sequence_running(*this, name);
 }
 
-void component::invoke_repeating(std::string method, double first_delay, double rate) {
-    owner_scene().add_timer(*this, std::move(method), first_delay, rate, true);
+void component::invoke_repeating(std::string_view method, double first_delay, double rate) {
+    owner_scene().add_timer(*this, method, first_delay, rate, true);
 }
-void component::invoke(std::string method, double delay) {
-    owner_scene().add_timer(*this, std::move(method), delay, 0, false);
+void component::invoke(std::string_view method, double delay) {
+    owner_scene().add_timer(*this, method, delay, 0, false);
 }
 void component::cancel_invoke(std::string_view method) {
     if (method.empty()) return;
@@ -59,14 +59,14 @@ void component::cancel_invoke(std::string_view method) {
 void component::cancel_all_invokes() { owner_scene().cancel_timers(*this, {}); }
 bool component::is_invoking(std::string_view method) const { return owner_scene().has_timer(*this, method); }
 
-void component::expose(std::string name, std::function<void()> fn) {
+void component::expose(std::string_view name, std::function<void()> fn) {
     method_fn& m = methods_[method_name(name.data(), name.size())];
     m.plain = std::move(fn);
     m.with_arg = nullptr;
     m.takes_arg = false;
 }
 
-void component::expose(std::string name, std::function<void(const std::string&)> fn) {
+void component::expose(std::string_view name, std::function<void(const std::string&)> fn) {
     method_fn& m = methods_[method_name(name.data(), name.size())];
     m.plain = nullptr;
     m.with_arg = std::move(fn);
@@ -90,12 +90,12 @@ bool component::has_method(std::string_view name) const { return methods_.count(
 
 void component::expose_to_host(std::string name, std::function<void()> fn) {
     host_methods_.push_back(name);
-    expose(std::move(name), std::move(fn));
+    expose(host_methods_.back(), std::move(fn));
 }
 
 void component::expose_to_host(std::string name, std::function<void(const std::string&)> fn) {
     host_methods_.push_back(name);
-    expose(std::move(name), std::move(fn));
+    expose(host_methods_.back(), std::move(fn));
 }
 
 bool component::has_host_method(std::string_view name) const {

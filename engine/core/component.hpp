@@ -63,23 +63,23 @@ public:
     double game_time() const;
 
     /// Starts a timed sequence owned by this component; its first step runs inside this call.
-    void start_sequence(sequence seq, std::string name = {});
+    void start_sequence(sequence seq, std::string_view name = {});
     /// Stops every sequence of this component started under `name`.
     void stop_sequence(std::string_view name);
     void stop_all_sequences();
     bool is_sequence_running(std::string_view name) const;
 
     /// Calls the method exposed as `method` after `first_delay` s, then every `rate` s (scaled).
-    void invoke_repeating(std::string method, double first_delay, double rate);
+    void invoke_repeating(std::string_view method, double first_delay, double rate);
     /// Calls the method exposed as `method` once after `delay` s.
-    void invoke(std::string method, double delay);
+    void invoke(std::string_view method, double delay);
     void cancel_invoke(std::string_view method);
     void cancel_all_invokes();
     bool is_invoking(std::string_view method) const;
 
     /// Methods callable by name (repeating timers, host messages, editor bindings).
-    void expose(std::string name, std::function<void()> fn);
-    void expose(std::string name, std::function<void(const std::string&)> fn);
+    void expose(std::string_view name, std::function<void()> fn);
+    void expose(std::string_view name, std::function<void(const std::string&)> fn);
     /// Calls an exposed method; false if this component has none of that name.
     bool call_method(std::string_view name, const std::string* arg = nullptr);
     bool has_method(std::string_view name) const;

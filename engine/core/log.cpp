@@ -9,6 +9,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
 
 namespace engine {
 namespace {
@@ -49,9 +52,81 @@ void write_file(log_state& s, std::string_view line) {
 }
 }  // namespace
 
+namespace {
+// Text a stream writes into, its room kept when it is emptied.
+class kept_text_buf : public std::streambuf {
+public:
+    std::string text;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) text.push_back(char(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* p, std::streamsize n) override {
+        text.append(p, std::size_t(n));
+        return n;
+    }
+};
+
+// This thread's line and the text write() puts together. A line logged after the thread's
+// own objects are gone (a static torn down at exit) gets text of its own.
+thread_local bool line_stream_gone = false;
+struct line_stream {
+    kept_text_buf buf;
+    std::ostream out{&buf};
+    bool busy = false;
+    std::string written;
+    line_stream() {
+        buf.text.reserve(512);
+        written.reserve(576);
+    }
+    ~line_stream() { line_stream_gone = true; }
+};
+thread_local line_stream this_thread_line;
+}  // namespace
+
+// A nested line's own stream.
+struct log::detail::line_builder::own_stream {
+    kept_text_buf buf;
+    std::ostream out{&buf};
+};
+
+log::detail::line_builder::line_builder() {
+    if (line_stream_gone || this_thread_line.busy) {
+        own_ = new own_stream;
+        out_ = &own_->out;
+        return;
+    }
+    this_thread_line.busy = true;
+    this_thread_line.buf.text.clear();
+    std::ostream& o = this_thread_line.out;
+    o.clear();
+    o.flags(std::ios_base::dec | std::ios_base::skipws);
+    o.precision(6);
+    o.width(0);
+    o.fill(' ');
+    out_ = &o;
+}
+
+log::detail::line_builder::~line_builder() {
+    if (own_) {
+        delete own_;
+        return;
+    }
+    this_thread_line.busy = false;
+}
+
+std::string_view log::detail::line_builder::text() const {
+    return static_cast<const kept_text_buf*>(out_->rdbuf())->text;
+}
+
 void log::detail::write(std::string_view text, bool is_warning) {
     auto& s = state();
-    std::string out;
+    // This thread's line, its room kept (a line in play makes no trip to the heap).
+    std::string own;
+    std::string& out = line_stream_gone ? own : this_thread_line.written;
+    out.clear();
     if (s.time_prefix && s.time_source) {
         auto [tick, time] = s.time_source();
         char prefix[64];

@@ -1,6 +1,7 @@
 #pragma once
 // The one diagnostic log of the game. Lines are UTF-8 (the game logs Chinese and English).
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,6 +14,25 @@ namespace log {
 namespace detail {
 /// The one writer behind line and warning.
 void write(std::string_view text, bool is_warning);
+
+/// A line being put together by print or warn: this thread's stream over text whose room is
+/// kept from line to line, so a line logged in play makes no trip to the heap once the room
+/// has grown. A line put together while another is (a value whose printing logs) gets a
+/// stream of its own.
+class line_builder {
+public:
+    line_builder();
+    ~line_builder();
+    line_builder(const line_builder&) = delete;
+    line_builder& operator=(const line_builder&) = delete;
+    std::ostream& stream() { return *out_; }
+    std::string_view text() const;
+
+private:
+    struct own_stream;
+    std::ostream* out_;
+    own_stream* own_ = nullptr;
+};
 }  // namespace detail
 
 /// Writes one line to every sink, prefixed with "[tick N t=S.SSS] " when time prefixes are on.
@@ -24,16 +44,16 @@ void warning(std::string_view text);
 /// Builds a line from values streamed together: log::print("mode ", name).
 template <class... Args>
 void print(const Args&... args) {
-    std::ostringstream out;
-    (out << ... << args);
-    line(out.str());
+    detail::line_builder b;
+    (b.stream() << ... << args);
+    line(b.text());
 }
 /// The same, as a warning.
 template <class... Args>
 void warn(const Args&... args) {
-    std::ostringstream out;
-    (out << ... << args);
-    warning(out.str());
+    detail::line_builder b;
+    (b.stream() << ... << args);
+    warning(b.text());
 }
 
 /// Text from outside the game made safe for a log line: quoted, at most `max` bytes, anything

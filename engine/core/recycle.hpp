@@ -6,6 +6,7 @@
 // block goes back to the heap at once, so a use after free is still caught.
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -43,5 +44,8 @@ struct recycling_allocator {
 /// A vector whose storage is recycled the same way (the children and components of an object).
 template <class T>
 using recycled_vector = std::vector<T, recycling_allocator<T>>;
+
+/// Text whose storage is recycled (the names of the sequences and timers started in play).
+using recycled_string = std::basic_string<char, std::char_traits<char>, recycling_allocator<char>>;
 
 }  // namespace engine

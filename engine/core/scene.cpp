@@ -347,7 +347,7 @@ void scene::run_updates() {
     }
 }
 
-void scene::start_sequence(component& owner, sequence seq, std::string name) {
+void scene::start_sequence(component& owner, sequence seq, std::string_view name) {
     if (!seq.valid()) return;
     if (owner.destroyed_ || !owner.object_->active_in_scene()) {
         log::warn("sequence ", name, " not started: ", owner.object_->name(), " is inactive");
@@ -355,7 +355,7 @@ void scene::start_sequence(component& owner, sequence seq, std::string name) {
     }
     auto entry = std::make_unique<running_sequence>();
     entry->owner = &owner;
-    entry->name = std::move(name);
+    entry->name.assign(name.data(), name.size());
     entry->seq = std::move(seq);
     entry->fresh = in_tick_ || in_frame_;
     running_sequence& r = *entry;
@@ -436,8 +436,8 @@ bool scene::is_sequence_running(const component& owner, std::string_view name) c
     return false;
 }
 
-void scene::add_timer(component& owner, std::string method, double first_delay, double rate, bool repeat) {
-    timers_.push_back({&owner, std::move(method), first_delay, rate, repeat});
+void scene::add_timer(component& owner, std::string_view method, double first_delay, double rate, bool repeat) {
+    timers_.push_back({&owner, recycled_string(method.data(), method.size()), first_delay, rate, repeat});
     ++owner.live_timers_;
 }
 
@@ -470,7 +470,7 @@ void scene::run_timers() {
         int fired = 0;
         while (!timers_[i].cancelled && timers_[i].remaining <= wait_epsilon && fired < 8) {
             component* owner = timers_[i].owner;
-            const std::string& method = timers_[i].method;
+            const recycled_string& method = timers_[i].method;
             if (timers_[i].repeat && timers_[i].rate > 0) {
                 timers_[i].remaining += timers_[i].rate;
             } else {

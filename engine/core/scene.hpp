@@ -91,11 +91,11 @@ public:
     void add_late_hook(std::function<void()> fn) { late_hooks_.push_back(std::move(fn)); }
 
     // Used by components (see component.hpp).
-    void start_sequence(component& owner, sequence seq, std::string name);
+    void start_sequence(component& owner, sequence seq, std::string_view name);
     void stop_sequences(const component& owner, std::string_view name);
     void stop_all_sequences(const component& owner);
     bool is_sequence_running(const component& owner, std::string_view name) const;
-    void add_timer(component& owner, std::string method, double first_delay, double rate, bool repeat);
+    void add_timer(component& owner, std::string_view method, double first_delay, double rate, bool repeat);
     void cancel_timers(const component& owner, std::string_view method);
     bool has_timer(const component& owner, std::string_view method) const;
 
@@ -109,7 +109,7 @@ private:
 
     struct running_sequence : recycled {
         component* owner;
-        std::string name;
+        recycled_string name;
         sequence seq;
         double remaining = 0;
         sequence::wait_kind wait = sequence::wait_kind::none;
@@ -119,7 +119,7 @@ private:
     };
     struct timer {
         component* owner;
-        std::string method;
+        recycled_string method;
         double remaining;
         double rate;
         bool repeat;

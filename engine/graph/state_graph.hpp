@@ -18,8 +18,9 @@ class state_graph;
 
 /// What a state graph does. Every hook has an empty default. Hooks run on the main thread;
 /// the behaviour lives exactly as long as its graph, so sequences it starts on the graph may
-/// keep a pointer to it (take it by value: coroutine parameters must not be references).
-struct graph_behaviour {
+/// keep a pointer to it (take it by value: coroutine parameters must not be references). Its
+/// memory is recycled: pop-ups and props make one each time they are made.
+struct graph_behaviour : recycled {
     virtual ~graph_behaviour();
     /// An event sent with `state_graph::send`, inside that call.
     virtual void on_event(state_graph& graph, std::string_view event);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/recycle.hpp"
+
 namespace engine::messenger {
 namespace {
 
@@ -20,11 +22,14 @@ struct entry {
     const void* owner;
     std::string tag;
     bool removed = false;
+    // Recycled memory: a match's objects listen as each match starts.
+    static void* operator new(std::size_t n) { return engine::recycled_alloc(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { engine::recycled_free(p, n); }
 };
 
 struct channel {
     // Entries are boxed so a listener keeps running while another one grows the vector.
-    std::vector<std::unique_ptr<entry>> entries;
+    engine::recycled_vector<std::unique_ptr<entry>> entries;
     std::size_t live = 0;
     signature kind = signature::none;
 };

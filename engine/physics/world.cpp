@@ -160,12 +160,10 @@ physics_world::~physics_world() = default;
 
 void physics_world::step(float dt) {
     auto& w = impl_->world;
+    // The contacts handed out are those Box2D's step found and solved: touching as the step
+    // began (the positions it moved from). A second pass over them after the step would find
+    // them again at the new positions, at about a tenth of the tick's cost.
     w.Step(dt, 8, 3);
-    // The contacts are brought up to the new positions (Box2D updates them before it moves the
-    // bodies). This is what a step of length 0 would do, without its timers.
-    auto& contacts = const_cast<b2ContactManager&>(w.GetContactManager());
-    contacts.FindNewContacts();
-    contacts.Collide();
     for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
         if (auto* rb = reinterpret_cast<rigid_body*>(b->GetUserData().pointer)) rb->sync_from_body();

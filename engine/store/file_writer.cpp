@@ -17,24 +17,28 @@ file_writer::~file_writer() {
     thread_.join();
 }
 
-void file_writer::write(const std::string& path, std::string text) {
+void file_writer::write(const std::string& path, std::string text) { hand_over(path, content{std::move(text), {}}); }
+
+void file_writer::write(const std::string& path, text_maker make) { hand_over(path, content{{}, std::move(make)}); }
+
+void file_writer::hand_over(const std::string& path, content c) {
     if constexpr (!has_threads) {
         // A page's one thread: written now (these files change at a game over, not every tick).
         std::string error;
         std::lock_guard lock(mutex_);
         failed_files_.erase(path);
-        if (!safe_file::replace(path, text, error)) {
+        if (!safe_file::replace(path, c.get(), error)) {
             errors_ += path + ": " + error + "\n";
-            failed_files_.emplace(path, std::move(text));
+            failed_files_.emplace(path, std::move(c.text));
         }
         return;
     }
     {
         std::lock_guard lock(mutex_);
         // A file that failed before is tried again with it, its newest text first.
-        for (auto& [p, t] : failed_files_) pending_.emplace(p, std::move(t));
+        for (auto& [p, t] : failed_files_) pending_.emplace(p, content{std::move(t), {}});
         failed_files_.clear();
-        pending_[path] = std::move(text);
+        pending_[path] = std::move(c);
         if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
     }
     work_.notify_one();
@@ -49,16 +53,16 @@ bool file_writer::flush(int attempts) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100) * (tried + 1));
         lock.lock();
         // Those that failed are handed over again (a newer text of the same file comes first).
-        for (auto& [path, text] : failed_files_) pending_.emplace(path, std::move(text));
+        for (auto& [path, text] : failed_files_) pending_.emplace(path, content{std::move(text), {}});
         failed_files_.clear();
         if constexpr (!has_threads) {
             auto again = std::move(pending_);
             pending_.clear();
             for (auto& [path, text] : again) {
                 std::string error;
-                if (!safe_file::replace(path, text, error)) {
+                if (!safe_file::replace(path, text.get(), error)) {
                     errors_ += path + ": " + error + "\n";
-                    failed_files_.emplace(path, std::move(text));
+                    failed_files_.emplace(path, std::move(text.text));
                 }
             }
         } else {
@@ -87,12 +91,12 @@ void file_writer::loop() {
         busy_ = true;
         lock.unlock();
         std::string error;
-        const bool ok = safe_file::replace(next.key(), next.mapped(), error);
+        const bool ok = safe_file::replace(next.key(), next.mapped().get(), error);
         lock.lock();
         busy_ = false;
         if (!ok) {
             errors_ += next.key() + ": " + error + "\n";
-            if (!pending_.count(next.key())) failed_files_.emplace(next.key(), std::move(next.mapped()));
+            if (!pending_.count(next.key())) failed_files_.emplace(next.key(), std::move(next.mapped().text));
         }
         if (pending_.empty()) {
             done_.notify_all();

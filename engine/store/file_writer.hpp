@@ -4,12 +4,15 @@
 // saved settings have their own writer, which also gathers the changes of a moment.
 //
 //   writer.write(path, text);   // returns at once; the latest text for a path wins
+//   writer.write(path, make);   // the same, the text made by the writer's thread
 //   writer.flush();             // on disk when this returns
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace engine {
 
@@ -23,6 +26,11 @@ public:
 
     /// Hands the file over to be written.
     void write(const std::string& path, std::string text);
+    /// The same, the text made by `make` on the writer's thread when the file's turn comes (a
+    /// large file formatted away from the tick). `make` must read only what nothing changes
+    /// meanwhile (a snapshot it holds).
+    using text_maker = std::function<std::string()>;
+    void write(const std::string& path, text_maker make);
     /// Waits until everything handed over has been tried; a file that failed is tried again,
     /// up to `attempts` times in all, a moment apart. True if every file is on disk.
     bool flush(int attempts = 3);
@@ -30,12 +38,22 @@ public:
     std::string take_errors();
 
 private:
+    /// A file's text, or what makes it.
+    struct content {
+        std::string text;
+        text_maker make;
+        const std::string& get() {
+            if (make) text = std::exchange(make, nullptr)();
+            return text;
+        }
+    };
+    void hand_over(const std::string& path, content c);
     void loop();
 
     std::mutex mutex_;
     std::condition_variable work_;
     std::condition_variable done_;
-    std::map<std::string, std::string> pending_;
+    std::map<std::string, content> pending_;
     std::map<std::string, std::string> failed_files_;  // tried again with the next write or flush
     bool busy_ = false;
     bool stop_ = false;

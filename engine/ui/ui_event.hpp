@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/recycle.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
@@ -67,10 +68,13 @@ public:
     }
 
 private:
+    // Recycled memory: a match's buttons are made, and listened to, at each of its starts.
     struct entry {
         listener fn;
         listener_id id;
         bool removed = false;
+        static void* operator new(std::size_t n) { return recycled_alloc(n); }
+        static void operator delete(void* p, std::size_t n) noexcept { recycled_free(p, n); }
     };
     static std::unique_ptr<entry> make(listener fn, listener_id id) {
         return std::unique_ptr<entry>(new entry{std::move(fn), id});
@@ -96,8 +100,8 @@ private:
         if (depth_ == 0) std::erase_if(runtime_, [](const std::unique_ptr<entry>& e) { return e->removed; });
     }
 
-    std::vector<std::unique_ptr<entry>> persistent_;
-    std::vector<std::unique_ptr<entry>> runtime_;
+    recycled_vector<std::unique_ptr<entry>> persistent_;
+    recycled_vector<std::unique_ptr<entry>> runtime_;
     listener_id last_id_ = 0;
     int depth_ = 0;
 };

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-void ui_image::set_sprite(std::string name) {
+void ui_image::set_sprite(std::string_view name) {
     if (name == sprite_) return;
-    sprite_ = std::move(name);
+    sprite_.assign(name);  // in the room the last name had
     sprite_cache_ = nullptr;
 }
 

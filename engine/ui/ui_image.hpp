@@ -38,7 +38,7 @@ public:
 
     /// The sprite's name in the asset registry; looked up again if it was not registered yet.
     const std::string& sprite_name() const { return sprite_; }
-    void set_sprite(std::string name);
+    void set_sprite(std::string_view name);
     /// The sprite to draw now (the pressed look's sprite while a button shows it); nullptr for a
     /// solid rectangle or an unknown name.
     const sprite_asset* current_sprite() const;

@@ -44,13 +44,14 @@ TEST_F(Director, ParametersOfEachMode) {
         d->model_start(Game_mode::Normal);  // a known previous mode
         d->model_start(c.mode);
         EXPECT_EQ(d->game_mode, c.mode);
-        EXPECT_FLOAT_EQ(d->creat_cube_time, c.first_delay);
-        EXPECT_FLOAT_EQ(d->time_interval, c.interval);
-        EXPECT_FLOAT_EQ(d->positions_number, c.reserved);
+        EXPECT_FLOAT_EQ(d->spawn.creat_cube_time, c.first_delay);
+        EXPECT_FLOAT_EQ(d->spawn.time_interval, c.interval);
+        EXPECT_FLOAT_EQ(d->spawn.positions_number, c.reserved);
         EXPECT_EQ(d->is_invoking("Create_cube"), c.single_spawns);
-        EXPECT_TRUE(d->cube_positions.empty());
-        const float sum = game::odds_sum({d->red_odds, d->green_odds, d->blue_odds, d->yellow_odds, d->gold_odds,
-                                          d->artillery_odds, d->bomb_odds, d->iron_odds});
+        EXPECT_TRUE(d->spawn.cube_positions.empty());
+        const float sum =
+            game::odds_sum({d->spawn.red_odds, d->spawn.green_odds, d->spawn.blue_odds, d->spawn.yellow_odds,
+                            d->spawn.gold_odds, d->spawn.artillery_odds, d->spawn.bomb_odds, d->spawn.iron_odds});
         if (c.mode != Game_mode::row) {
             EXPECT_EQ(sum, 1.f);
         }
@@ -58,20 +59,20 @@ TEST_F(Director, ParametersOfEachMode) {
     // Big_Bang keeps the first delay and reservation it inherits.
     d->model_start(Game_mode::Destroy);
     d->model_start(Game_mode::Big_Bang);
-    EXPECT_FLOAT_EQ(d->creat_cube_time, 2);
-    EXPECT_FLOAT_EQ(d->bomb_odds, 0.3f);
+    EXPECT_FLOAT_EQ(d->spawn.creat_cube_time, 2);
+    EXPECT_FLOAT_EQ(d->spawn.bomb_odds, 0.3f);
 }
 
 TEST_F(Director, CrazyRestoresTheIntervalWhateverComesNext) {
     start_match();
     auto* d = director();
     d->model_start(Game_mode::crazy);
-    EXPECT_FLOAT_EQ(d->time_interval, 0.3f);
+    EXPECT_FLOAT_EQ(d->spawn.time_interval, 0.3f);
     d->model_start(Game_mode::Make);
-    EXPECT_FLOAT_EQ(d->time_interval, 1);
+    EXPECT_FLOAT_EQ(d->spawn.time_interval, 1);
     d->model_start(Game_mode::crazy);
     d->Scene_stop();
-    EXPECT_FLOAT_EQ(d->time_interval, 1);
+    EXPECT_FLOAT_EQ(d->spawn.time_interval, 1);
     EXPECT_FALSE(d->is_invoking("Create_cube"));
 }
 
@@ -148,16 +149,16 @@ TEST_F(Director, OpeningOddsGiveNoHazardsAndSomeGold) {
     std::map<const engine::prefab*, int> counts;
     const int draws = 4000;
     for (int i = 0; i < draws; ++i) ++counts[d->Random_cube(0.235f, 0.235f, 0.235f, 0.235f, 0.06f, 0, 0, 0)];
-    EXPECT_EQ(counts[d->_artillery_cube] + counts[d->_bomb_cube] + counts[d->_iron_cube], 0);
-    EXPECT_NEAR(double(counts[d->_gold_cube]) / draws, 0.06, 0.015);
-    EXPECT_NEAR(double(counts[d->_red_cube]) / draws, 0.235, 0.03);
+    EXPECT_EQ(counts[d->spawn._artillery_cube] + counts[d->spawn._bomb_cube] + counts[d->spawn._iron_cube], 0);
+    EXPECT_NEAR(double(counts[d->spawn._gold_cube]) / draws, 0.06, 0.015);
+    EXPECT_NEAR(double(counts[d->spawn._red_cube]) / draws, 0.235, 0.03);
 }
 
 TEST_F(Director, OddsNotSummingToOneGiveYellowAndALogLine) {
     start_match();
     auto* d = director();
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(d->Random_cube(0.2f, 0.2f, 0.2f, 0.2f, 0.1f, 0.033f, 0.033f, 0.033f), d->_yellow_cube);
+        EXPECT_EQ(d->Random_cube(0.2f, 0.2f, 0.2f, 0.2f, 0.1f, 0.033f, 0.033f, 0.033f), d->spawn._yellow_cube);
     EXPECT_TRUE(log.contains("各几率和不为1，和为:0.999"));
 }
 
@@ -171,10 +172,10 @@ TEST_F(Director, BlockedSpawnCellHurtsInsteadOfSpawning) {
         d->Scene_stop();  // no timers in the way
         const int health = player()->life_time;
         // A block already standing in the cell of column 3 at the spawn height.
-        place_block(kind, column_x(3), d->cube_position_y, false);
+        place_block(kind, column_x(3), d->spawn.cube_position_y, false);
         ticks(1);
         const auto before = blocks().size();
-        d->Create_cube_row1(d->cube_position_y);
+        d->Create_cube_row1(d->spawn.cube_position_y);
         EXPECT_EQ(blocks().size(), before + 11) << int(kind);  // every other column got its block
         EXPECT_EQ(player()->life_time, health - 2) << int(kind);
     }

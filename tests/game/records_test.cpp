@@ -122,7 +122,7 @@ struct app_run {
     }
     // A match by the smart bot that ends in a new best score, kept as the best run.
     // The seed is one whose match with that hero is lost within the 140 s.
-    game::run_recording best_match(int role = 1, std::uint64_t seed = 5) {
+    game::run_recording best_match(int role = 1, std::uint64_t seed = 14) {
         app::options o;
         o.quick_play = role;
         o.bot = "smart";
