@@ -8,6 +8,7 @@
 
 #include "app/bot.hpp"
 #include "app/plain_number.hpp"
+#include "records/daily.hpp"
 
 namespace app {
 
@@ -60,7 +61,8 @@ const CLI::Validator non_empty(
     [](std::string& v) -> std::string { return v.empty() ? "needs a non-empty value" : std::string{}; }, "");
 
 /// Every option, bound to `o`. `seconds` and `at_tick` are read as text and checked after.
-void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tick, std::string& window_size) {
+void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tick, std::string& window_size,
+            bool& daily, std::string& date) {
     std::string bots;
     for (const auto& [name, what] : bot_names()) bots += "\n" + name + ": " + what;
     cli.set_help_flag("-h,--help", "this text");
@@ -112,10 +114,21 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
         ->check(whole(1, 4, "a role from 1 to 4"))
         ->type_name("ROLE");
     cli.add_option("--board", o.board,
-                   "(development) open the match on the blocks laid out in FILE (without --quick-play: the first "
-                   "match started from the menus)")
+                   "the leaderboard's server when the value starts with http:// or https:// (kept in the save "
+                   "folder for the next runs); otherwise (development) open the match on the blocks "
+                   "laid out in FILE (without --quick-play: the first match started from the menus)")
         ->check(non_empty)
-        ->type_name("FILE");
+        ->type_name("URL|FILE");
+    cli.add_flag("--daily", daily,
+                 "start today's daily challenge (UTC) at once, as --quick-play starts a match, with the hero of "
+                 "--quick-play (default the knight); its random draws come from the day alone, whatever --seed says");
+    cli.add_option("--date", date, "with --daily or alone: play the daily challenge of that day instead of today's")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                return game::daily_date::parse(v) ? std::string{} : "needs a day as YYYY-MM-DD, not '" + v + "'";
+            },
+            ""))
+        ->type_name("YYYY-MM-DD");
     cli.add_flag("--gallery", o.gallery, "show every sprite, animation, banner, widget and text sample");
     cli.add_option("--gallery-page", o.gallery_page, "open the gallery on page N (0-based; arrows turn pages)")
         ->check(whole(0, 1000, "a page number 0 or more"))
@@ -166,9 +179,10 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
 
 std::string help_text() {
     options o;
-    std::string seconds, at_tick, window_size;
+    std::string seconds, at_tick, window_size, date;
+    bool daily = false;
     CLI::App cli{"Chromafall: survive the falling blocks.", "chromafall"};
-    define(cli, o, seconds, at_tick, window_size);
+    define(cli, o, seconds, at_tick, window_size, daily, date);
     return cli.help();
 }
 
@@ -183,9 +197,10 @@ std::string options::screenshot_file(std::uint64_t tick) const {
 
 std::optional<options> parse_options(const std::vector<std::string>& args, std::string& error) {
     options o;
-    std::string seconds, at_tick, window_size;
+    std::string seconds, at_tick, window_size, date;
+    bool daily = false;
     CLI::App cli{"Chromafall: survive the falling blocks.", "chromafall"};
-    define(cli, o, seconds, at_tick, window_size);
+    define(cli, o, seconds, at_tick, window_size, daily, date);
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     try {
         cli.parse(reversed);
@@ -197,6 +212,16 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
         return std::nullopt;
     }
     o.seed_given = cli.count("--seed") > 0;
+    if (daily || !date.empty()) o.daily = date.empty() ? game::daily_date::today().text() : date;
+    if (o.board.starts_with("http://") || o.board.starts_with("https://")) o.board_url = std::move(o.board), o.board.clear();
+    if (o.daily && (o.replay_best || o.gallery)) {
+        error = "--daily cannot be played with --replay-best or --gallery";
+        return std::nullopt;
+    }
+    if (o.daily && !o.board.empty()) {
+        error = "--daily plays its day's own floor: it takes no --board FILE";
+        return std::nullopt;
+    }
     if (cli.count("--window")) parse_window(window_size, o.window_w, o.window_h);
     if (cli.count("--seconds")) {
         // At least one tick of 1/60 s: shorter would run nothing.

@@ -30,7 +30,9 @@ struct options {
     std::string dump_state;
     int quick_play = 0;  // role 1..4, 0: none
     std::string bot;
-    std::string board;
+    std::string board;  // a board layout file
+    std::string board_url;  // the leaderboard's server (--board http://... or https://...)
+    std::optional<std::string> daily;  // play this day's daily challenge at once (YYYY-MM-DD)
     std::string record;
     std::string replay;
     bool replay_best = false;  // play the kept best run back, then end

@@ -32,6 +32,7 @@
 #include "director/game_controller.hpp"
 #include "frontend/button_controller.hpp"
 #include "progress/data_controller.hpp"
+#include "records/leaderboard.hpp"
 #include "records/records.hpp"
 #include "director/screen_fit.hpp"
 #include "engine/audio/audio.hpp"
@@ -161,7 +162,11 @@ struct session {
                 return;
             }
             content::build_main_scene(scene);
-            if (opt.quick_play) content::quick_play(scene, opt.quick_play, board ? &*board : nullptr);
+            if (opt.daily) {
+                content::quick_daily(scene, opt.quick_play ? opt.quick_play : 1, *game::daily_date::parse(*opt.daily));
+            } else if (opt.quick_play) {
+                content::quick_play(scene, opt.quick_play, board ? &*board : nullptr);
+            }
         });
     }
 
@@ -170,6 +175,7 @@ struct session {
         engine::step_tick(scene, ui, hooks);
         engine::settings().pump();  // a failed save retried by the writer is told at once
         game::records().pump();
+        game::leaderboard().pump();
         if (progress) progress->check();
         const auto stats_ticks = std::uint64_t(std::llround(opt.log_stats / engine::game_clock::tick_seconds));
         if (stats_ticks && scene.clock().tick % stats_ticks == 0) log_live_stats(scene);
@@ -594,6 +600,10 @@ int start_and_play(const std::shared_ptr<session>& owner, std::optional<engine::
         [s = &st] { return ui_texts_json(s->ui_items); });
     open_save_folder(opt, early);
     game::records().set_tape(&st.tape);
+    // The runs worth a place on the leaderboard wait in the save folder until its server has them.
+    game::leaderboard().open(engine::settings().directory(), !engine::settings().saving_here());
+    if (!opt.board_url.empty()) game::leaderboard().set_address(opt.board_url);
+    game::records().set_submitter([](const game::run_recording& run) { game::leaderboard().submit(run); });
     if (opt.replay_best && !game::records().best_run()) {
         std::fprintf(stderr, "chromafall: --replay-best: no best run to watch in %s\n",
                      engine::settings().directory().c_str());
@@ -613,6 +623,9 @@ int start_and_play(const std::shared_ptr<session>& owner, std::optional<engine::
 int close_run(session& st, int code) {
     engine::set_host_inbox(nullptr);
     st.scene.clear();
+    // A submission under way is given a moment to be answered; one that is not stays queued.
+    game::leaderboard().settle(std::chrono::seconds(10));
+    game::records().set_submitter({});
     game::records().end_replay();
     game::records().set_tape(nullptr);
     engine::settings().end_scratch();

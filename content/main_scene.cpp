@@ -259,6 +259,14 @@ void quick_play(engine::scene& s, int role, const game::board_layout* board) {
     if (game::game_controller* director = front->__game.get(); director && board) director->opening_board = *board;
 }
 
+void quick_daily(engine::scene& s, int role, const game::daily_date& date) {
+    auto* owner = s.find("game_controller");
+    auto* front = owner ? owner->get_component<game::button_controller>() : nullptr;
+    if (!front) return;
+    front->daily.pending = date;
+    quick_play(s, role);
+}
+
 void watch_best_run(engine::scene& s) {
     auto* owner = s.find("game_controller");
     if (auto* front = owner ? owner->get_component<game::button_controller>() : nullptr) front->watch_best_run();

@@ -2,6 +2,7 @@
 // The main scene as the editor lays it out, and the registration of every asset.
 #include "director/board.hpp"
 #include "engine/core/scene.hpp"
+#include "records/daily.hpp"
 
 namespace content {
 
@@ -20,5 +21,7 @@ void build_main_scene(engine::scene& s);
 void quick_play(engine::scene& s, int role, const game::board_layout* board = nullptr);
 /// Plays the kept best run back, as the start screen's WATCH BEST RUN button does.
 void watch_best_run(engine::scene& s);
+/// Starts the daily challenge of `date` at once with `role`, as quick_play starts a match.
+void quick_daily(engine::scene& s, int role, const game::daily_date& date);
 
 }  // namespace content

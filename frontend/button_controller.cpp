@@ -40,6 +40,8 @@ void button_controller::build(engine::scene_object& canvas, engine::scene_object
     over.build(canvas, progress);
     home.build_windows(canvas);  // over everything else
     how_to.build(canvas, hud);
+    daily.build(*home._start->find_child("buttons"), *heroes._selectrole, hud);
+    leaderboard.build(canvas, *home._start->find_child("buttons"));
     sound.build(canvas);
     sound.add_openers(*home._start->find_child("buttons"), *match._window_return->find_child("window"));
     bindings.build(canvas, *sound._settings->object().find_child("window"));  // over the settings
@@ -59,6 +61,12 @@ void button_controller::start_video() {
 void button_controller::button_game_voice() {
     sound.flip_master_volume(match._button_game_audioSwitch.get(), match._button_game_sprite_start,
                              match._button_game_sprite_close);
+}
+
+void button_controller::start_daily() {
+    const bool refused = fading();  // start_start clicks and does nothing more
+    start_start();
+    if (!refused && state() == screen_state::heroes) daily.open(daily_date::today());
 }
 
 // The hero screen.

@@ -20,8 +20,10 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "frontend/controls_screen.hpp"
+#include "frontend/daily_screen.hpp"
 #include "frontend/game_over_screen.hpp"
 #include "frontend/heroes_screen.hpp"
+#include "frontend/leaderboard_screen.hpp"
 #include "frontend/how_to_screen.hpp"
 #include "frontend/match_screen.hpp"
 #include "frontend/shop_screen.hpp"
@@ -67,6 +69,8 @@ public:
     sound_screen sound{*this};
     how_to_screen how_to{*this};
     shop_screen shop{*this};
+    daily_screen daily{*this};
+    leaderboard_screen leaderboard{*this};
 
     // --- state ---
     graph_ref _gameover_fsm;
@@ -126,6 +130,9 @@ public:
     /// A message pop-up under the canvas; an empty text keeps the template's own.
     void pop_up(const std::string& text = {});
 
+    /// DAILY: the hero screen, its START playing today's daily challenge.
+    void start_daily();
+
     // Roles.
     void Select_role_flush();
     void Select_role_1();
@@ -172,6 +179,8 @@ public:
     // Records: the best run watched again, and the records screen (replays.cpp).
     /// Plays the best run back in a match of its own: nothing it does is saved.
     void watch_best_run();
+    /// Plays `run` (one downloaded from the leaderboard) back as the best run is.
+    void watch_run(run_recording run);
     /// Ends a replay, finished or not, and goes back to the start screen.
     void leave_replay();
     void start_records();
@@ -200,6 +209,7 @@ private:
     engine::sequence r_game_over();
     engine::sequence Button_restart();
     void replay_update();
+    void start_replay(int role);
     engine::sequence replay_ending();
 
     screen_state state_ = screen_state::start;

@@ -56,7 +56,9 @@ void button_controller::Select_role_start() {
     play(_audio_button_down);
     switch_music(_audio_game_background);
     change_screen(screen_state::playing);
-    // Before the match is made: its recording begins where the random streams stand now.
+    // Before the match is made: its recording begins where the random streams stand now (a
+    // daily's from its day alone).
+    if (daily.pending) records().begin_daily(*daily.pending);
     records().match_started(player_selective, owner_scene().clock().tick, read_saved(saved_keys::best_score));
     create_match();
 }

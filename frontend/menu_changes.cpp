@@ -100,12 +100,15 @@ bool button_controller::change_screen(screen_state to) {
 // The start screen, the shop and the hero screen: a click, then the change unless a fade runs.
 void button_controller::start_start() {
     if (!menu_change(screen_state::heroes)) return;
+    daily.pending.reset();  // PLAY leads to an ordinary match (DAILY sets its day after this)
     if (auto* hud = match._game.get())
         if (auto* bar = hud->get_component_in_children<Life_time>()) bar->init();
 }
 void button_controller::start_shop() { menu_change(screen_state::shop); }
 void button_controller::shop_close() { menu_change(screen_state::start); }
-void button_controller::Select_close() { menu_change(screen_state::start); }
+void button_controller::Select_close() {
+    if (menu_change(screen_state::start)) daily.pending.reset();
+}
 
 bool button_controller::menu_change(screen_state to) {
     play(_audio_button_down);

@@ -19,7 +19,21 @@ void button_controller::watch_best_run() {
         engine::log::warning("watch best run: " + error);
         return;
     }
-    const int role = records().best_run()->role;
+    start_replay(records().best_run()->role);
+}
+
+void button_controller::watch_run(run_recording run) {
+    if (select_role_finish() || fading() || records().replaying()) return;
+    const int role = run.role;
+    std::string error;
+    if (role < 1 || role > 4 || !records().begin_replay_of(std::move(run), error)) {
+        pop_up(error.empty() ? "This run cannot be played." : "This run cannot be played: " + error + ".");
+        return;
+    }
+    start_replay(role);
+}
+
+void button_controller::start_replay(int role) {
     play(_audio_button_down);
     engine::settings().begin_scratch();
     switch_music(_audio_game_background);
@@ -65,7 +79,8 @@ void button_controller::replay_update() {
                 const bool out_of_step = records().replay() == records_keeper::replay_state::differs;
                 const std::string want = out_of_step
                     ? "REPLAY: PLAYS DIFFERENTLY"
-                    : "REPLAY: BEST " + std::to_string(records().best_run() ? records().best_run()->score : 0);
+                    : (records().replayed().daily ? "REPLAY: DAILY " : "REPLAY: BEST ") +
+                        std::to_string(records().replayed().score);
                 if (t->text != want) t->set_text(want);
             }
     }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
 #include "engine/store/safe_file.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/input/dev_keys.hpp"
@@ -30,9 +32,12 @@ void records_keeper::open(const std::string& dir, bool read_only) {
     interrupted_ = false;
     history_.clear();
     best_.reset();
+    daily_best_.clear();
+    next_daily_.reset();
     in_match_ = false;
     replay_ = replay_state::none;
     if (dir_.empty()) return;
+    if (!read_only_) drop_old_dailies();
 
     const std::string path = file_path(match_history::file_name);
     bool oversize = false;
@@ -57,6 +62,7 @@ void records_keeper::open(const std::string& dir, bool read_only) {
         engine::log::warn("records: cannot read ", path, " (", error, ")");
     }
     read_best_run();
+    daily_best(daily_date::today());  // shown on the start screen
 }
 
 void records_keeper::read_best_run() {
@@ -89,10 +95,58 @@ void records_keeper::read_best_run() {
     best_ = std::make_shared<const run_recording>(std::move(*run));
 }
 
+std::string records_keeper::daily_file_name(const daily_date& date) { return "daily-" + date.text() + ".txt"; }
+
+void records_keeper::drop_old_dailies() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> days;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // daily-YYYY-MM-DD.txt: the names sort as their days do.
+        if (name.size() == 20 && name.starts_with("daily-") && name.ends_with(".txt") &&
+            daily_date::parse(name.substr(6, 10)))
+            days.push_back(it->path());
+    }
+    if (days.size() <= dailies_kept) return;
+    std::sort(days.begin(), days.end());
+    for (std::size_t i = 0; i + dailies_kept < days.size(); ++i) fs::remove(days[i], ec);
+}
+
+const std::optional<run_recording>& records_keeper::daily_best(const daily_date& date) {
+    if (auto found = daily_best_.find(date.days_since_epoch()); found != daily_best_.end()) return found->second;
+    auto& kept = daily_best_[date.days_since_epoch()];
+    if (dir_.empty()) return kept;
+    const std::string path = file_path(daily_file_name(date));
+    bool oversize = false;
+    std::string error;
+    const auto text = engine::safe_file::read(path, run_limit, oversize, error);
+    if (!text) {
+        if (!error.empty()) engine::log::warn("records: cannot read the best daily ", path, " (", error, ")");
+        return kept;
+    }
+    auto run = run_recording::parse(*text, error);
+    if (!run || !run->daily || run->daily->days_since_epoch() != date.days_since_epoch()) {
+        engine::log::warn("records: the best daily ", path, " cannot be played: ",
+                          oversize  ? "too large"
+                              : run ? "it is another day's"
+                                    : error);
+        return kept;
+    }
+    kept = std::move(run);
+    return kept;
+}
+
+void records_keeper::begin_daily(const daily_date& date) {
+    engine::seed_random(daily_seed(date));
+    next_daily_ = date;
+}
+
 void records_keeper::match_started(int role, std::uint64_t tick, int best_before) {
     in_match_ = true;
     origin_ = segment_origin_ = tick;
     if (replay_ == replay_state::waiting) {
+        next_daily_.reset();
         engine::game_random().set_state(replayed_.rules_random);
         engine::effect_random().set_state(replayed_.effects_random);
         std::string error;
@@ -116,6 +170,7 @@ void records_keeper::match_started(int role, std::uint64_t tick, int best_before
     current_.checks = std::move(checks);
     current_.role = role;
     current_.dev = engine::dev_mode();
+    current_.daily = std::exchange(next_daily_, std::nullopt);
     current_.rules_random = engine::game_random().state();
     current_.effects_random = engine::effect_random().state();
     tally_ = match_entry{};
@@ -187,7 +242,12 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
     write_history();
 
     const bool new_best = score > best_before_ && score > 0;
-    if (!new_best && !observer_) return;
+    bool day_best = false;
+    if (current_.daily && score > 0) {
+        const auto& kept = daily_best(*current_.daily);
+        day_best = !kept || score > kept->score;
+    }
+    if (!new_best && !day_best && !observer_) return;
     current_.score = score;
     current_.ticks = length;
     // The run as it was recorded: its lines were written down as they came, so this is one copy
@@ -195,16 +255,24 @@ void records_keeper::match_over(std::uint64_t tick, int score) {
     auto run = std::make_shared<run_recording>(current_);
     if (tape_) run->inputs = tape_->recorded();
     if (observer_) observer_(*run);
-    if (!new_best) return;
-    best_before_ = score;  // a revive goes on to beat it
+    if (!new_best && !day_best) return;
+    if (new_best) best_before_ = score;  // a revive goes on to beat it
     if (tape_ && !tape_->complete()) {
         engine::log::warn("records: a new best, ", score, ", but its match was longer than a recording holds (",
                           run_recording::most_lines, " inputs); it is not kept to be watched");
         return;
     }
-    best_ = run;
-    write(run_path_, [run] { return run->serialize(); });
-    engine::log::print("records: a new best run, ", score, ", kept to be watched");
+    if (new_best) {
+        best_ = run;
+        write(run_path_, [run] { return run->serialize(); });
+        engine::log::print("records: a new best run, ", score, ", kept to be watched");
+    }
+    if (day_best) {
+        daily_best_[run->daily->days_since_epoch()] = *run;
+        write(file_path(daily_file_name(*run->daily)), [run] { return run->serialize(); });
+        engine::log::print("records: a new best daily of ", run->daily->text(), ", ", score);
+    }
+    if (submitter_) submitter_(*run);
 }
 
 void records_keeper::replay_tick(std::uint64_t tick) {
@@ -229,6 +297,18 @@ bool records_keeper::begin_replay(std::string& error) {
         return false;
     }
     replayed_ = *best_;
+    replay_ = replay_state::waiting;
+    dev_before_ = engine::dev_mode();
+    in_match_ = false;
+    return true;
+}
+
+bool records_keeper::begin_replay_of(run_recording run, std::string& error) {
+    if (run.rules != run_recording::rules_version) {
+        error = "it was recorded by another version of the game";
+        return false;
+    }
+    replayed_ = std::move(run);
     replay_ = replay_state::waiting;
     dev_before_ = engine::dev_mode();
     in_match_ = false;

@@ -58,6 +58,9 @@ public:
     void open(const std::string& dir, bool read_only = false);
     void set_tape(input_tape* tape) { tape_ = tape; }
 
+    /// The next match is the daily challenge of `date`: both random streams are seeded from
+    /// the day alone, now, and its recording keeps the day.
+    void begin_daily(const daily_date& date);
     void match_started(int role, std::uint64_t tick, int best_before);
     void match_revived(std::uint64_t tick);
     void match_tick(std::uint64_t tick, int score);
@@ -72,8 +75,24 @@ public:
     /// when there is none).
     const run_recording* best_run() const { return best_.get(); }
 
+    /// The player's best daily of `date` (read from the save folder the first time it is asked
+    /// for); nothing if that day has not been played here.
+    const std::optional<run_recording>& daily_best(const daily_date& date);
+    /// The day of the match being played, if it is a daily challenge (a replayed one included).
+    std::optional<daily_date> match_daily() const {
+        if (replaying()) return replayed_.daily;
+        return in_match_ ? current_.daily : std::nullopt;
+    }
+    /// The file that keeps the best daily of `date`.
+    static std::string daily_file_name(const daily_date& date);
+    /// How many days' best dailies the save folder keeps (the oldest go once there are more).
+    static constexpr std::size_t dailies_kept = 30;
+
     /// Told of every match lost with its recording, a new best or not (a test replays each).
     void set_observer(std::function<void(const run_recording&)> fn) { observer_ = std::move(fn); }
+    /// Told of each run worth a place on the leaderboard: a new best score, or a day's new best
+    /// daily (once, when it is both).
+    void set_submitter(std::function<void(const run_recording&)> fn) { submitter_ = std::move(fn); }
 
     /// Every tick while a replay is on: a replay whose recording has ended without its game
     /// over (it went out of step) is told apart, so no replay outlasts its recording.
@@ -82,6 +101,11 @@ public:
     /// Loads the best run to be played by the next match; false (with `error`) if there is none
     /// this version plays.
     bool begin_replay(std::string& error);
+    /// Loads `run` (one downloaded from the leaderboard) to be played by the next match, as the
+    /// best run is; false (with `error`) if this version of the game does not play it.
+    bool begin_replay_of(run_recording run, std::string& error);
+    /// The run being played back (meaningful while `replaying`).
+    const run_recording& replayed() const { return replayed_; }
     /// Stops the replay (finished or abandoned) and its tape.
     void end_replay();
     replay_state replay() const { return replay_; }
@@ -107,6 +131,8 @@ private:
     void write_history();
     void report_write_errors();
     void read_best_run();
+    void keep_daily_best();
+    void drop_old_dailies();
 
     std::string dir_;
     bool read_only_ = false;
@@ -127,6 +153,9 @@ private:
     match_entry tally_;
 
     std::function<void(const run_recording&)> observer_;
+    std::function<void(const run_recording&)> submitter_;
+    std::optional<daily_date> next_daily_;  // begin_daily's day, for the next match
+    std::map<long, std::optional<run_recording>> daily_best_;  // the days read so far, by day number
 
     replay_state replay_ = replay_state::none;
     std::uint64_t last_over_ = 0;  // the tick of the last game over, and its score

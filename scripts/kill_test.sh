@@ -8,7 +8,7 @@
 #
 # The verdict holds whatever else the machine is doing (a busy machine only delays saves):
 #   - every file reads back whole: the next run finds no damaged or unreadable settings,
-#     records, best run or controls;
+#     records, best run, best dailies, leaderboard queue or controls;
 #   - nothing the writer reported as written is lost: each key reads back as it stood in the
 #     last snapshot reported on disk, or as a later value;
 #   - every value read back is one the game held (a value no line shows was set in the tick of
@@ -45,8 +45,12 @@ end=$((SECONDS + seconds))
 run=0
 while ((SECONDS < end)); do
     run=$((run + 1))
+    # Every other run plays the daily challenge, so its day's best is killed while saved too, and
+    # sends its runs to a board that is not there, so they are killed in the queue that keeps them.
+    daily=()
+    ((run % 2 == 0)) && daily=(--daily --board http://127.0.0.1:9)
     "$game" --headless --bot smart --adverts grant --seed "$run" --save-dir "$save" --seconds 100000000 \
-        --log "$work/run$run.log" --log-progress >/dev/null 2>&1 &
+        "${daily[@]}" --log "$work/run$run.log" --log-progress >/dev/null 2>&1 &
     pid=$!
     # 0.05 to 2 s, mostly under 1: kills while starting up, between matches and in the middle of play.
     sleep "$(printf '%d.%03d' $((RANDOM % 2 == 0 ? 0 : RANDOM % 2)) $((50 + RANDOM % 950)))"
@@ -63,7 +67,7 @@ run=$((run + 1))
 for ((k = 1; k <= run; ++k)); do
     killed_at=$(awk -v k="$k" '$1 == k {print $2}' "$work/kills.txt")
     echo "run $k ${killed_at:-end}"
-    grep -E '^(settings|controls): .*(damaged|cannot read)|^records: .*(damaged|cannot read|cannot be played)' \
+    grep -E '^(settings|controls|leaderboard): .*(damaged|cannot read)|^records: .*(damaged|cannot read|cannot be played)' \
         "$work/run$k.log" | sed 's/^/damage /' || true
     grep -E '^records: the best run scored' "$work/run$k.log" | sed 's/^/ahead /' || true
     grep -E '^progress( saved)?: ' "$work/run$k.log" || true

@@ -9,7 +9,7 @@ packages=(
   fontconfig libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format-14 clang-tidy-14
-  nlohmann-json3-dev libcli11-dev
+  nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
   xvfb xauth xdotool x11-apps netpbm
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql python3 wrk

@@ -24,7 +24,7 @@ cp tests/web/match_board.txt tests/web/match_script.txt "$page/"
 cmake --preset release >/dev/null
 cmake --build --preset release -j"${WEB_JOBS:-$(nproc)}" --target chromafall >/dev/null
 save="$(mktemp -d)"
-trap 'rm -rf "$save"; [ -n "${server:-}" ] && kill "$server" 2>/dev/null || true' EXIT
+trap 'rm -rf "$save"; kill ${server:-} ${board:-} 2>/dev/null || true' EXIT
 ./build/release/app/chromafall --headless --seed 7 --quick-play 1 --board tests/web/match_board.txt \
   --match-script tests/web/match_script.txt --ticks 1400 --save-dir "$save" --dump-state "$out/native.json"
 # A best run recorded natively (a short one: the random player soon falls), for the page to play.
@@ -43,6 +43,19 @@ if ! cmp -s tests/web/package-lock.json "$modules/package-lock.json"; then
 fi
 cp tests/web/browser_test.mjs "$out/"
 ln -s "$modules/node_modules" "$out/node_modules"
+
+# The leaderboard's server on a database of its own: the page's daily goes to it through the
+# browser's fetch.
+{
+  cmake --build --preset release -j"${WEB_JOBS:-$(nproc)}" --target chromafall-board >/dev/null
+  ./build/release/server/chromafall-board --db "$save/board.sqlite" --port 0 --game ./build/release/app/chromafall \
+    --work-dir "$save" >"$out/board.log" 2>&1 &
+  board=$!
+  for _ in $(seq 300); do grep -q 'listening on http://' "$out/board.log" && break; sleep 0.1; done
+  board_url=$(grep -o 'listening on http://[0-9.]*:[0-9]*' "$out/board.log" | head -1 | sed 's/^listening on //')
+  [ -n "$board_url" ] || { echo "web test: the board server did not start"; cat "$out/board.log"; exit 1; }
+  export CHROMAFALL_BOARD=$board_url
+}
 
 node scripts/web_serve.mjs "$page" 0 >"$out/server.log" &
 server=$!

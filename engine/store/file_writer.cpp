@@ -17,7 +17,13 @@ file_writer::~file_writer() {
     thread_.join();
 }
 
-void file_writer::write(const std::string& path, std::string text) { hand_over(path, content{std::move(text), {}}); }
+void file_writer::write(const std::string& path, std::string text, bool owner_only) {
+    if (owner_only) {
+        std::lock_guard lock(mutex_);
+        owner_only_.insert(path);
+    }
+    hand_over(path, content{std::move(text), {}});
+}
 
 void file_writer::write(const std::string& path, text_maker make) { hand_over(path, content{{}, std::move(make)}); }
 
@@ -27,7 +33,7 @@ void file_writer::hand_over(const std::string& path, content c) {
         std::string error;
         std::lock_guard lock(mutex_);
         failed_files_.erase(path);
-        if (!safe_file::replace(path, c.get(), error)) {
+        if (!safe_file::replace(path, c.get(), error, owner_only_.count(path) > 0)) {
             errors_ += path + ": " + error + "\n";
             failed_files_.emplace(path, std::move(c.text));
         }
@@ -60,7 +66,7 @@ bool file_writer::flush(int attempts) {
             pending_.clear();
             for (auto& [path, text] : again) {
                 std::string error;
-                if (!safe_file::replace(path, text.get(), error)) {
+                if (!safe_file::replace(path, text.get(), error, owner_only_.count(path) > 0)) {
                     errors_ += path + ": " + error + "\n";
                     failed_files_.emplace(path, std::move(text.text));
                 }
@@ -72,6 +78,11 @@ bool file_writer::flush(int attempts) {
     const bool ok = failed_files_.empty() && !failed_;
     failed_ = false;
     return ok;
+}
+
+bool file_writer::settled() {
+    std::lock_guard lock(mutex_);
+    return pending_.empty() && !busy_ && failed_files_.empty();
 }
 
 std::string file_writer::take_errors() {
@@ -89,9 +100,10 @@ void file_writer::loop() {
         if (pending_.empty()) return;
         auto next = pending_.extract(pending_.begin());
         busy_ = true;
+        const bool owner_only = owner_only_.count(next.key()) > 0;
         lock.unlock();
         std::string error;
-        const bool ok = safe_file::replace(next.key(), next.mapped().get(), error);
+        const bool ok = safe_file::replace(next.key(), next.mapped().get(), error, owner_only);
         lock.lock();
         busy_ = false;
         if (!ok) {

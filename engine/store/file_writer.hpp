@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -24,8 +25,9 @@ public:
     file_writer(const file_writer&) = delete;
     file_writer& operator=(const file_writer&) = delete;
 
-    /// Hands the file over to be written.
-    void write(const std::string& path, std::string text);
+    /// Hands the file over to be written (`owner_only`: readable by its owner alone, as long as
+    /// this writer writes it).
+    void write(const std::string& path, std::string text, bool owner_only = false);
     /// The same, the text made by `make` on the writer's thread when the file's turn comes (a
     /// large file formatted away from the tick). `make` must read only what nothing changes
     /// meanwhile (a snapshot it holds).
@@ -34,6 +36,8 @@ public:
     /// Waits until everything handed over has been tried; a file that failed is tried again,
     /// up to `attempts` times in all, a moment apart. True if every file is on disk.
     bool flush(int attempts = 3);
+    /// Everything handed over is on disk (nothing waits, is being written or has failed).
+    bool settled();
     /// The failures since the last call, one line each ("" if none).
     std::string take_errors();
 
@@ -55,6 +59,7 @@ private:
     std::condition_variable done_;
     std::map<std::string, content> pending_;
     std::map<std::string, std::string> failed_files_;  // tried again with the next write or flush
+    std::set<std::string, std::less<>> owner_only_;  // paths written readable by their owner alone
     bool busy_ = false;
     bool stop_ = false;
     bool failed_ = false;  // an attempt since the last flush failed

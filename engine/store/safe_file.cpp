@@ -60,19 +60,20 @@ std::string parent_of(const std::string& path) {
 // A new file of our own: never an existing one, and never through a link planted at the name
 // (its target would be written). Something left at the name (an unfinished write's temporary,
 // a link) is removed first (a link itself, never its target); a folder there is an error.
-int create_new(const std::string& path) {
+int create_new(const std::string& path, bool owner_only) {
     constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
-    int fd = open_retry(path.c_str(), flags, 0644);
-    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = open_retry(path.c_str(), flags, 0644);
+    const int mode = owner_only ? 0600 : 0644;
+    int fd = open_retry(path.c_str(), flags, mode);
+    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = open_retry(path.c_str(), flags, mode);
     if (fd < 0 && errno == EPERM) errno = EISDIR;  // unlink refuses a folder
     return fd;
 }
 
 }  // namespace
 
-bool replace(const std::string& path, std::string_view text, std::string& error) {
+bool replace(const std::string& path, std::string_view text, std::string& error, bool owner_only) {
     const std::string temp = path + std::string(temp_suffix);
-    const int fd = create_new(temp);
+    const int fd = create_new(temp, owner_only);
     if (fd < 0) {
         error = errno_text("create temporary file");
         return false;

@@ -14,7 +14,8 @@ inline constexpr std::string_view temp_suffix = ".tmp";
 /// Replaces `path` with `text`: writes `path.tmp` in the same directory, flushes it to disk,
 /// renames it over `path` and flushes the directory, so a crash leaves the old file or the new
 /// one, never a mix. On failure returns false with `error` set and leaves no temporary file.
-bool replace(const std::string& path, std::string_view text, std::string& error);
+/// `owner_only`: the file is readable by its owner alone (it holds a secret).
+bool replace(const std::string& path, std::string_view text, std::string& error, bool owner_only = false);
 
 /// Reads at most `limit` bytes. nullopt if the file does not exist; `error` is set (and
 /// nullopt returned) if it exists but cannot be read. `truncated` tells that it was longer.

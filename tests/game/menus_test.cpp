@@ -212,7 +212,12 @@ TEST_F(Menus, TheArrowsMoveToTheNearestButtonThatWay) {
     key(engine::key::down);
     ASSERT_EQ(focused(), widget("start/buttons/play"));
     key(engine::key::right);
-    EXPECT_EQ(focused(), widget("start/buttons/play")) << "nothing lies right of PLAY";
+    EXPECT_EQ(focused(), widget("start/buttons/leaderboard"));
+    key(engine::key::left);
+    key(engine::key::left);
+    EXPECT_EQ(focused(), widget("start/buttons/daily"));
+    key(engine::key::right);
+    EXPECT_EQ(focused(), widget("start/buttons/play"));
     key(engine::key::down);
     EXPECT_EQ(focused(), widget("start/buttons/info"));
     key(engine::key::right);
@@ -251,7 +256,7 @@ TEST_F(Menus, TheArrowsComeBackTheWayTheyWent) {
     key(engine::key::up);
     ASSERT_EQ(focused(), widget("start/buttons/watch"));
     key(engine::key::down);
-    EXPECT_EQ(focused(), widget("start/buttons/play")) << "not QUIT";
+    EXPECT_EQ(focused(), widget("start/buttons/leaderboard")) << "the button below it, not QUIT";
 
     ASSERT_TRUE(tap("start/buttons/settings"));
     seconds(0.5);

@@ -569,6 +569,39 @@ let frameRate;
   await phone.close();
 }
 
+// 6e. The leaderboard (when a board server runs, CHROMAFALL_BOARD): today's daily played by the
+// page's random player reaches the board through the browser's fetch with the score the server's
+// replay reached, and its run downloaded from the board plays the same on the desktop.
+if (process.env.CHROMAFALL_BOARD) {
+  const board = process.env.CHROMAFALL_BOARD;
+  const today = new Date().toISOString().slice(0, 10);
+  const player = await openPage(await browser.createBrowserContext(), desktop);
+  await player.goto(`${url}?board=${encodeURIComponent(board)}&daily&bot=random`);
+  const until = Date.now() + patience;
+  let entries = [];
+  while (entries.length === 0) {
+    if (Date.now() > until) fail('the page\'s daily never reached the board');
+    await new Promise((r) => setTimeout(r, 200));
+    entries = (await (await fetch(`${board}/v1/boards/daily/${today}`)).json()).entries;
+  }
+  const kept = await player.evaluate((d) => FS.readFile(`/saved/daily-${d}.txt`, { encoding: 'utf8' }), today);
+  await player.close();
+  const score = Number(/^score (\d+)$/m.exec(kept)[1]);
+  check(entries.length === 1 && entries[0].score === score,
+        `the page's daily reached the board through fetch with the replay's score (${entries[0].score}, kept ${score})`);
+  const runText = await (await fetch(`${board}/v1/runs/${entries[0].id}`)).text();
+  check(runText === kept, 'the board gives back the page\'s run byte for byte');
+  const dir = mkdtempSync(join(tmpdir(), 'chromafall-board-run-'));
+  writeFileSync(join(dir, 'best_run.txt'), runText);
+  const native = spawnSync(process.env.CHROMAFALL_NATIVE || './build/release/app/chromafall',
+                           ['--headless', '--replay-best', '--save-dir', dir, '--log', '-'], { encoding: 'utf8' });
+  rmSync(dir, { recursive: true, force: true });
+  check(native.status === 0 && native.stdout.concat(native.stderr).includes(`ended with ${score} as recorded`),
+        `the page's daily, downloaded from the board, plays the same on the desktop (${score})`);
+} else {
+  console.log('browser test: no board server (CHROMAFALL_BOARD): the leaderboard step is left out');
+}
+
 // 7. Installed and offline: once loaded, the service worker serves the page with the server
 // stopped (this is the last step: the server is gone after it).
 {

@@ -4,7 +4,7 @@
 // Options the address may give, as ?seed=3&board=boards/tower.txt&verbose. Those that name a
 // file are fetched from the page's own site and handed to the game as a file of the page.
 var pageOptions = ['seed', 'quick-play', 'board', 'match-script', 'dev', 'verbose', 'log-time', 'adverts',
-                   'replay-best', 'bot'];
+                   'replay-best', 'bot', 'daily', 'date'];
 var pageFileOptions = ['board', 'match-script'];
 var bestRunFile = '/saved/best_run.txt';
 
@@ -67,7 +67,8 @@ Module['preRun'].push(function () {
       console.warn('chromafall: the address option "' + name + '" is not one the page takes; ignored');
       return;
     }
-    if (pageFileOptions.indexOf(name) < 0) {
+    // ?board=https://...: the leaderboard's server, which the game reaches through fetch.
+    if (pageFileOptions.indexOf(name) < 0 || (name === 'board' && /^https?:\/\//.test(value))) {
       Module['arguments'].push('--' + name);
       if (value !== '') Module['arguments'].push(value);
       return;
