@@ -94,7 +94,8 @@ std::optional<std::vector<script_line>> parse_script(const std::string& text, st
             return std::nullopt;
         };
         const auto read_tick = plain_whole(tick_text);
-        if (!read_tick && !plain_decimal(tick_text, false, false)) return fail("the line must start with a tick number");
+        if (!read_tick && !plain_decimal(tick_text, false, false))
+            return fail("the line must start with a tick number");
         if (!read_tick)
             return fail("tick " + q(tick_text) + " is past the last one there is (" +
                         std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")");

@@ -64,11 +64,11 @@ json front_end_of(engine::scene& s, const game::data_controller* progress) {
     // The topmost thing open over the screen: a card, a prompt or a window.
     json on_top = nullptr;
     const std::pair<const char*, const char*> windows[] = {
-        {"advert_card", "video card"},       {"Canvas/controls/capture", "key prompt"},
-        {"Canvas/controls", "controls"},     {"Canvas/settings", "sound"},
-        {"Canvas/records", "records"},       {"Canvas/state", "how to"},
-        {"Canvas/window_Quit", "quit"},      {"Canvas/gameover", "game over"},
-        {"Canvas/window_return", "pause"},   {"Canvas/selectrole/prompt_box", "purchase prompt"}};
+        {"advert_card", "video card"},     {"Canvas/controls/capture", "key prompt"},
+        {"Canvas/controls", "controls"},   {"Canvas/settings", "sound"},
+        {"Canvas/records", "records"},     {"Canvas/state", "how to"},
+        {"Canvas/window_Quit", "quit"},    {"Canvas/gameover", "game over"},
+        {"Canvas/window_return", "pause"}, {"Canvas/selectrole/prompt_box", "purchase prompt"}};
     for (const auto& [path, name] : windows) {
         const std::string p(path);
         const auto slash = p.find('/');

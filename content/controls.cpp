@@ -215,6 +215,7 @@ const engine::prefab& controls_layout() {
             canvas.fill_screen = true;  // the side bars take the thumbs too
             auto& fade = root.add_component<engine::group_opacity>();
             fade.blocks_input = true;
+            fade.dims_only = true;  // dimmed while keys are used, working all the while
             root.add_component<controls_fade>();
 
             const game::touch_layout& layout = game::controls().layout();

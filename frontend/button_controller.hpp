@@ -72,7 +72,6 @@ public:
     daily_screen daily{*this};
     leaderboard_screen leaderboard{*this};
 
-
     // --- state ---
     graph_ref _gameover_fsm;
     engine::handle<game_controller> __game;

@@ -93,8 +93,8 @@ void new_best_ribbon::update() {
     if (auto* f = object().get_component<engine::group_opacity>()) f->alpha = float(std::min(1.0, t_ / 0.1));
     if (auto* text = object().find_child("text"))
         if (auto* t = text->get_component<engine::ui_text>())
-            t->colour = std::fmod(t_, 0.36) < 0.18 && t_ < sparkle_seconds ? engine::color{1, 1, 1, 1}
-                                                                           : ui_kit::colours::title;
+            t->colour =
+                std::fmod(t_, 0.36) < 0.18 && t_ < sparkle_seconds ? engine::color{1, 1, 1, 1} : ui_kit::colours::title;
     twinkle(object(), t_);
 }
 
@@ -174,8 +174,9 @@ void unlock_feel::update() {
         }
         unlocked_[i] = d->players[i];
     }
-    if (waiting_ && t_ > wait_seconds) waiting_ = 0;  // no answer: the sign gives up (a late
-                                                        // answer still unlocks, uncelebrated)
+    if (waiting_ && t_ > wait_seconds)
+        waiting_ = 0;  // no answer: the sign gives up (a late
+            // answer still unlocks, uncelebrated)
     if (celebrating_ && t_ > celebrate_seconds) celebrating_ = 0;
 
     if (auto* wait = object().find_child("waiting")) {

@@ -71,7 +71,8 @@ void heroes_screen::build_card(engine::scene_object& screen_obj, int role) {
         if (auto* bc = front.get()) bc->button_player_up(role);
     });
     void (button_controller::*const select[])() = {&button_controller::Select_role_1, &button_controller::Select_role_2,
-                                                    &button_controller::Select_role_3, &button_controller::Select_role_4};
+                                                   &button_controller::Select_role_3,
+                                                   &button_controller::Select_role_4};
     b.on_click.add_persistent_listener(calls(c_, select[i]));
     presses[i] = handle_of(&card.add_component<engine::state_graph>(press_behaviour()));
 
@@ -179,13 +180,10 @@ void heroes_screen::choose(int role) {
     }
     if (!bought_with_gold(role)) c_.play(c_._audio_button_error);
     if (d->money >= hero_of(role).price) {
-        // A switch, not a table of member pointers: g++ 12 under the sanitizers warns falsely of
-        // the table (may be used uninitialized), and warnings are errors there.
         switch (role) {
             case 2: c_.wnat_buy_player_2(role); break;
             case 3: c_.wnat_buy_player_3(role); break;
-            case 4: c_.wnat_buy_player_4(role); break;
-            default: break;
+            default: c_.wnat_buy_player_4(role); break;
         }
     } else {
         c_.pop_up();
@@ -201,8 +199,9 @@ void heroes_screen::open_prompt(int role, const std::string& question, const std
 
 void heroes_screen::offer(int role) {
     if (bought_with_gold(role)) {
-        open_prompt(role, "Did you spend " + std::to_string(hero_of(role).price) + " Gold COINS are purchased for this role？",
-                    JiXu_Sprite1);
+        open_prompt(
+            role, "Did you spend " + std::to_string(hero_of(role).price) + " Gold COINS are purchased for this role？",
+            JiXu_Sprite1);
         return;
     }
     open_prompt(role, "Did you watch the RewardAD are purchased for this role？", JiXu_Sprite);
@@ -213,7 +212,7 @@ void heroes_screen::bind_confirm(int role) {
     if (!yes || role < 2 || role > 4) return;
     yes->on_click.remove_all_listeners();
     void (button_controller::*const confirm[])() = {&button_controller::buy_player_2, &button_controller::buy_player_3,
-                                                     &button_controller::buy_player_4};
+                                                    &button_controller::buy_player_4};
     yes->on_click.add_listener(calls(c_, confirm[role - 2]));
 }
 

@@ -233,7 +233,12 @@ const char* const info_lines[] = {
     "Gold blocks burst into coins worth 2 gold each.",
     "# Controls",
     // The controls' lines are written from the bindings as they stand (controls_lines).
-    "Run:", "Jump:", "Attack:", "Blink (the mage):", "Pause:", "Menus:",
+    "Run:",
+    "Jump:",
+    "Attack:",
+    "Blink (the mage):",
+    "Pause:",
+    "Menus:",
     "# Heroes",
     "The knight is always ready. The mage is bought with gold;",
     "the ninja and the monk are unlocked by watching a video",
@@ -284,7 +289,8 @@ private:
             return out + "a stick or the joystick.";
         }
         if (start == "Jump:") return touch_ ? "the arrow button." : keys_of(c, action::jump) + "or the arrow button.";
-        if (start == "Attack:") return touch_ ? "the sword button." : keys_of(c, action::attack) + "or the sword button.";
+        if (start == "Attack:")
+            return touch_ ? "the sword button." : keys_of(c, action::attack) + "or the sword button.";
         if (start == "Blink (the mage):")
             return touch_ ? "the lightning button." : keys_of(c, action::blink) + "or the lightning button.";
         if (start == "Pause:")
@@ -396,7 +402,6 @@ void how_to_screen::build(engine::scene_object& canvas, engine::scene_object& hu
     push_button(info_window, "records", "ui_button", "RECORDS", {0.5f, 0}, {0, 12}, {240, 88},
                 calls(c, &button_controller::start_records), 28);
 }
-
 
 void how_to_screen::open() {
     c_.play(c_._audio_button_down);

@@ -246,8 +246,7 @@ std::string button_controller::screen() const {
     switch (state_) {
         case screen_state::start:
         case screen_state::shop:
-        case screen_state::heroes:
-            return shown(heroes._selectrole) ? "roles" : shown(shop._shop) ? "shop" : "start";
+        case screen_state::heroes: return shown(heroes._selectrole) ? "roles" : shown(shop._shop) ? "shop" : "start";
         case screen_state::playing: return "playing";
         case screen_state::paused: return "paused";
         case screen_state::dying: return "dying";

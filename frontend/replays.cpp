@@ -94,7 +94,8 @@ void button_controller::replay_update() {
     }
     // Out of step, a replay has nothing more to show: it ends as one at its end does.
     records().replay_tick(owner_scene().clock().tick);
-    if (records().replay() == records_keeper::replay_state::differs && !match_steps().is_sequence_running("replay_ending"))
+    if (records().replay() == records_keeper::replay_state::differs &&
+        !match_steps().is_sequence_running("replay_ending"))
         match_steps().run(replay_ending(), "replay_ending");
 }
 

@@ -38,9 +38,12 @@ void shop_screen::build(engine::scene_object& canvas) {
         shop_screen::graph_ref shop_screen::*graph;
     };
     const entry entries[] = {
-        {&button_controller::buy_1_down, &button_controller::buy_1_top, &button_controller::buy_1, &shop_screen::_buy_1},
-        {&button_controller::buy_2_down, &button_controller::buy_2_top, &button_controller::buy_2, &shop_screen::_buy_2},
-        {&button_controller::buy_3_down, &button_controller::buy_3_top, &button_controller::buy_3, &shop_screen::_buy_3},
+        {&button_controller::buy_1_down, &button_controller::buy_1_top, &button_controller::buy_1,
+         &shop_screen::_buy_1},
+        {&button_controller::buy_2_down, &button_controller::buy_2_top, &button_controller::buy_2,
+         &shop_screen::_buy_2},
+        {&button_controller::buy_3_down, &button_controller::buy_3_top, &button_controller::buy_3,
+         &shop_screen::_buy_3},
     };
     for (std::size_t i = 0; i < std::size(packs); ++i) {
         const gold_pack& p = packs[i];

@@ -61,8 +61,8 @@ void start_screen::build_start(engine::scene_object& canvas) {
     _button_audioSwitch = handle_of(sound.object().find_child("icon")->get_component<engine::ui_image>());
     focus_screen(start, 0, &play);  // its back key is the exit hint's
     // A second game on the same save folder shows the progress and saves nothing: it says so.
-    auto& in_use = label(start, "in_use", "This save folder is in use by another game: nothing is saved", 26,
-                         {0.5f, 0}, {0, 96}, {1100, 40}, engine::color{1, 0.62f, 0.4f, 1});
+    auto& in_use = label(start, "in_use", "This save folder is in use by another game: nothing is saved", 26, {0.5f, 0},
+                         {0, 96}, {1100, 40}, engine::color{1, 0.62f, 0.4f, 1});
     // (A web page says it over every screen, in the page's own words: another tab.)
     in_use.object().set_active(engine::settings().in_use_elsewhere() && !engine::is_web_page);
     _start = start.self();
@@ -108,7 +108,6 @@ void start_screen::build_quit_hint(engine::scene_object& canvas) {
     keeper.target = text.object().self();
     keeper.front = c_.self_as<button_controller>();
 }
-
 
 void start_screen::open_quit() {
     c_.play(c_._audio_button_down);

@@ -44,18 +44,14 @@ struct hero {
 };
 
 inline constexpr std::array<hero, saved_keys::heroes.size()> roster{{
-    {1, "KNIGHT", saved_keys::heroes[0], 0, unlocked_by::start, 1, 1, 1, "player1", "player1_attack",
-     "Steady and sure",
+    {1, "KNIGHT", saved_keys::heroes[0], 0, unlocked_by::start, 1, 1, 1, "player1", "player1_attack", "Steady and sure",
      "Runs steady", "Fires bolts", "An all-rounder: no skill to learn"},
     {2, "NINJA", saved_keys::heroes[1], 300, unlocked_by::video, 1.6f, 1.1f, 1, "player2", "player2_attack",
-     "Fast, jumps twice",
-     "Runs fastest", "Throws stars", "Skill: jumps again in mid-air"},
+     "Fast, jumps twice", "Runs fastest", "Throws stars", "Skill: jumps again in mid-air"},
     {3, "MONK", saved_keys::heroes[2], 600, unlocked_by::video, 1.4f, 1, 1.4f, "player3", "player3_attack",
-     "Strikes up close",
-     "Runs fast", "Punches, smashes falling blocks", "Skill: the floor spares him once"},
+     "Strikes up close", "Runs fast", "Punches, smashes falling blocks", "Skill: the floor spares him once"},
     {4, "MAGE", saved_keys::heroes[3], 1000, unlocked_by::gold, 1, 1, 1.4f, "player4", "player4_attack",
-     "Glides and blinks",
-     "Runs steady and glides", "Fires strong orbs", "Skill: blinks ahead", true},
+     "Glides and blinks", "Runs steady and glides", "Fires strong orbs", "Skill: blinks ahead", true},
 }};
 
 /// The hero of role 1..4; role 1's for any other number.

@@ -21,6 +21,10 @@ public:
     /// Off: the subtree is not drawn, but it still takes pointers and its buttons their bound keys
     /// (controls that work before they show: the first touch both shows and works them).
     bool visible = true;
+    /// On: the alpha only dims what is there (controls dimmed while a keyboard is used): its
+    /// changes are no fade, and presses reach the subtree while it changes. Off (a screen or
+    /// window fading in or out): a press reaches nothing below while the alpha changes.
+    bool dims_only = false;
 };
 
 }  // namespace engine

@@ -115,7 +115,7 @@ void ui_system::rebuild(scene& s) {
                        const canvas_rect* core = nullptr) {
         if (area.empty()) return;
         hits_.push_back({area, core ? core->intersect(area) : area, ctx.clip, ctx.clipped,
-                         w ? w->self_as<pointer_widget>() : handle<pointer_widget>{}, ctx.alpha, area, false});
+                         w ? w->self_as<pointer_widget>() : handle<pointer_widget>{}, ctx.fade_alpha, area, false});
         hit& h = hits_.back();
         // Where it stands is its area as its panel places it: a button's own press animation
         // (it shrinks a little while held) does not move it.
@@ -284,8 +284,8 @@ void ui_system::process_input(scene& s, const input_state& in) {
     if (dirty_) rebuild(s);
     for (const key_button& kb : buttons_)
         if (button* b = kb.target.get(); b && b->is_active_and_enabled()) {
-            const bool still = kb.hit_index < 0 || (std::size_t(kb.hit_index) < hits_.size() &&
-                                                    hits_[std::size_t(kb.hit_index)].still);
+            const bool still = kb.hit_index < 0 ||
+                (std::size_t(kb.hit_index) < hits_.size() && hits_[std::size_t(kb.hit_index)].still);
             b->process_keys(in, kb.reachable, still);
         }
     if (dirty_) rebuild(s);

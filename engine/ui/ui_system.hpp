@@ -81,7 +81,7 @@ private:
         canvas_rect clip;
         bool clipped;
         handle<pointer_widget> widget;  // empty: a graphic that swallows the press
-        float alpha = 1;  // the opacity it is drawn with
+        float alpha = 1;  // the opacity it is drawn with, but for groups that only dim
         canvas_rect place{};  // its area without its own scale: a button pressing in stays put
         /// It has stood still (the same place, size and opacity) since the last tick: a press
         /// reaches it only then, never while its panel grows, shrinks, slides or fades.
@@ -124,7 +124,8 @@ private:
     handle<focus_scope> top_scope_;
     bool dirty_ = true;
     bool modal_shown_ = false;
-    bool first_look_ = false;  // the build under way is the first of this scene  // a modal canvas is up: the back key goes no further
+    bool first_look_ =
+        false;  // the build under way is the first of this scene  // a modal canvas is up: the back key goes no further
 
     // What the last rebuild read, to tell whether the next one would come out the same: the
     // scene's UI changes (scene::ui_epoch) cover the trees' shape, activity, components and

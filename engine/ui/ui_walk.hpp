@@ -14,6 +14,7 @@ namespace engine::ui_walk {
 struct context {
     ui_frame frame{};
     float alpha = 1;  // product of the group opacities
+    float fade_alpha = 1;  // the same without the groups that only dim (their changes move nothing)
     bool reachable = true;  // pointers and bound keys can reach it
     bool clipped = false;  // under a mask; `clip` holds the overlap of the masks
     canvas_rect clip{};
@@ -44,6 +45,7 @@ void walk(scene_object& obj, context ctx, bool root, purpose why, Visit& visit) 
         if (auto* g = component_cast<group_opacity>(&c)) {
             if (!g->visible && why == purpose::draw) return;
             ctx.alpha *= g->alpha;
+            if (!g->dims_only) ctx.fade_alpha *= g->alpha;
             ctx.reachable = ctx.reachable && g->blocks_input && g->interactable;
         } else if (auto* w = component_cast<pointer_widget>(&c)) {
             if (!own_widget) own_widget = w;

@@ -297,3 +297,15 @@ TEST_F(ControlsScreen, TheKeyThatChoseTheActionIsNoAnswerAndBackCancels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The touch controls dim while keys are used and come back at a touch; they work all the while:
+// a jump key right after another key, as the dimming runs, still jumps.
+TEST_F(ControlsScreen, TheControlsWorkWhileTheyDim) {
+    stand_in_match();
+    press(key::j);  // an attack: the controls begin to dim
+    EXPECT_TRUE(jumps_with(key::space));
+}
+
+}  // namespace

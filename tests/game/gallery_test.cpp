@@ -145,7 +145,8 @@ page_boxes collect(const engine::scene& sc) {
             const float w = float(a.pixels.width) / a.pixels_per_unit * k.x * 16;
             const float h = float(a.pixels.height) / a.pixels_per_unit * k.y * 16;
             const engine::vec2 c = world_to_canvas(o->position());
-            box b{c.x - w * 0.5f, c.y - h * 0.5f, c.x + w * 0.5f, c.y + h * 0.5f, "sprite " + std::string(sr->sprite_name())};
+            box b{c.x - w * 0.5f, c.y - h * 0.5f, c.x + w * 0.5f, c.y + h * 0.5f,
+                  "sprite " + std::string(sr->sprite_name())};
             (o->name() == "cell" ? out.cells : out.sprites).push_back(b);
         }
         if (auto* t = o->get_component<engine::ui_text>(); t && !t->text.empty()) {

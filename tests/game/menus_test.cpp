@@ -271,7 +271,7 @@ TEST_F(Menus, TheArrowsComeBackTheWayTheyWent) {
 // A piece of the focus frame: the only UI items in its own colour.
 bool of_focus_frame(const engine::draw_item& item) {
     return item.what == engine::draw_item::kind::rect && item.tint.r == engine::focus_frame_colour.r &&
-           item.tint.g == engine::focus_frame_colour.g && item.tint.b == engine::focus_frame_colour.b;
+        item.tint.g == engine::focus_frame_colour.g && item.tint.b == engine::focus_frame_colour.b;
 }
 
 // Where the focus frame lies: its pieces.
@@ -331,8 +331,11 @@ TEST_F(GameOver, TheFocusFrameCrossesNoTextAndSkipsWhatCannotBePressed) {
                 if (item.text == "CONTINUE") continue;  // the button's own label, inside the frame
                 const float left = item.align < 0 ? item.x : (item.align > 0 ? item.x - item.w : item.x - item.w / 2);
                 const bool apart = piece.x + piece.w / 2 <= left || piece.x - piece.w / 2 >= left + item.w ||
-                    piece.y + piece.h / 2 <= item.y - item.font_px / 2 || piece.y - piece.h / 2 >= item.y + item.font_px / 2;
-                EXPECT_TRUE(apart) << "the frame crosses \"" << item.text << "\"" << piece.x << "," << piece.y << " " << piece.w << "x" << piece.h << " text " << item.x << "," << item.y << " w" << item.w << " px" << item.font_px << " align" << item.align;
+                    piece.y + piece.h / 2 <= item.y - item.font_px / 2 ||
+                    piece.y - piece.h / 2 >= item.y + item.font_px / 2;
+                EXPECT_TRUE(apart) << "the frame crosses \"" << item.text << "\"" << piece.x << "," << piece.y << " "
+                                   << piece.w << "x" << piece.h << " text " << item.x << "," << item.y << " w" << item.w
+                                   << " px" << item.font_px << " align" << item.align;
             }
         }
     }
@@ -353,7 +356,8 @@ TEST_F(Menus, HowToAndRecordsAreLaidOutClearAndTheWheelScrolls) {
     EXPECT_FLOAT_EQ(track.max.y, view.max.y);
     const float lines = view.height() / 40;
     EXPECT_FLOAT_EQ(lines, std::round(lines)) << "a line cut off at the bottom";
-    EXPECT_TRUE(records.intersect(view).empty()) << records.min.y << " " << records.max.y << " / " << view.min.y << " " << view.max.y;
+    EXPECT_TRUE(records.intersect(view).empty())
+        << records.min.y << " " << records.max.y << " / " << view.min.y << " " << view.max.y;
 
     auto& scroll = *widget("state/window/view")->get_component<engine::scroll_view>();
     ASSERT_EQ(scroll.position(), 1);

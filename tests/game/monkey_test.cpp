@@ -8,8 +8,8 @@
 // - the touch controls exist once at most, and only in a match;
 // - the game ends only by QUIT or by the exit hint on the bare start screen.
 //
-// CHROMAFALL_MONKEY_SEEDS=N and CHROMAFALL_MONKEY_STEPS=M play a longer run (N seeds from 1 of
-// M steps each) and print its figures.
+// CHROMAFALL_MONKEY_SEEDS=N and CHROMAFALL_MONKEY_STEPS=M play a longer run (N seeds, from
+// CHROMAFALL_MONKEY_FIRST or 1, of M steps each) and print its figures.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,7 +40,7 @@ protected:
     figures fig;
     std::string trail;  // the steps of this session, for a failure's message
     bool back_on_bare_start = false;  // the last step pressed back on the bare start screen
-    bool quit_window_open = false;    // the quit window (QUIT's YES) was shown as the last step began
+    bool quit_window_open = false;  // the quit window (QUIT's YES) was shown as the last step began
 
     int roll(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); }
     void step_ticks(int n) {
@@ -103,9 +103,10 @@ protected:
     void act() {
         back_on_bare_start = false;
         quit_window_open = shown("window_Quit");
-        static const engine::key keys[] = {engine::key::up,    engine::key::down, engine::key::left, engine::key::right,
-                                           engine::key::enter, engine::key::space, engine::key::escape, engine::key::a,
-                                           engine::key::d,     engine::key::j,     engine::key::k,      engine::key::w};
+        static const engine::key keys[] = {engine::key::up,     engine::key::down,  engine::key::left,
+                                           engine::key::right,  engine::key::enter, engine::key::space,
+                                           engine::key::escape, engine::key::a,     engine::key::d,
+                                           engine::key::j,      engine::key::k,     engine::key::w};
         const int what = roll(100);
         std::ostringstream note;
         if (what < 40) {  // a tap or a click on a button shown, whatever it is doing
@@ -268,8 +269,9 @@ TEST_F(Monkey, LongRun) {
     const long seeds = from_env("CHROMAFALL_MONKEY_SEEDS", 0);
     if (seeds <= 0) GTEST_SKIP() << "set CHROMAFALL_MONKEY_SEEDS (and CHROMAFALL_MONKEY_STEPS) for the long run";
     const long steps = from_env("CHROMAFALL_MONKEY_STEPS", 2000);
+    const long first = from_env("CHROMAFALL_MONKEY_FIRST", 1);
     long failed = 0;
-    for (long seed = 1; seed <= seeds; ++seed) {
+    for (long seed = first; seed < first + seeds; ++seed) {
         run(unsigned(seed), 1, int(steps));
         if (HasFailure()) {
             std::printf("monkey: seed %ld failed\n", seed);
@@ -277,10 +279,11 @@ TEST_F(Monkey, LongRun) {
             break;
         }
     }
-    std::printf("monkey: %ld seeds, %ld sessions, %ld steps, %ld ticks (%.1f game minutes), %ld matches, "
-                "%ld deaths, %ld revives, %ld quits, longest quiet before a way forward %ld ticks, %ld failed\n",
-                seeds, fig.sessions, fig.steps, fig.ticks, double(fig.ticks) / 3600.0, fig.matches, fig.deaths,
-                fig.revives, fig.quits, fig.quiet_ticks_most, failed);
+    std::printf(
+        "monkey: %ld seeds, %ld sessions, %ld steps, %ld ticks (%.1f game minutes), %ld matches, "
+        "%ld deaths, %ld revives, %ld quits, longest quiet before a way forward %ld ticks, %ld failed\n",
+        seeds, fig.sessions, fig.steps, fig.ticks, double(fig.ticks) / 3600.0, fig.matches, fig.deaths, fig.revives,
+        fig.quits, fig.quiet_ticks_most, failed);
 }
 
 }  // namespace

@@ -172,8 +172,8 @@ TEST(BestRun, ReplayedFromTheCommandLineItEndsWithItsScoreAndSavesNothing) {
     };
     const std::string ended = "it ended with " + std::to_string(best.score) + " at tick " + std::to_string(best.ticks);
     for (const declared_case& c :
-         {declared_case{best.ticks / 2, "its recording ended at tick " + std::to_string(best.ticks / 2) +
-                                            " without its game over"},
+         {declared_case{best.ticks / 2,
+                        "its recording ended at tick " + std::to_string(best.ticks / 2) + " without its game over"},
           declared_case{best.ticks * 2, ended}, declared_case{UINT64_MAX, ended}}) {
         SCOPED_TRACE(c.ticks);
         older = best;
@@ -438,9 +438,9 @@ TEST(BestRun, EveryMatchOfALongSessionReplaysFromItsFile) {
             const int replayed = app::run(r);
             engine::log::to_stderr(true);
             EXPECT_EQ(replayed, 0);
-            EXPECT_NE(slurp(folder / "replay.log")
-                          .find("ended with " + std::to_string(matches[i].score) + " as recorded"),
-                      std::string::npos);
+            EXPECT_NE(
+                slurp(folder / "replay.log").find("ended with " + std::to_string(matches[i].score) + " as recorded"),
+                std::string::npos);
         }
     }
 }

@@ -406,18 +406,20 @@ TEST(CommandLine, NumbersArePlainDecimalWithinTheRangeTheMessageStates) {
         std::vector<std::string> args;
         bool ok;
     };
-    for (const case_& c : {
-             case_{{"--seconds", "0.01"}, false},  // under the 1/60 the message states
-             case_{{"--seconds", "0.0166"}, false}, case_{{"--seconds", "0.0167"}, true},
-             case_{{"--seconds", "0x10"}, false}, case_{{"--seconds", "1e2"}, false},
-             case_{{"--seconds", " 5"}, false}, case_{{"--seconds", "5 "}, false}, case_{{"--seconds", "+5"}, false},
-             case_{{"--seconds", "inf"}, false}, case_{{"--seconds", ".5"}, false}, case_{{"--seconds", "5."}, false},
-             case_{{"--seconds", "2.5"}, true}, case_{{"--ticks", "0x10"}, false}, case_{{"--ticks", " 5"}, false},
-             case_{{"--ticks", "5 "}, false}, case_{{"--ticks", "+5"}, false}, case_{{"--ticks", "16"}, true},
-             case_{{"--seed", "0x10"}, false}, case_{{"--seed", " 7"}, false}, case_{{"--fps", "30 "}, false},
-             case_{{"--window", " 800x600"}, false}, case_{{"--window", "800x600 "}, false},
-             case_{{"--window", "+800x600"}, false}, case_{{"--window", "800x600"}, true},
-             case_{{"--at-tick", " 5"}, false}, case_{{"--at-tick", "5,+6"}, false}}) {
+    for (const case_& c : {case_{{"--seconds", "0.01"}, false},  // under the 1/60 the message states
+                           case_{{"--seconds", "0.0166"}, false},  case_{{"--seconds", "0.0167"}, true},
+                           case_{{"--seconds", "0x10"}, false},    case_{{"--seconds", "1e2"}, false},
+                           case_{{"--seconds", " 5"}, false},      case_{{"--seconds", "5 "}, false},
+                           case_{{"--seconds", "+5"}, false},      case_{{"--seconds", "inf"}, false},
+                           case_{{"--seconds", ".5"}, false},      case_{{"--seconds", "5."}, false},
+                           case_{{"--seconds", "2.5"}, true},      case_{{"--ticks", "0x10"}, false},
+                           case_{{"--ticks", " 5"}, false},        case_{{"--ticks", "5 "}, false},
+                           case_{{"--ticks", "+5"}, false},        case_{{"--ticks", "16"}, true},
+                           case_{{"--seed", "0x10"}, false},       case_{{"--seed", " 7"}, false},
+                           case_{{"--fps", "30 "}, false},         case_{{"--window", " 800x600"}, false},
+                           case_{{"--window", "800x600 "}, false}, case_{{"--window", "+800x600"}, false},
+                           case_{{"--window", "800x600"}, true},   case_{{"--at-tick", " 5"}, false},
+                           case_{{"--at-tick", "5,+6"}, false}}) {
         std::string error;
         std::vector<std::string> args = c.args;
         if (args[0] == "--at-tick") args.insert(args.begin(), {"--screenshot", "shot.png"});
@@ -539,8 +541,7 @@ TEST(CommandLine, ASecondGameOnAFolderInUseTouchesNothingInIt) {
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, save.c_str(), IN_CREATE | IN_DELETE | IN_MODIFY | IN_MOVED_TO | IN_ATTRIB),
-              0);
+    ASSERT_GE(inotify_add_watch(watch, save.c_str(), IN_CREATE | IN_DELETE | IN_MODIFY | IN_MOVED_TO | IN_ATTRIB), 0);
     app::options o;
     o.headless = true;
     o.ticks = 2;
