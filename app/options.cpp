@@ -71,8 +71,8 @@ void define(CLI::App& cli, options& o, std::string& seconds, std::string& at_tic
     cli.add_option("--seed", o.seed, "seeds every random draw of the game (reproducible runs)")
         ->check(whole(0, UINT64_MAX, "a whole number 0 or more"))
         ->type_name("N");
-    auto* in_seconds =
-        cli.add_option("--seconds", seconds, "run S seconds of game time (fractions allowed), then exit")->type_name("S");
+    auto* in_seconds = cli.add_option("--seconds", seconds, "run S seconds of game time (fractions allowed), then exit")
+                           ->type_name("S");
     cli.add_option("--ticks", o.ticks, "run N ticks (1/60 s each), then exit")
         ->check(whole(1, UINT64_MAX, "a whole number 1 or more"))
         ->excludes(in_seconds)
@@ -213,7 +213,8 @@ std::optional<options> parse_options(const std::vector<std::string>& args, std::
     }
     o.seed_given = cli.count("--seed") > 0;
     if (daily || !date.empty()) o.daily = date.empty() ? game::daily_date::today().text() : date;
-    if (o.board.starts_with("http://") || o.board.starts_with("https://")) o.board_url = std::move(o.board), o.board.clear();
+    if (o.board.starts_with("http://") || o.board.starts_with("https://"))
+        o.board_url = std::move(o.board), o.board.clear();
     if (o.daily && (o.replay_best || o.gallery)) {
         error = "--daily cannot be played with --replay-best or --gallery";
         return std::nullopt;

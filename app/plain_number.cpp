@@ -26,8 +26,9 @@ std::optional<double> plain_decimal(std::string_view s, bool negative, bool frac
         rest = rest.substr(0, e);
     }
     const std::size_t point = rest.find('.');
-    if (point == std::string_view::npos ? !digits(rest)
-                                        : !fraction || !digits(rest.substr(0, point)) || !digits(rest.substr(point + 1)))
+    if (point == std::string_view::npos
+            ? !digits(rest)
+            : !fraction || !digits(rest.substr(0, point)) || !digits(rest.substr(point + 1)))
         return std::nullopt;
     // strtod, not from_chars: the web build's standard library has no from_chars for doubles. The
     // text is plain decimal by now (checked above), which reads the same in the C locale.

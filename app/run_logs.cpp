@@ -59,7 +59,10 @@ void progress_lines::check() {
     last_ = now;
     std::string text = "progress:";
     for (int i = 0; i < key_count; ++i)
-        text.append(" ").append(progress_keys[std::size_t(i)].name).append("=").append(std::to_string(now[std::size_t(i)]));
+        text.append(" ")
+            .append(progress_keys[std::size_t(i)].name)
+            .append("=")
+            .append(std::to_string(now[std::size_t(i)]));
     engine::log::line(text + " mark=" + std::to_string(store.change_mark()) +
                       " wall_ms=" + wall_ms(std::chrono::system_clock::now()));
 }

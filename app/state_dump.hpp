@@ -6,7 +6,7 @@ class scene;
 class ui_system;
 class pointer_widget;
 struct draw_list;
-}
+}  // namespace engine
 
 namespace app {
 /// A JSON summary of the running game: clock, live objects, mode, score, gold, blocks by kind.

@@ -222,7 +222,8 @@ void BM_TenMinuteMatch(benchmark::State& state) {
         if (const int top = env_int("CHROMAFALL_BENCH_TOP", 0); top > 0) {
             std::sort(medians.rbegin(), medians.rend());
             for (int k = 0; k < top && k < int(medians.size()); ++k)
-                std::fprintf(stderr, "tick %d: %.1f us\n", medians[std::size_t(k)].second, medians[std::size_t(k)].first);
+                std::fprintf(stderr, "tick %d: %.1f us\n", medians[std::size_t(k)].second,
+                             medians[std::size_t(k)].first);
         }
         state.counters["runs_alike"] = alike;
         state.counters["heaviest_repeatable_cpu_us"] = repeatable;

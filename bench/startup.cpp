@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
 
     // The main thread's CPU in a window, after 2 s of start-up, over 5 s.
     constexpr double settle = 2, span = 5;
-    const auto play_save = std::filesystem::temp_directory_path() / ("chromafall-bench-cpu-" + std::to_string(getpid()));
+    const auto play_save =
+        std::filesystem::temp_directory_path() / ("chromafall-bench-cpu-" + std::to_string(getpid()));
     std::filesystem::create_directories(play_save);
     const double game_cpu =
         cpu_ms_per_second({CHROMAFALL_APP, "--fps", "60", "--save-dir", play_save.string()}, settle, span);

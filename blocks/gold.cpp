@@ -32,7 +32,8 @@ void Gold::update() {
     // Crush test: three short rays up; the first of them that meets anything decides, and only
     // a block crushes. With no block anywhere in the rays' box (most coins) none can: one look
     // at the box settles those.
-    constexpr engine::layer_mask blocks = engine::layer_bit(playfield::layer::blocks) | engine::layer_bit(playfield::layer::landing_blocks);
+    constexpr engine::layer_mask blocks =
+        engine::layer_bit(playfield::layer::blocks) | engine::layer_bit(playfield::layer::landing_blocks);
     if (!physics.any_in_box({p.x - 0.392f, p.y + 0.41f}, {p.x + 0.392f, p.y + 0.51f}, blocks)) return;
     for (float dx : {-0.392f, 0.392f, 0.f}) {
         const auto hit = physics.raycast({p.x + dx, p.y + 0.41f}, {0, 1}, 0.1f);

@@ -24,5 +24,4 @@ std::unique_ptr<engine::graph_behaviour> prop_drift_behaviour(float speed_x, flo
 
 /// The best-score text: on "start_show", pulses in size and colour.
 
-
 }  // namespace content

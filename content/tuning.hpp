@@ -12,7 +12,6 @@ constexpr float mode_row_time = 30.f;
 /// block there (3.1 ± 0.5) is fully inside the view, whose top edge is at 3.6.
 constexpr float cube_position_y = 3.1f;
 
-
 // --- bodies ---
 /// gravity scale of a first-row block: the same pull as a landed block.
 constexpr float first_row_gravity = 3.f;

@@ -50,7 +50,7 @@ std::optional<board_layout> parse_board(const std::string& text, std::string& er
             const char c = line[i];
             if (c != '.' && c != ' ' && !kind_of(c)) {
                 error = "line " + std::to_string(number) + ", column " + std::to_string(i + 1) + ": unknown block " +
-                        engine::log::quoted(std::string_view(&line[i], 1)) + " (use R G B Y $ * # A or .)";
+                    engine::log::quoted(std::string_view(&line[i], 1)) + " (use R G B Y $ * # A or .)";
                 return std::nullopt;
             }
         }

@@ -256,13 +256,15 @@ bool control_scheme::read(const std::string& text, std::string& problem) {
             const std::string key_name = "key." + id + "." + std::to_string(n);
             const std::string pad_name = "pad." + id + "." + std::to_string(n);
             if (get(key_name, code)) {
-                if (!valid_key(code)) return problem = key_name + " is " + std::to_string(code) + ", no key's code", false;
+                if (!valid_key(code))
+                    return problem = key_name + " is " + std::to_string(code) + ", no key's code", false;
                 if (key_used[std::size_t(code)]) return problem = "a key bound twice", false;
                 key_used[std::size_t(code)] = true;
                 keys[i].push_back(key(code));
             }
             if (get(pad_name, code)) {
-                if (!valid_pad(code)) return problem = pad_name + " is " + std::to_string(code) + ", no button's code", false;
+                if (!valid_pad(code))
+                    return problem = pad_name + " is " + std::to_string(code) + ", no button's code", false;
                 if (pad_used[std::size_t(code)]) return problem = "a button bound twice", false;
                 pad_used[std::size_t(code)] = true;
                 pads[i].push_back(pad_button(code));

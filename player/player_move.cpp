@@ -347,8 +347,9 @@ void player_move::player3_attack() {
     play(_audio_player3_attack);
     const bool left = object().rotation().y != 0;
     const engine::vec3 p = object().position();
-    const auto hit = owner_scene().physics().raycast({p.x + (left ? -0.3001f : 0.3001f), p.y}, {left ? -1.f : 1.f, 0},
-                                                     0.3f, engine::all_layers & ~engine::layer_bit(playfield::layer::character));
+    const auto hit =
+        owner_scene().physics().raycast({p.x + (left ? -0.3001f : 0.3001f), p.y}, {left ? -1.f : 1.f, 0}, 0.3f,
+                                        engine::all_layers & ~engine::layer_bit(playfield::layer::character));
     if (!hit) return;
     const int layer = hit.col->object().layer();
     if (layer != playfield::layer::blocks && layer != playfield::layer::landing_blocks) return;

@@ -69,7 +69,8 @@ void data_controller::reload_saved() {
 void data_controller::players_flush() {
     if (players.size() < std::size_t(player_number)) players.resize(player_number, 0);
     for (int i = 0; i < player_number; ++i)
-        players[std::size_t(i)] = engine::settings().get_int(saved_keys::heroes[std::size_t(i)].name, players[std::size_t(i)]);
+        players[std::size_t(i)] =
+            engine::settings().get_int(saved_keys::heroes[std::size_t(i)].name, players[std::size_t(i)]);
 }
 
 void data_controller::show_money() {

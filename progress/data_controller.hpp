@@ -16,7 +16,6 @@ class settings_store;
 
 namespace game {
 
-
 class data_controller : public engine::component {
 public:
     // Set in the scene.

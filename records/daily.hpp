@@ -14,7 +14,7 @@ namespace game {
 struct daily_date {
     int year = 1970;
     int month = 1;  // 1..12
-    int day = 1;    // 1..31, a day the month has
+    int day = 1;  // 1..31, a day the month has
 
     auto operator<=>(const daily_date&) const = default;
 

@@ -115,7 +115,8 @@ std::optional<run_recording> run_recording::parse(std::string_view text, std::st
         r.checks.emplace_back(check[0], int(check[1]));
     }
     if (line != "inputs") return fail("no inputs line");
-    if (std::size_t(std::count(rest.begin(), rest.end(), '\n')) > most_lines) return fail("more inputs than a recording holds");
+    if (std::size_t(std::count(rest.begin(), rest.end(), '\n')) > most_lines)
+        return fail("more inputs than a recording holds");
     r.inputs = std::string(rest);
     return r;
 }

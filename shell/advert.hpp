@@ -9,7 +9,6 @@
 
 namespace game {
 
-
 /// The scene object that carries MyAPI: the host activity addresses its callbacks to it.
 inline constexpr const char* host_callback_object = "MyAPI";
 

@@ -7,7 +7,6 @@
 
 namespace game {
 
-
 class SettingsPopup : public engine::component {
 public:
     /// The master volume to bring back after a master switch turned the sound off (the front

@@ -78,7 +78,7 @@ void first_match_tips::start() {
     panel.add_component<engine::ui_image>("", game::ui_kit::colours::shade);
     icon_ = handle_of(&game::ui_kit::picture(panel, "icon", "cube_red", {0, 0.5f}, {28, 0}, {52, 52}));
     headline_ = handle_of(&game::ui_kit::label(panel, "headline", "", 26, {0, 0.5f}, {104 + 320, 17}, {640, 38},
-                                         game::ui_kit::colours::title, -1));
+                                               game::ui_kit::colours::title, -1));
     detail_ = handle_of(&game::ui_kit::label(panel, "detail", "", 24, {0, 0.5f}, {104 + 320, -19}, {640, 34},
                                              game::ui_kit::colours::text, -1));
     for (auto* t : {headline_.get(), detail_.get()})

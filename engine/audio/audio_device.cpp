@@ -75,8 +75,8 @@ void duck(int channel, void* stream, int len, void*) {
     const int frames = len / int(sizeof(Sint16)) / mix_channels;
     const bool ducked = duck_frames.load(std::memory_order_relaxed) > 0;
     const float target = ducked ? duck_level : 1.f;
-    const float rate = ducked ? 1.f - std::exp(-1.f / (0.03f * float(mix_rate)))
-                              : 1.f - std::exp(-1.f / (0.25f * float(mix_rate)));
+    const float rate =
+        ducked ? 1.f - std::exp(-1.f / (0.03f * float(mix_rate))) : 1.f - std::exp(-1.f / (0.25f * float(mix_rate)));
     float& g = duck_gain[std::size_t(channel)];
     if (g == 1.f && !ducked) return;
     for (int f = 0; f < frames; ++f) {

@@ -6,9 +6,7 @@
 
 namespace engine::audio {
 
-limiter::limiter(int release_frames) : release_(1.0 - std::exp(-1.0 / double(std::max(release_frames, 1)))) {
-    reset();
-}
+limiter::limiter(int release_frames) : release_(1.0 - std::exp(-1.0 / double(std::max(release_frames, 1)))) { reset(); }
 
 double limiter::shaped_peak(double peak) {
     if (peak <= knee) return peak;

@@ -132,9 +132,9 @@ private:
     bool has_update_ = true;  // the class has an update of its own (set by add_component)
     bool hears_contacts_ = true;  // the class has a contact hook of its own (likewise)
     std::size_t registry_index_ = 0;  // place in the scene's list of components to update
-    std::uint64_t serial_ = 0;        // creation order in the scene: starts run in this order
-    int live_sequences_ = 0;          // sequences of this component running and not stopped
-    int live_timers_ = 0;             // timers of this component not cancelled
+    std::uint64_t serial_ = 0;  // creation order in the scene: starts run in this order
+    int live_sequences_ = 0;  // sequences of this component running and not stopped
+    int live_timers_ = 0;  // timers of this component not cancelled
     int type_id_ = -1;  // the concrete class, numbered by add_component (-1: not known)
 
     template <class T>

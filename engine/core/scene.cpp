@@ -16,7 +16,8 @@ namespace {
 std::uint64_t scenes_made = 0;
 }
 
-scene::scene() : id_(++scenes_made), physics_(std::make_unique<physics_world>(*this)), host_(std::make_unique<host_queue>()) {}
+scene::scene()
+    : id_(++scenes_made), physics_(std::make_unique<physics_world>(*this)), host_(std::make_unique<host_queue>()) {}
 
 scene::~scene() { clear(); }
 
@@ -324,7 +325,8 @@ void scene::run_starts() {
     if (ready_.empty()) return;
     std::swap(ready_, starting_list_);
     auto& batch = starting_list_;
-    std::sort(batch.begin(), batch.end(), [](const start_entry& a, const start_entry& b) { return a.serial < b.serial; });
+    std::sort(batch.begin(), batch.end(),
+              [](const start_entry& a, const start_entry& b) { return a.serial < b.serial; });
     starting_ = &batch;
     start_limit_ = next_serial_;
     for (start_index_ = 0; start_index_ < batch.size(); ++start_index_) {

@@ -76,14 +76,14 @@ public:
         // A class that keeps the base's empty update is left out of the per-tick walk.
         c->has_update_ = !std::is_same_v<decltype(&T::update), void (component::*)()>;
         // Likewise, contacts are handed only to classes with a contact hook of their own.
-        c->hears_contacts_ =
-            !std::is_same_v<decltype(&T::on_trigger_enter), void (component::*)(collider&)> ||
+        c->hears_contacts_ = !std::is_same_v<decltype(&T::on_trigger_enter), void (component::*)(collider&)> ||
             !std::is_same_v<decltype(&T::on_trigger_stay), void (component::*)(collider&)> ||
             !std::is_same_v<decltype(&T::on_collision_enter), void (component::*)(const collision&)> ||
             !std::is_same_v<decltype(&T::on_collision_stay), void (component::*)(const collision&)>;
         T& ref = *c;
         // A component of the UI's own kinds may change what the UI lays out wherever it goes.
-        attach(std::move(c), requires { T::shapes_ui; });
+        attach(
+            std::move(c), requires { T::shapes_ui; });
         return ref;
     }
     template <class T>

@@ -151,7 +151,8 @@ void physics_world::impl::restart() {
         b->SetAwake(s.awake);
     }
     touching.clear();
-    for (auto [a, b] : pairs) touching.push_back({std::min(a->serial(), b->serial()), std::max(a->serial(), b->serial())});
+    for (auto [a, b] : pairs)
+        touching.push_back({std::min(a->serial(), b->serial()), std::max(a->serial(), b->serial())});
     std::sort(touching.begin(), touching.end());
 }
 

@@ -44,7 +44,9 @@ void set_page_probes(std::function<std::string(float, float)> widget_at, std::fu
 #ifdef __EMSCRIPTEN__
 std::string page_save_dir() { return "/saved"; }
 
-bool page_storage_elsewhere() { return EM_ASM_INT({ return Module.savedFolderHeld ? 0 : 1; }) != 0; }
+bool page_storage_elsewhere() {
+    return EM_ASM_INT({ return Module.savedFolderHeld ? 0 : 1; }) != 0;
+}
 
 void store_page_files() {
     EM_ASM({

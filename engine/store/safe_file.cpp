@@ -116,7 +116,7 @@ std::optional<std::string> read(const std::string& path, std::size_t limit, bool
     struct stat st {};
     const bool stat_ok = ::fstat(fd, &st) == 0;
     if (!stat_ok || !S_ISREG(st.st_mode)) {
-        error = !stat_ok          ? errno_text("stat")
+        error = !stat_ok           ? errno_text("stat")
             : S_ISDIR(st.st_mode)  ? std::string("it is a directory")
             : S_ISFIFO(st.st_mode) ? std::string("it is a named pipe, not a regular file")
                                    : std::string("it is not a regular file");

@@ -454,8 +454,7 @@ void settings_store::writer_loop() {
 
 settings_store::clock::time_point settings_store::write_due() const {
     // Started early enough to end within `longest`: the slowest recent write twice over.
-    const clock::duration reserve =
-        std::clamp<clock::duration>(2 * slowest_write_, delay_.reserve, delay_.longest / 2);
+    const clock::duration reserve = std::clamp<clock::duration>(2 * slowest_write_, delay_.reserve, delay_.longest / 2);
     return std::min(last_change_ + delay_.quiet, first_change_ + delay_.longest - reserve);
 }
 

@@ -60,8 +60,7 @@ canvas::insets canvas::safe_insets() { return safe_pixels; }
 canvas_rect canvas::layout_area() const {
     if (!fill_screen || viewport_.scale <= 0) return area();
     const vec2 top_left = to_canvas({safe_pixels.left, safe_pixels.top});
-    const vec2 bottom_right =
-        to_canvas({float(target_w_) - safe_pixels.right, float(target_h_) - safe_pixels.bottom});
+    const vec2 bottom_right = to_canvas({float(target_w_) - safe_pixels.right, float(target_h_) - safe_pixels.bottom});
     canvas_rect r{{top_left.x, bottom_right.y}, {bottom_right.x, top_left.y}};
     if (r.empty()) return area();
     return r;

@@ -126,10 +126,14 @@ void emit_focus_frame(const canvas_rect& r, const canvas_viewport& vp, draw_list
     const canvas_rect o{{r.min.x - gap - thick, r.min.y - gap - thick}, {r.max.x + gap + thick, r.max.y + gap + thick}};
     const float arm_x = std::min(28.f, o.width() * 0.3f), arm_y = std::min(28.f, o.height() * 0.3f);
     const canvas_rect sides[] = {
-        {{o.min.x, o.max.y - thick}, {o.min.x + arm_x, o.max.y}}, {{o.min.x, o.max.y - arm_y}, {o.min.x + thick, o.max.y}},
-        {{o.max.x - arm_x, o.max.y - thick}, o.max},              {{o.max.x - thick, o.max.y - arm_y}, o.max},
-        {o.min, {o.min.x + arm_x, o.min.y + thick}},              {o.min, {o.min.x + thick, o.min.y + arm_y}},
-        {{o.max.x - arm_x, o.min.y}, {o.max.x, o.min.y + thick}}, {{o.max.x - thick, o.min.y}, {o.max.x, o.min.y + arm_y}},
+        {{o.min.x, o.max.y - thick}, {o.min.x + arm_x, o.max.y}},
+        {{o.min.x, o.max.y - arm_y}, {o.min.x + thick, o.max.y}},
+        {{o.max.x - arm_x, o.max.y - thick}, o.max},
+        {{o.max.x - thick, o.max.y - arm_y}, o.max},
+        {o.min, {o.min.x + arm_x, o.min.y + thick}},
+        {o.min, {o.min.x + thick, o.min.y + arm_y}},
+        {{o.max.x - arm_x, o.min.y}, {o.max.x, o.min.y + thick}},
+        {{o.max.x - thick, o.min.y}, {o.max.x, o.min.y + arm_y}},
     };
     for (const canvas_rect& side : sides) {
         const vec2 a = vp.to_pixels(side.min), b = vp.to_pixels(side.max);

@@ -51,8 +51,7 @@ TEST(Limiter, ALoudBurstIsEasedUnderTheCeilingByAGlidingGain) {
     const burst bursts[] = {
         {"a low tone", [](int f) { return f < 4410 || f > 26460 ? sine(f, 110, 8000) : sine(f, 110, 98000); }},
         {"a bright tone", [](int f) { return f < 4410 || f > 26460 ? 0.0 : sine(f, 3100, 98000); }},
-        {"a square wave",
-         [](int f) { return f < 4410 || f > 26460 ? 0.0 : (f / 100 % 2 ? 98000.0 : -98000.0); }},
+        {"a square wave", [](int f) { return f < 4410 || f > 26460 ? 0.0 : (f / 100 % 2 ? 98000.0 : -98000.0); }},
     };
     for (const auto& b : bursts) {
         SCOPED_TRACE(b.what);

@@ -311,8 +311,8 @@ TEST(Physics, ARestartedWorldPlaysAsAFreshOneWhateverCameBefore) {
         std::vector<scene_object*> boxes;
         // The name appended, not "p" + ...: g++ 12 warns falsely (-Wrestrict) of that here at -O3.
         for (int i = 0; i < 12; ++i)
-            boxes.push_back(&make_box(s, std::string("p").append(std::to_string(i)), {float(i % 4) * 0.7f - 1, 1 + float(i / 4) * 1.1f},
-                                      body_type::dynamic));
+            boxes.push_back(&make_box(s, std::string("p").append(std::to_string(i)),
+                                      {float(i % 4) * 0.7f - 1, 1 + float(i / 4) * 1.1f}, body_type::dynamic));
         run(s, 180);
         std::vector<float> where;
         for (auto* b : boxes) where.insert(where.end(), {b->position().x, b->position().y, b->rotation().z});

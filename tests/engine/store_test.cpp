@@ -360,10 +360,7 @@ const damage_case damage_cases[] = {
      {"a", "c"},
      "counts 3 values, found 2"},
     // Each line whole, but which of the two is the value? Neither: the backup's, or the default.
-    {"KeyRepeated",
-     [](const std::string& w) { return replace_line(w, "c=", checked("b=99")); },
-     {"a"},
-     "key repeated"},
+    {"KeyRepeated", [](const std::string& w) { return replace_line(w, "c=", checked("b=99")); }, {"a"}, "key repeated"},
     {"JunkAfterEnd", [](const std::string& w) { return w + "trailing"; }, {"a", "b", "c"}, "after the end line"},
     {"MegabytesOfJunk",
      [](const std::string& w) { return w.substr(0, w.find("end ")) + std::string(3 << 20, 'x'); },

@@ -20,7 +20,8 @@ std::string folder;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::log::to_stderr(false);
-    folder = (std::filesystem::temp_directory_path() / ("chromafall-fuzz-controls-" + std::to_string(::getpid()))).string();
+    folder =
+        (std::filesystem::temp_directory_path() / ("chromafall-fuzz-controls-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(folder);
     return 0;
 }

@@ -23,11 +23,13 @@ TEST(BoardFile, MistakesNameTheLine) {
         const char* message;
     };
     for (const auto& c : {bad_case{"RGB\nRXB\n", "line 2, column 2: unknown block 'X'"},
-                   bad_case{"RG\x01" "B\n", "line 1, column 3: unknown block '\\x01'"},
-                   bad_case{std::string("RG\0B\n", 5), "line 1, column 3: unknown block '\\x00'"},
-                   bad_case{"R\tB\n", "column 2: unknown block '\\x09'"},
-                   bad_case{"R\xc3\xa9\n", "column 2: unknown block '\\xc3'"},
-                   bad_case{"RRRRRRRRRRRRR\n", "line 1: more than 12"}, bad_case{"# nothing\n", "no rows"}}) {
+                          bad_case{"RG\x01"
+                                   "B\n",
+                                   "line 1, column 3: unknown block '\\x01'"},
+                          bad_case{std::string("RG\0B\n", 5), "line 1, column 3: unknown block '\\x00'"},
+                          bad_case{"R\tB\n", "column 2: unknown block '\\x09'"},
+                          bad_case{"R\xc3\xa9\n", "column 2: unknown block '\\xc3'"},
+                          bad_case{"RRRRRRRRRRRRR\n", "line 1: more than 12"}, bad_case{"# nothing\n", "no rows"}}) {
         SCOPED_TRACE(c.text);
         std::string error;
         EXPECT_FALSE(game::parse_board(c.text, error));

@@ -10,9 +10,10 @@ TEST(DailyDate, ReadsOnlyRealDaysInOneShape) {
         const char* text;
         bool ok;
     } cases[] = {
-        {"2027-01-05", true},  {"2028-02-29", true},  {"2027-02-29", false}, {"2027-13-01", false},
-        {"2027-00-10", false}, {"2027-04-31", false}, {"2027-1-05", false},  {"2027-01-05 ", false},
-        {" 2027-01-05", false}, {"+027-01-05", false}, {"1999-12-31", false}, {"2027/01/05", false},
+        {"2027-01-05", true},  {"2028-02-29", true},   {"2027-02-29", false},
+        {"2027-13-01", false}, {"2027-00-10", false},  {"2027-04-31", false},
+        {"2027-1-05", false},  {"2027-01-05 ", false}, {" 2027-01-05", false},
+        {"+027-01-05", false}, {"1999-12-31", false},  {"2027/01/05", false},
         {"", false},           {"20270105xx", false},
     };
     for (const auto& c : cases) {

@@ -113,7 +113,8 @@ TEST(RunLogs, ASecondGameRefusedOnTheFolderTouchesNoneOfTheFirstsLogs) {
     std::ofstream(logs / "chromafall.log", std::ios::app) << "the first game is still writing this\n";
     auto listing = [&] {
         std::map<std::string, std::string> files;
-        for (const auto& e : fs::directory_iterator(logs)) files[e.path().filename().string()] = testing_game::slurp(e.path());
+        for (const auto& e : fs::directory_iterator(logs))
+            files[e.path().filename().string()] = testing_game::slurp(e.path());
         return files;
     };
     const auto before = listing();

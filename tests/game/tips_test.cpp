@@ -43,7 +43,8 @@ const moment moments[] = {
     {tip_id::gold, "RRRRR$RRRRRR\n", [](engine::scene&) {}},
     {tip_id::power, "RRRRRRRRRRRR\n",
      [](engine::scene& sc) {
-         if (auto* o = sc.find("data_controller")) o->get_component<game::data_controller>()->add_score(100, false, false);
+         if (auto* o = sc.find("data_controller"))
+             o->get_component<game::data_controller>()->add_score(100, false, false);
      }},
 };
 
