@@ -24,8 +24,10 @@ inline constexpr const char* ADD_BLOOD = "ADD_BLOOD";
 inline constexpr const char* REMOVE_BLOOD = "REMOVE_BLOOD";
 }  // namespace GameEvent
 
-/// The hero: its movement and jumps, its health and death, its attacks and skill, on the parts
-/// that hold its stats and its health (player/hero_stats.hpp).
+/// The hero: the operations the rest of the game calls on it and the state they work on, on the
+/// parts that hold its stats and its health (player/hero_stats.hpp). The work is done by its
+/// movement (hero_motion), its health (hero_life), its controls (hero_wiring) and its arms
+/// (hero_attacks).
 class player_move : public engine::component, public hero_stats, public hero_health {
 public:
     player_move();
@@ -112,15 +114,12 @@ protected:
     float move_speed_copy = 0;
 
 private:
-    void projectile_attack(const engine::prefab* tmpl, const std::string& sound, float dy);
-    void player3_attack();
-    engine::scene_object* take_popup();
+    friend class hero_motion;
+    friend class hero_life;
+    friend class hero_wiring;
+    friend class hero_attacks;
+
     void play(const std::string& clip);
-    void remove_blood(int loss);
-    engine::ray_hit ground_probe(float length) const;
-    engine::sequence start_bug();
-    engine::sequence blink_realize();
-    engine::sequence GOD_time(int steps);
     engine::sprite_renderer* sprite() const;
     engine::rigid_body* body();
 };
