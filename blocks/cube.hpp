@@ -34,8 +34,9 @@ struct cube_template {
 /// How a block falls and how long it lasts under strikes, handed over by the spawner.
 struct cube_fall {};
 
-/// A block: its rules (landing, stacking, squashing, breaking), on the parts it is made with
-/// (cube_template) and falls by (cube_fall).
+/// A block: the operations the rest of the game calls on it and the state they work on, on the
+/// parts it is made with (cube_template) and falls by (cube_fall). The work is done by its fall
+/// and landing (cube_landing) and its damage and breaking (cube_breaking).
 class cube : public engine::component, public strikeable, public cube_template, public cube_fall {
 public:
     // Handed over by the spawner.
@@ -78,14 +79,10 @@ public:
     void on_trigger_stay(engine::collider& other) override;
 
 private:
-    void tween_step();
-    void block_rules(engine::collider& other);
-    void artillery_rules(engine::collider& other);
-    /// The squash test on the character; true when it stood on something.
-    bool squash(player_move& p);
-    void impact_effect();
-    void shake_camera();
-    engine::sequence _Trigger_false();
+    friend class cube_landing;
+    friend class cube_breaking;
+
+    static void play(const std::string& clip);
 
     engine::handle<engine::box_collider> _collider;
     engine::handle<engine::rigid_body> _rigidbody;
