@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "player/hero_state.hpp"
 #include "player/hero_stats.hpp"
 #include "player/prop_id.hpp"
 #include "engine/core/component.hpp"
@@ -24,32 +25,25 @@ inline constexpr const char* ADD_BLOOD = "ADD_BLOOD";
 inline constexpr const char* REMOVE_BLOOD = "REMOVE_BLOOD";
 }  // namespace GameEvent
 
-/// The hero: the operations the rest of the game calls on it and the state they work on, on the
-/// parts that hold its stats and its health (player/hero_stats.hpp). The work is done by its
-/// movement (hero_motion), its health (hero_life), its controls (hero_wiring) and its arms
-/// (hero_attacks).
-class player_move : public engine::component, public hero_stats, public hero_health {
+/// The hero: the operations the rest of the game calls on it, on the parts that hold what it is
+/// made with, its stats, its health, its shots and where its movement and arms stand
+/// (player/hero_stats.hpp, player/hero_state.hpp). The work is done by its movement
+/// (hero_motion), its health (hero_life), its controls (hero_wiring) and its arms (hero_attacks).
+class player_move : public engine::component,
+                    public hero_template,
+                    public hero_stats,
+                    public hero_health,
+                    public hero_quiver,
+                    protected hero_pace,
+                    protected hero_swing {
 public:
     player_move();
 
-    // Set on the template.
-    std::string _audio_player_leap;
-    std::string _audio_player1_attack, _audio_player2_attack, _audio_player3_attack, _audio_player4_attack;
-    std::string _audio_player_hrut;
-    std::string _audio_player_die;
-    std::string _audio_player_attacked;
-    std::string _audio_player4_skill;
-    const engine::prefab* _finger_pad = nullptr;
-    const engine::prefab* _player1_arms = nullptr;
-    const engine::prefab* _player2_arms = nullptr;
-    const engine::prefab* _player4_arms = nullptr;
     player_ID Player_ID = player_ID::player1;
 
     engine::handle<engine::scene_object> finger_pad;
     engine::handle<data_controller> _data_controller;
     engine::handle<object_pool> _object_pool;
-    engine::handle<engine::scene_object> arms;
-    std::vector<engine::handle<engine::scene_object>> Poll_object_arms;
 
     engine::handle<engine::rigid_body> _rigidbody2d;
     engine::handle<engine::animator> _animator;
@@ -100,18 +94,6 @@ public:
     void update() override;
     void on_collision_enter(const engine::collision& c) override;
     void on_collision_stay(const engine::collision& c) override;
-
-protected:
-    bool is_move = false;
-    bool is_leap = false;
-    bool is_attack = false;
-    bool attack_time = false;
-    float attack_speed = 0;
-    bool Even_jump = false;
-    float player4_leap_time = 0.5f;
-    bool is_blink = false;
-    float blink_time = 0.4f;
-    float move_speed_copy = 0;
 
 private:
     friend class hero_motion;
