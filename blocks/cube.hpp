@@ -32,7 +32,13 @@ struct cube_template {
 };
 
 /// How a block falls and how long it lasts under strikes, handed over by the spawner.
-struct cube_fall {};
+struct cube_fall {
+    bool is_normal = true;
+    float life_time = 5;
+    float life_time_shangxian = 5;
+    float gravity_main = 0.1f;
+    float gravity = 3;
+};
 
 /// A block: the operations the rest of the game calls on it and the state they work on, on the
 /// parts it is made with (cube_template) and falls by (cube_fall). The work is done by its fall
@@ -45,11 +51,6 @@ public:
     engine::handle<object_pool> _object_pool;
 
     int Gold_number = 5;
-    bool is_normal = true;
-    float life_time = 5;
-    float life_time_shangxian = 5;
-    float gravity_main = 0.1f;
-    float gravity = 3;
     bool is_tween = false;
 
     void set_data_controller(data_controller* d);
