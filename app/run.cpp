@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -52,6 +54,7 @@
 #include "engine/render/window.hpp"
 #include "engine/store/folder_lock.hpp"
 #include "engine/store/settings_store.hpp"
+#include "engine/store/safe_file.hpp"
 #include "engine/ui/frame_step.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "player/control_scheme.hpp"
@@ -492,6 +495,7 @@ std::string refused_outputs(const options& opt) {
 // lines logged until then, kept by `early`, begin it.
 void open_save_folder(const options& opt, std::optional<engine::log_capture>& early) {
     game::declare_saved_ranges(engine::settings());
+    engine::safe_file::take_non_files();  // this run's folder alone
     // A page saves in its frames, a sixtieth of a second apart: still in its storage by 0.1 s.
     if (!engine::page_save_dir().empty())
         engine::settings().set_write_delay({std::chrono::milliseconds(20), std::chrono::milliseconds(75)});
@@ -631,7 +635,19 @@ int close_run(session& st, int code) {
     engine::settings().end_scratch();
     // The records follow the settings they go with.
     const bool records_saved = game::records().flush();
-    if (!engine::settings().flush() && engine::settings().saving_here()) {
+    const bool settings_saved = engine::settings().flush();
+    // Whatever the player put at a saved name stays, and that file is not saved: told once each.
+    const auto non_files = engine::safe_file::take_non_files();
+    if (engine::settings().saving_here()) {
+        for (const auto& [path, kind] : non_files)
+            std::fprintf(stderr, "chromafall: %s is %s, not a regular file: it is left as it is and not saved\n",
+                         path.c_str(), kind.c_str());
+        if (!non_files.empty()) code = code ? code : 1;
+    }
+    const bool settings_blocked = std::any_of(non_files.begin(), non_files.end(), [](const auto& n) {
+        return n.first.starts_with(engine::settings().file_path());
+    });
+    if (!settings_saved && !settings_blocked && engine::settings().saving_here()) {
         std::fprintf(stderr, "chromafall: the last progress could not be saved in %s: %s\n",
                      engine::settings().directory().c_str(), engine::settings().last_error().c_str());
         code = code ? code : 1;

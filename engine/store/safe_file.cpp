@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "engine/platform/page.hpp"
 
@@ -18,6 +19,29 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t copy_limit = 64u << 20;  // larger than any file the game saves
+
+std::mutex non_files_mutex;
+std::vector<std::pair<std::string, std::string>> non_files;  // guarded by non_files_mutex
+
+std::string kind_of(mode_t mode) {
+    return S_ISDIR(mode)                 ? "a directory"
+        : S_ISLNK(mode)                  ? "a link"
+        : S_ISFIFO(mode)                 ? "a named pipe"
+        : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+        : S_ISSOCK(mode)                 ? "a socket"
+                                         : "not a regular file";
+}
+
+// Notes `path` as taken by `kind` and returns the reason a read or a write gives for it.
+std::string refuse_non_file(const std::string& path, const std::string& kind) {
+    {
+        const std::lock_guard lock(non_files_mutex);
+        if (std::find_if(non_files.begin(), non_files.end(), [&](const auto& n) { return n.first == path; }) ==
+            non_files.end())
+            non_files.emplace_back(path, kind);
+    }
+    return "it is " + kind + ", not a regular file; left as it is";
+}
 
 std::string errno_text(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -71,7 +95,23 @@ int create_new(const std::string& path, bool owner_only) {
 
 }  // namespace
 
+std::string non_file_at(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    return kind_of(st.st_mode);
+}
+
+std::vector<std::pair<std::string, std::string>> take_non_files() {
+    const std::lock_guard lock(non_files_mutex);
+    return std::exchange(non_files, {});
+}
+
 bool replace(const std::string& path, std::string_view text, std::string& error, bool owner_only) {
+    // Never renamed over: what the player put there stays theirs.
+    if (const std::string kind = non_file_at(path); !kind.empty()) {
+        error = refuse_non_file(path, kind);
+        return false;
+    }
     const std::string temp = path + std::string(temp_suffix);
     const int fd = create_new(temp, owner_only);
     if (fd < 0) {
@@ -110,16 +150,17 @@ std::optional<std::string> read(const std::string& path, std::size_t limit, bool
     int fd = open_retry(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
-        error = errno == ELOOP ? std::string("it is a link, not a regular file") : errno_text("open");
+        error = errno == ELOOP ? refuse_non_file(path, "a link") : errno_text("open");
         return std::nullopt;
     }
     struct stat st {};
-    const bool stat_ok = ::fstat(fd, &st) == 0;
-    if (!stat_ok || !S_ISREG(st.st_mode)) {
-        error = !stat_ok           ? errno_text("stat")
-            : S_ISDIR(st.st_mode)  ? std::string("it is a directory")
-            : S_ISFIFO(st.st_mode) ? std::string("it is a named pipe, not a regular file")
-                                   : std::string("it is not a regular file");
+    if (::fstat(fd, &st) != 0) {
+        error = errno_text("stat");
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = refuse_non_file(path, kind_of(st.st_mode));
         ::close(fd);
         return std::nullopt;
     }

@@ -69,7 +69,8 @@ attempt save(const std::string& path, const std::string& text, bool copy_first) 
     attempt a;
     if (copy_first) {
         std::error_code ec;
-        // Only a regular file has anything a copy could keep (a named pipe or a link is replaced).
+        // Only a regular file has anything a copy could keep (anything else is left as it is:
+        // `replace` refuses it).
         if (!fs::is_regular_file(fs::symlink_status(path, ec))) {
             a.copy_settled = true;
         } else if (auto copy = safe_file::keep_copy(path, a.error)) {
@@ -252,7 +253,10 @@ void settings_store::recover_from_backup(const std::string& path, std::size_t& r
     bool oversize = false;
     std::string error;
     const auto text = safe_file::read(backup_of(path), read_limit, oversize, error);
-    if (!text) return;
+    if (!text) {
+        if (!error.empty()) log::warn("settings: cannot read ", backup_of(path), " (", error, ")");
+        return;
+    }
     const auto backup = settings_format::parse(*text, ranges_);
     if (backup.newer_version) return;
     // Its sound lines only: a damaged backup still gives what it can.

@@ -786,7 +786,8 @@ TEST_F(StoreFailure, TheFileWriterSavesTheLatestTextAndTellsFailures) {
 
 // What lies at a saved file's names is never written through and never waited on: a link at a
 // temporary's or a copy's name is replaced, not followed (its target outside stays as it was),
-// and a named pipe in place of the file is refused with a message instead of hanging the start.
+// and a named pipe in place of the file is refused with a message instead of hanging the start,
+// and left there: saving then fails instead of replacing it.
 TEST_F(StoreFailure, LinksAreNeverWrittenThroughAndPipesNeverWaitedOn) {
     const std::string save = dir + "/save", outside = dir + "/outside.txt";
     fs::create_directory(save);
@@ -837,10 +838,11 @@ TEST_F(StoreFailure, LinksAreNeverWrittenThroughAndPipesNeverWaitedOn) {
     EXPECT_TRUE(s.open(save));  // returns: nothing waits for a writer on the pipe
     EXPECT_TRUE(log.contains("named pipe"));
     s.set_int("gold", 9);
-    EXPECT_TRUE(s.flush()) << "the pipe is replaced by the file";
-    EXPECT_TRUE(fs::is_regular_file(settings));
+    EXPECT_FALSE(s.flush()) << "the pipe is left as it is";
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(settings)));
     bool cut = false;
     std::string error;
     EXPECT_FALSE(safe_file::read(save, 100, cut, error));
-    EXPECT_EQ(error, "it is a directory");
+    EXPECT_EQ(error, "it is a directory, not a regular file; left as it is");
+    safe_file::take_non_files();
 }

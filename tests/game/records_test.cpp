@@ -21,6 +21,7 @@
 #include "engine/ui/ui_text.hpp"
 #include "engine/store/settings_format.hpp"
 #include "match_fixture.hpp"
+#include "records/daily.hpp"
 #include "records/match_history.hpp"
 #include "records/records.hpp"
 #include "records/run_recording.hpp"
@@ -552,23 +553,56 @@ TEST(SaveFailure, RecordsThatCannotBeSavedAreToldALineEachOnce) {
     EXPECT_GT(told, 0);
 }
 
-// Named pipes in place of every saved file: the game starts, says what it found, and plays.
-TEST(SaveFailure, NamedPipesForSavedFilesNeitherHangTheStartNorStopThePlay) {
-    app_run a;
-    fs::create_directories(a.save());
-    for (const char* name : {"settings.txt", "settings.txt.backup", "records.txt", "best_run.txt", "controls.txt"})
-        ASSERT_EQ(mkfifo((a.save() / name).c_str(), 0600), 0) << name;
-    app::options o;
-    o.quick_play = 1;
-    o.ticks = 30;
-    EXPECT_EQ(a.run(o, "pipes"), 0);
-    const std::string log = a.log("pipes");
-    for (const char* told : {"settings: cannot read", "records: cannot read", "records: cannot read the best run",
-                             "controls: cannot read"}) {
-        EXPECT_NE(log.find(told), std::string::npos) << told;
+// Something not a regular file at any saved name (a folder, a link to a file elsewhere, a named
+// pipe) is treated alike: the start neither hangs nor fails, the log names the file and what is
+// there, it is left exactly as it was (a link's target too), and the run ends with code 1 and a
+// line saying that file was not saved.
+TEST(SaveFailure, ANonFileAtAnySavedNameIsLeftAsItIsAndEndsTheRunWithCode1) {
+    const std::vector<std::string> names = {
+        "settings.txt",     "settings.txt.backup", "controls.txt",
+        "records.txt",      "best_run.txt",        game::records_keeper::daily_file_name(game::daily_date::today()),
+        "board_player.txt", "board_queue.txt"};
+    const std::vector<std::string> kinds = {"a directory", "a link", "a named pipe"};
+    for (const std::string& name : names) {
+        for (const std::string& kind : kinds) {
+            SCOPED_TRACE(name + " is " + kind);
+            app_run a;
+            const fs::path at = a.save() / name, elsewhere = a.dir.path / "elsewhere.txt";
+            fs::create_directories(a.save());
+            if (kind == "a directory") {
+                fs::create_directories(at / "theirs");
+            } else if (kind == "a link") {
+                std::ofstream(elsewhere) << "not the game's";
+                fs::create_symlink(elsewhere, at);
+            } else {
+                ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
+            }
+            app::options o;
+            o.quick_play = 1;
+            o.ticks = 30;
+            testing::internal::CaptureStderr();
+            const int code = a.run(o, "run");
+            const std::string told = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(
+                told.find(at.string() + " is " + kind + ", not a regular file: it is left as it is and not saved"),
+                std::string::npos)
+                << told;
+            EXPECT_NE(a.log("run").find(at.string() + " (it is " + kind + ", not a regular file"), std::string::npos)
+                << a.log("run");
+            const auto status = fs::symlink_status(at);
+            if (kind == "a directory") {
+                EXPECT_TRUE(fs::is_directory(status));
+                EXPECT_TRUE(fs::is_directory(at / "theirs"));
+            } else if (kind == "a link") {
+                ASSERT_TRUE(fs::is_symlink(status));
+                EXPECT_EQ(fs::read_symlink(at), elsewhere);
+                EXPECT_EQ(slurp(elsewhere), "not the game's");
+            } else {
+                EXPECT_TRUE(fs::is_fifo(status));
+            }
+        }
     }
-    EXPECT_NE(log.find("named pipe"), std::string::npos);
-    EXPECT_TRUE(fs::is_regular_file(a.save() / "settings.txt")) << "saved in the pipe's place";
 }
 
 }  // namespace
