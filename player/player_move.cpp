@@ -20,6 +20,7 @@
 #include "engine/input/dev_keys.hpp"
 #include "player/roster.hpp"
 #include "engine/audio/sound_service.hpp"
+#include "engine/render/palette.hpp"
 
 namespace game {
 
@@ -285,12 +286,10 @@ void player_move::open_GOD_player3() {
 
 engine::sequence player_move::GOD_time(int steps) {
     for (int i = 0; i < steps; ++i) {
-        if (auto* s = sprite())
-            s->color = i % 2 == 0 ? engine::color{1, 248.f / 255, 0, 1}
-                                  : engine::color{171.f / 255, 171.f / 255, 171.f / 255, 1};
+        if (auto* s = sprite()) s->color = i % 2 == 0 ? palette::shield_flash : palette::shield_grey;
         co_await engine::seconds(0.5);
     }
-    if (auto* s = sprite()) s->color = {1, 1, 1, 1};
+    if (auto* s = sprite()) s->color = palette::white;
     GOD_bool = false;
     if (life_time == 0) Die();
 }
@@ -383,12 +382,11 @@ void player_move::property_show(const std::string& _text, Prop_ID prop_ID) {
     if (auto* g = o->get_component<engine::state_graph>()) g->send("start");
     auto* t = o->get_component<engine::text_mesh>();
     if (!t) return;
-    auto rgb = [](int r, int g, int b) { return engine::color{float(r) / 255, float(g) / 255, float(b) / 255, 1}; };
     switch (prop_ID) {
-        case Prop_ID::blue: t->color = rgb(49, 35, 218); break;
-        case Prop_ID::orange: t->color = rgb(229, 183, 62); break;
-        case Prop_ID::purple: t->color = rgb(148, 36, 122); break;
-        case Prop_ID::green: t->color = rgb(58, 197, 39); break;
+        case Prop_ID::blue: t->color = palette::pickup_blue; break;
+        case Prop_ID::orange: t->color = palette::pickup_orange; break;
+        case Prop_ID::purple: t->color = palette::pickup_purple; break;
+        case Prop_ID::green: t->color = palette::pickup_green; break;
         case Prop_ID::hat: break;
     }
     t->text = _text;
