@@ -206,7 +206,7 @@ public:
             std::vector<engine::ui_image*> images;
             o->get_components_in_children<engine::ui_image>(images, true);
             for (auto* img : images)
-                if (!img->sprite_name().empty()) img->colour = {1, 1, 1, l[p].alpha};
+                if (!img->sprite_name().empty()) img->colour = palette::with_alpha(palette::white, l[p].alpha);
             if (auto* ring = o->find_child("ring")) ring->set_active(on);
         }
         if (auto* s = size.get()) s->set_value_without_notify(l[chosen].size);

@@ -371,7 +371,7 @@ void player_move::Evaluate_show(int count) {
     const engine::vec3 p = object().position();
     o->set_position({p.x, p.y + 0.4f, -1});
     if (auto* g = o->get_component<engine::state_graph>()) g->send("start");
-    if (auto* t = o->get_component<engine::text_mesh>()) t->color = {1, 59.f / 255, 64.f / 255, 1};
+    if (auto* t = o->get_component<engine::text_mesh>()) t->color = palette::praise_red;
 }
 
 void player_move::property_show(const std::string& _text, Prop_ID prop_ID) {

@@ -110,7 +110,8 @@ void death_throe::update() {
         const double step_y = (6.0 - 22.0 * k) * dt;
         object().set_position({start.x + float(0.8 * dt) * facing, start.y + float(step_y), start.z});
         object().set_local_rotation(engine::quat::about_z(float(-facing * 540.0 * k)));
-        s->color = {1, 1, 1, float(std::clamp((hero_feedback::throe_seconds - t_) / 0.4, 0.0, 1.0))};
+        s->color =
+            palette::with_alpha(palette::white, float(std::clamp((hero_feedback::throe_seconds - t_) / 0.4, 0.0, 1.0)));
     }
     // The stars fly out in a ring, slowing and fading.
     for (std::size_t i = 0; i < stars.size(); ++i) {

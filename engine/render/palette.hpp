@@ -99,6 +99,7 @@ inline constexpr engine::color spark_yellow{1.f, 0.97f, 0.55f, 1.f};
 inline constexpr engine::color spark_orange{1.f, 0.5f, 0.35f, 1.f};
 inline constexpr engine::color shield_flash{1, 248.f / 255, 0, 1};
 inline constexpr engine::color shield_grey = tint(171, 171, 171);
+inline constexpr engine::color praise_red = tint(255, 59, 64);  // a word of praise over the hero
 inline constexpr engine::color pickup_blue = tint(49, 35, 218);
 inline constexpr engine::color pickup_orange = tint(229, 183, 62);
 inline constexpr engine::color pickup_purple = tint(148, 36, 122);
