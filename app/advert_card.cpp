@@ -9,6 +9,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "engine/render/palette.hpp"
 
 namespace app {
 namespace {
@@ -26,11 +27,11 @@ void advert_card::show(engine::scene& s, const std::string& reward) {
 
     auto& shade = root.add_child("shade");
     shade.add_component<engine::ui_rect>().stretch();
-    shade.add_component<engine::ui_image>("pixel_white", game::ui_kit::colours::shade);
+    shade.add_component<engine::ui_image>("pixel_white", palette::shade);
 
     auto& panel = root.add_child("panel");
     panel.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {680, 300});
-    auto& frame = panel.add_component<engine::ui_image>("ui_panel", engine::color{1, 1, 1, 1});
+    auto& frame = panel.add_component<engine::ui_image>("ui_panel", palette::white);
     frame.slice = 6;
 
     auto text = [&](const char* name, const std::string& t, float px, engine::vec2 at, engine::color c) {
@@ -38,17 +39,17 @@ void advert_card::show(engine::scene& s, const std::string& reward) {
         o.add_component<engine::ui_rect>().place({0.5f, 1}, at, {640, px + 12});
         o.add_component<engine::ui_text>(t, px, c);
     };
-    text("title", "REWARDED VIDEO", 40, {0, -56}, game::ui_kit::colours::title);
-    text("reward", reward, 28, {0, -118}, game::ui_kit::colours::text);
-    text("note", "(no video here: this card plays in its place)", 24, {0, -166}, game::ui_kit::colours::dim_text);
+    text("title", "REWARDED VIDEO", 40, {0, -56}, palette::title);
+    text("reward", reward, 28, {0, -118}, palette::text);
+    text("note", "(no video here: this card plays in its place)", 24, {0, -166}, palette::dim_text);
 
     auto& track = panel.add_child("track");
     track.add_component<engine::ui_rect>().place({0.5f, 0}, {0, 48}, {bar_w, bar_h});
-    track.add_component<engine::ui_image>("pixel_white", engine::color{0.16f, 0.12f, 0.3f, 1});
+    track.add_component<engine::ui_image>("pixel_white", palette::advert_track);
     auto& bar = track.add_child("bar");
     auto& bar_rect = bar.add_component<engine::ui_rect>();
     bar_rect.place({0, 0.5f}, {0, 0}, {0, bar_h});
-    bar.add_component<engine::ui_image>("pixel_white", game::ui_kit::colours::gold);
+    bar.add_component<engine::ui_image>("pixel_white", palette::gold);
 
     card_ = root.self();
     bar_ = engine::handle_of(&bar_rect);

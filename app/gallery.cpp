@@ -15,6 +15,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "engine/render/palette.hpp"
 
 namespace app {
 
@@ -60,14 +61,14 @@ private:
     void title_bar(gallery::page& p) {
         auto& bar = p.root().add_child("title_bar");
         bar.add_component<engine::ui_rect>().place({0, 1}, {0, 0}, {engine::canvas::reference_w, 44});
-        bar.add_component<engine::ui_image>("", engine::color{0.04f, 0.05f, 0.08f, 1});
+        bar.add_component<engine::ui_image>("", palette::gallery_bar);
         const auto& entry = gallery::pages()[std::size_t(current_)];
         const std::string title = "Gallery " + std::to_string(current_ + 1) + "/" +
             std::to_string(gallery_page_count()) + ": " + entry.title +
             " \xe2\x80\x94 \xe2\x86\x90/\xe2\x86\x92 to turn pages";  // " — ←/→"
         auto& caption = bar.add_child("title");
         caption.add_component<engine::ui_rect>().stretch();
-        caption.add_component<engine::ui_text>(title, 22, engine::color{1, 1, 1, 1});
+        caption.add_component<engine::ui_text>(title, 22, palette::white);
         arrow_button(bar, "previous", {0, 0.5f}, {12, 0}, "<", -1);
         arrow_button(bar, "next", {1, 0.5f}, {-12, 0}, ">", +1);
     }
@@ -83,7 +84,7 @@ private:
         });
         auto& label = o.add_child("glyph");
         label.add_component<engine::ui_rect>().stretch();
-        label.add_component<engine::ui_text>(glyph, 20, engine::color{1, 1, 1, 1});
+        label.add_component<engine::ui_text>(glyph, 20, palette::white);
     }
 
     engine::handle<engine::scene_object> root_;
@@ -104,7 +105,7 @@ void build_gallery(engine::scene& s, int page) {
     auto& cam = cam_obj.add_component<engine::camera>();
     cam.ortho_size = gallery::camera_half_height;
     cam.aspect = gallery::camera_aspect;
-    cam.background = gallery::backdrop;
+    cam.background = palette::gallery_backdrop;
     auto& keeper = s.create("gallery");
     keeper.add_component<pager>().show(std::clamp(page, 0, gallery_page_count() - 1));
 }

@@ -9,6 +9,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "engine/render/palette.hpp"
 
 namespace app::gallery {
 
@@ -99,7 +100,7 @@ engine::ui_text& page::text(const std::string& s, engine::vec2 at, float px, eng
 
 float page::text_width(const std::string& s, float px) { return engine::measure_text(s, px).x; }
 
-void page::heading(const std::string& s, float x, float top) { text(s, {x, top - 10}, 18, heading_colour); }
+void page::heading(const std::string& s, float x, float top) { text(s, {x, top - 10}, 18, palette::gallery_heading); }
 
 engine::scene_object& page::art(const item& what, engine::vec2 centre, int scale, float z) {
     auto& o = root_.add_child(what.name);
@@ -142,12 +143,12 @@ float page::row(const std::vector<item>& items, const row_style& st) {
     const float bottom = st.top - cell_h;
     float x = st.x;
     for (const item& it : items) {
-        panel({x, bottom}, {x + st.cell_w - gap, st.top}, cell_colour);
+        panel({x, bottom}, {x + st.cell_w - gap, st.top}, palette::gallery_cell);
         const float cx = x + (st.cell_w - gap) * 0.5f;
         art(it, {cx, bottom + cell_h * 0.5f}, st.scale);
         if (st.label_px > 0)
             text(it.label.empty() ? it.name : it.label, {cx, bottom - st.label_px * 0.8f}, st.label_px,
-                 it.animated ? animation_colour : label_colour, 0);
+                 it.animated ? palette::gallery_animation : palette::gallery_label, 0);
         x += st.cell_w;
     }
     return st.label_px > 0 ? bottom - st.label_px * 1.6f : bottom;

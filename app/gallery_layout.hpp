@@ -8,6 +8,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/palette.hpp"
 
 namespace engine {
 class ui_text;
@@ -18,13 +19,6 @@ namespace app::gallery {
 /// The gallery camera's half-height: 720 canvas units over 16 units of art each.
 constexpr float camera_half_height = 22.5f;
 constexpr float camera_aspect = 1280.f / 720.f;
-
-/// Colours of the gallery.
-inline constexpr engine::color backdrop{0.09f, 0.10f, 0.14f, 1};
-inline constexpr engine::color cell_colour{0.16f, 0.17f, 0.23f, 1};
-inline constexpr engine::color heading_colour{1.f, 0.82f, 0.35f, 1};
-inline constexpr engine::color label_colour{0.78f, 0.80f, 0.88f, 1};
-inline constexpr engine::color animation_colour{0.55f, 0.90f, 0.65f, 1};
 
 /// A canvas point as a world position of the gallery camera; `z` larger is farther.
 engine::vec3 to_world(engine::vec2 canvas_point, float z = 0);

@@ -6,6 +6,7 @@
 
 #include "content/tuning.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/render/palette.hpp"
 #include "player/roster.hpp"
 
 namespace app::gallery {
@@ -119,8 +120,9 @@ void build_banners_and_scenery(page& p) {
         for (int i = 0; i < 4; ++i) {
             const mode& m = modes[std::size_t(r * 4 + i)];
             const float cx = left + float(i) * cell + (cell - 8) * 0.5f;
-            p.text(m.name, {cx, bottom - 12}, 17, engine::color{1, 1, 1, 1}, 0);
-            p.text(std::string(m.sprite) + "  \xc2\xb7  \"" + m.title + "\"", {cx, bottom - 32}, 13, label_colour, 0);
+            p.text(m.name, {cx, bottom - 12}, 17, palette::white, 0);
+            p.text(std::string(m.sprite) + "  \xc2\xb7  \"" + m.title + "\"", {cx, bottom - 32}, 13,
+                   palette::gallery_label, 0);
         }
         y = bottom - 50;
     }
@@ -131,7 +133,7 @@ void build_banners_and_scenery(page& p) {
     const engine::vec2 bg = art_size("background") * float(scale);
     const float bg_cx = left + bg.x * 0.5f, bg_cy = y - bg.y * 0.5f;
     p.art({"background"}, {bg_cx, bg_cy}, scale, 20);
-    p.text("background", {bg_cx, y - bg.y - 10}, 13, label_colour, 0);
+    p.text("background", {bg_cx, y - bg.y - 10}, 13, palette::gallery_label, 0);
 
     // The same with the floor where a match puts it: its top edge on the floor line.
     const float unit = 16.f * scale;  // screen pixels per world unit at this scale
@@ -142,7 +144,7 @@ void build_banners_and_scenery(page& p) {
         auto& tile = p.art({"floor_tile"}, {cx2 + (float(i) - 6.f) * unit, tile_cy}, scale, 5);
         tile.get_component<engine::sprite_renderer>()->order = -10;
     }
-    p.text("background with the floor, as in a match", {cx2, y - bg.y - 10}, 13, label_colour, 0);
+    p.text("background with the floor, as in a match", {cx2, y - bg.y - 10}, 13, palette::gallery_label, 0);
 
     row_style tile{left + 2 * bg.x + 60, y, 150, 6};
     p.row(sprites({"floor_tile", "floor_deep"}), tile);

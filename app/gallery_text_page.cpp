@@ -6,15 +6,13 @@
 #include "app/gallery_pages.hpp"
 #include "content/audio/sound.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "engine/render/palette.hpp"
 
 namespace app::gallery {
 
 namespace {
 
 constexpr float left = 20;
-constexpr engine::color white{1, 1, 1, 1};
-constexpr engine::color gold{1, 0.85f, 0.25f, 1};
-constexpr engine::color red{1, 0.42f, 0.38f, 1};
 
 void world_text(page& p, const std::string& s, engine::vec2 at, float px, engine::color c) {
     auto& o = p.root().add_child("world_text");
@@ -49,35 +47,35 @@ void build_texts(page& p) {
 
     p.heading("Latin", left, content_top);
     flow line1{p, left, 602};
-    line1.add("GAME OVER", 56, red);
-    line1.add("No History", 36, white);
-    line1.add("+250", 40, gold);
-    line1.add("1.234568E+07", 36, white);
+    line1.add("GAME OVER", 56, palette::gallery_red);
+    line1.add("No History", 36, palette::white);
+    line1.add("+250", 40, palette::gold);
+    line1.add("1.234568E+07", 36, palette::white);
     flow praise{p, left, 546, 30};
-    for (const char* w : {"OK", "GOOD", "OSLICK", "COOL", "NICE", "PERFECT", "SUPER"}) praise.add(w, 32, gold);
-    p.text("Lack of gold COINS", {left, 502}, 26, white);
+    for (const char* w : {"OK", "GOOD", "OSLICK", "COOL", "NICE", "PERFECT", "SUPER"}) praise.add(w, 32, palette::gold);
+    p.text("Lack of gold COINS", {left, 502}, 26, palette::white);
     flow small{p, left, 470};
     small.add("14 px: GAME OVER" + dot + "No History" + dot + "OK GOOD OSLICK COOL NICE PERFECT SUPER" + dot + "+250" +
                   dot + "1.234568E+07" + dot + "Lack of gold COINS",
-              14, label_colour);
+              14, palette::gallery_label);
 
     p.heading("Chinese", left, 450);
     flow zh1{p, left, 392};
-    zh1.add(game_over_zh, 56, red);
-    zh1.add(dead_zh, 36, white);
-    zh1.add(odds_zh, 32, white);
+    zh1.add(game_over_zh, 56, palette::gallery_red);
+    zh1.add(dead_zh, 36, palette::white);
+    zh1.add(odds_zh, 32, palette::white);
     flow zh2{p, left, 336};
-    zh2.add(width_zh, 32, white);
-    zh2.add(invincible_zh, 32, gold);
+    zh2.add(width_zh, 32, palette::white);
+    zh2.add(invincible_zh, 32, palette::gold);
     zh2.add("14 px: " + game_over_zh + dot + dead_zh + dot + odds_zh + dot + width_zh + dot + invincible_zh, 14,
-            label_colour);
+            palette::gallery_label);
 
     p.heading("In the world (pop-ups, the start count)", left, 308);
     float x = left;
-    for (const auto& [text, px, colour] : {std::tuple{std::string("+250"), 40.f, gold},
-                                           {"PERFECT", 40.f, white},
-                                           {"3", 56.f, white},
-                                           {invincible_zh, 40.f, gold}}) {
+    for (const auto& [text, px, colour] : {std::tuple{std::string("+250"), 40.f, palette::gold},
+                                           {"PERFECT", 40.f, palette::white},
+                                           {"3", 56.f, palette::white},
+                                           {invincible_zh, 40.f, palette::gold}}) {
         world_text(p, text, {x, 256}, px, colour);
         x += page::text_width(text, px) + 48;
     }
@@ -89,7 +87,8 @@ void build_texts(page& p) {
     for (std::size_t i = 0; i < clips.size(); ++i) {
         const engine::vec2 at{left + float(int(i) / per_column) * column_w, 176 - float(int(i) % per_column) * line_h};
         const bool music = content::sound::is_music(clips[i]);
-        p.text((music ? "\xe2\x99\xaa " : "") + clips[i], at, 16, music ? animation_colour : label_colour);
+        p.text((music ? "\xe2\x99\xaa " : "") + clips[i], at, 16,
+               music ? palette::gallery_animation : palette::gallery_label);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "engine/ui/virtual_joystick.hpp"
+#include "engine/render/palette.hpp"
 #include "frontend/ui_kit.hpp"
 
 namespace app::gallery {
@@ -74,8 +75,8 @@ void live_widgets(page& p, float top) {
     b.pressed_sprite = "ui_button_pressed";
     auto& caption = btn.add_child("caption");
     caption.add_component<engine::ui_rect>().stretch();
-    caption.add_component<engine::ui_text>("PRESS ME", 22, engine::color{1, 1, 1, 1});
-    auto& clicks = p.text("button: 0 clicks", {left + 96, base + 40}, 13, label_colour, 0);
+    caption.add_component<engine::ui_text>("PRESS ME", 22, palette::white);
+    auto& clicks = p.text("button: 0 clicks", {left + 96, base + 40}, 13, palette::gallery_label, 0);
     auto count = std::make_shared<int>(0);
     b.on_click.add_persistent_listener([count, h = handle_of(&clicks)] {
         ++*count;
@@ -88,13 +89,13 @@ void live_widgets(page& p, float top) {
     track.add_component<engine::ui_rect>().place({0, 0}, {sx, base + 104}, {288, 36});
     auto& sl = game::ui_kit::slider_on(track, 40);
     sl.set_value(0.7f);
-    auto& slider_text = p.text("", {sx + 144, base + 88}, 13, label_colour, 0);
+    auto& slider_text = p.text("", {sx + 144, base + 88}, 13, palette::gallery_label, 0);
 
     auto& bar = image_at(root, "bar_back", {sx + 24, base + 22}, {256, 32});
     auto& trail = anchored(bar, "trail", "bar_trail");
     auto& fill = anchored(bar, "fill", "bar_fill");
     image_at(bar, "heart", {-20, -4}, {40, 40});
-    p.text("health bar (follows the slider)", {sx + 144, base + 6}, 13, label_colour, 0);
+    p.text("health bar (follows the slider)", {sx + 144, base + 6}, 13, palette::gallery_label, 0);
 
     // A scrollbar.
     const float bx = 600;
@@ -105,7 +106,7 @@ void live_widgets(page& p, float top) {
     bar_widget.set_size(0.3f);
     bar_widget.set_handle(thumb);
     bar_widget.set_value(1);
-    auto& scroll_text = p.text("", {bx + 10, base + 6}, 13, label_colour, 0);
+    auto& scroll_text = p.text("", {bx + 10, base + 6}, 13, palette::gallery_label, 0);
 
     // A joystick on A/D (the arrows turn pages) and the pointer.
     const float jx = 690;
@@ -117,7 +118,7 @@ void live_widgets(page& p, float top) {
     vj.left_keys = {engine::key::a};
     vj.right_keys = {engine::key::d};
     vj.set_knob(*kn.get_component<engine::ui_rect>());
-    auto& stick_text = p.text("", {jx + 64, base + 6}, 13, label_colour, 0);
+    auto& stick_text = p.text("", {jx + 64, base + 6}, 13, palette::gallery_label, 0);
 
     // The same panel at full and at half opacity.
     const float px = 870;
@@ -128,11 +129,11 @@ void live_widgets(page& p, float top) {
         image_at(panel, "icon_gold", {24, 84}, {36, 36});
         auto& t = panel.add_child("text");
         t.add_component<engine::ui_rect>().place({0, 0}, {66, 84}, {70, 36});
-        t.add_component<engine::ui_text>("123", 24, engine::color{1, 0.85f, 0.25f, 1}).align = -1;
+        t.add_component<engine::ui_text>("123", 24, palette::gold).align = -1;
         auto& note = panel.add_child("note");
         note.add_component<engine::ui_rect>().place({0, 0}, {0, 30}, {144, 30});
-        note.add_component<engine::ui_text>(i == 0 ? "panel" : "panel at 50%", 16, engine::color{1, 1, 1, 1});
-        p.text(i == 0 ? "opacity 1" : "group_opacity 0.5", {x + 72, base + 6}, 13, label_colour, 0);
+        note.add_component<engine::ui_text>(i == 0 ? "panel" : "panel at 50%", 16, palette::white);
+        p.text(i == 0 ? "opacity 1" : "group_opacity 0.5", {x + 72, base + 6}, 13, palette::gallery_label, 0);
     }
 
     auto trail_value = std::make_shared<float>(sl.value());

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "engine/ui/virtual_joystick.hpp"
+#include "engine/render/palette.hpp"
 #include "frontend/ui_kit.hpp"
 #include "player/control_scheme.hpp"
 #include "player/playfield.hpp"
@@ -30,12 +31,12 @@ using engine::pad_button;
 engine::scene_object& round_button(engine::scene_object& parent, const char* name, const char* sprite, float size) {
     auto& o = parent.add_child(name);
     o.add_component<engine::ui_rect>().place({0, 0}, {0, 0}, {size, size});
-    auto& img = o.add_component<engine::ui_image>(sprite, engine::color{1, 1, 1, 0.6f});
+    auto& img = o.add_component<engine::ui_image>(sprite, palette::touch_button);
     img.preserve_aspect = true;
     o.add_component<engine::button>();
     auto& label = o.add_child("key_hint");
     label.add_component<engine::ui_rect>().place({0.5f, 0}, {0, -4}, {size, 24});
-    label.add_component<engine::ui_text>("", 24, engine::color{1, 1, 1, 0.9f});
+    label.add_component<engine::ui_text>("", 24, palette::touch_label);
     return o;
 }
 
@@ -231,11 +232,11 @@ const engine::prefab& controls_layout() {
             auto& stick_rect = stick.add_component<engine::ui_rect>();
             stick_rect.place({0, 0}, {70, 50}, {220, 220});
             const float stick_alpha = layout[touch_part::joystick].alpha;
-            stick.add_component<engine::ui_image>("joystick_base", engine::color{1, 1, 1, stick_alpha});
+            stick.add_component<engine::ui_image>("joystick_base", palette::with_alpha(palette::white, stick_alpha));
             auto& knob = stick.add_child("knob");
             knob.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {100, 100}).pivot = {0.5f, 0.5f};
-            knob.add_component<engine::ui_image>("joystick_knob",
-                                                 engine::color{1, 1, 1, std::min(1.f, stick_alpha * 1.4f)});
+            knob.add_component<engine::ui_image>(
+                "joystick_knob", palette::with_alpha(palette::white, std::min(1.f, stick_alpha * 1.4f)));
             auto& vj = stick.add_component<engine::virtual_joystick>();
             vj.mode = engine::virtual_joystick::placement::dynamic;
             vj.set_knob(*knob.get_component<engine::ui_rect>());
@@ -245,8 +246,8 @@ const engine::prefab& controls_layout() {
             auto& ghost = zone.add_child("joystick_hint");
             auto& ghost_rect = ghost.add_component<engine::ui_rect>();
             ghost_rect.place({0, 0}, {130, 110}, {100, 100});
-            auto& ghost_img =
-                ghost.add_component<engine::ui_image>("joystick_knob", engine::color{1, 1, 1, stick_alpha * 0.5f});
+            auto& ghost_img = ghost.add_component<engine::ui_image>(
+                "joystick_knob", palette::with_alpha(palette::white, stick_alpha * 0.5f));
             ghost_img.raycast_target = false;
             ghost.set_active(false);
             adapter._image = ghost.self();

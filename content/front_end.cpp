@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/group_opacity.hpp"
+#include "engine/render/palette.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/ui_controller.hpp"
 #include "frontend/ui_kit.hpp"
@@ -34,7 +35,7 @@ const engine::prefab& popup_box() {
 const engine::prefab& popup_text() {
     static const engine::prefab p{"not_have", [](engine::scene_object& o) {
                                       o.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {600, 80});
-                                      o.add_component<engine::ui_text>("Not enough gold!", 36, colours::gold);
+                                      o.add_component<engine::ui_text>("Not enough gold!", 36, palette::gold);
                                   }};
     return p;
 }

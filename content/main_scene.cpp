@@ -23,6 +23,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "engine/render/palette.hpp"
 #include "director/game_controller.hpp"
 #include "frontend/button_controller.hpp"
 #include "blocks/ground.hpp"
@@ -99,7 +100,7 @@ void build_camera(engine::scene& s) {
     auto& o = s.create("Main Camera");
     o.set_position({0, 0, -10});
     auto& cam = o.add_component<engine::camera>();
-    cam.background = {0.05f, 0.05f, 0.1f, 1};
+    cam.background = palette::sky;
     o.add_component<game::camera_auto>();
     auto& graph = o.add_component<engine::state_graph>(camera_shake_behaviour());
     graph.set_vector("shake", {});
@@ -162,18 +163,18 @@ engine::scene_object& build_hud(engine::scene& s, game::data_controller& progres
     band_rect.anchor_max = {1, 1};
     band_rect.pivot = {0.5f, 1};
     band_rect.size_delta = {0, 104};
-    auto& band_image = band.add_component<engine::ui_image>("", engine::color{0.03f, 0.02f, 0.09f, 0.62f});
+    auto& band_image = band.add_component<engine::ui_image>("", palette::hud_band);
     band_image.raycast_target = false;
     band_image.bleed = true;  // across the whole top of a wider screen, and up to a taller one's top
 
     auto& score_box = hud.add_child("score");
     score_box.add_component<engine::ui_rect>().place({0.5f, 1}, {0, -16}, {420, 60});
-    auto& score = score_box.add_component<engine::ui_text>("0", 48, engine::color{1, 1, 1, 1});
+    auto& score = score_box.add_component<engine::ui_text>("0", 48, palette::white);
     score.align = 0;
 
     auto& gold_box = hud.add_child("gold");
     gold_box.add_component<engine::ui_rect>().place({1, 1}, {-230, -20}, {200, 48});
-    auto& gold = gold_box.add_component<engine::ui_text>("0", 36, engine::color{1, 0.85f, 0.25f, 1});
+    auto& gold = gold_box.add_component<engine::ui_text>("0", 36, palette::gold);
     gold.align = -1;
     auto& coin = hud.add_child("gold_icon");
     coin.add_component<engine::ui_rect>().place({1, 1}, {-438, -24}, {40, 40});

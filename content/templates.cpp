@@ -23,6 +23,7 @@
 #include "engine/render/animator.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "engine/render/palette.hpp"
 #include "player/player_arms.hpp"
 #include "player/player_move.hpp"
 #include "progress/object_pool.hpp"
@@ -134,7 +135,7 @@ engine::prefab make_popup(std::string name, bool praise) {
     return {std::move(name), [praise](engine::scene_object& o) {
                 o.set_tag("text");
                 auto& t = o.add_component<engine::text_mesh>("", praise ? 0.55f : 0.42f);
-                t.color = praise ? engine::color{1.f, 0.86f, 0.25f, 1} : engine::color{1, 1, 1, 1};
+                t.color = praise ? palette::praise : palette::white;
                 t.order = 20;
                 if (praise) {
                     o.add_component<game::evaluate>();
@@ -277,7 +278,7 @@ const engine::prefab& ready_go() {
                                       o.set_local_position({0, 0.3f, -3});
                                       o.set_local_scale({0.1f, 0.1f, 1});
                                       auto& t = o.add_component<engine::text_mesh>("3", 14.f);
-                                      t.color = {1, 1, 1, 1};
+                                      t.color = palette::white;
                                       t.order = 50;
                                       o.add_component<game::ReadyGo>();
                                       o.add_component<start_count_timeline>();
@@ -298,7 +299,7 @@ const engine::prefab& grade_popup() {
 const engine::prefab& afterimage() {
     static const engine::prefab p{"player4_idol", [](engine::scene_object& o) {
                                       auto& s = o.add_component<engine::sprite_renderer>("player4_idle_0");
-                                      s.color = {0.55f, 0.75f, 1, 1};  // a cool ghost of the mage
+                                      s.color = palette::mage_ghost;
                                       s.order = 9;
                                       o.add_component<game::player4_idol>();
                                   }};
@@ -361,7 +362,7 @@ const engine::prefab& match() {
                                       auto& line = title.add_child("line");
                                       line.set_local_position({0, -0.55f, 0});
                                       auto& line_text = line.add_component<engine::text_mesh>("", 0.3f);
-                                      line_text.color = {1, 0.93f, 0.62f, 1};
+                                      line_text.color = palette::caption_line;
                                       line_text.visible = false;
                                       line_text.order = 41;
                                       auto& backing = line.add_child("backing");

@@ -8,6 +8,7 @@
 #include "frontend/ui_kit.hpp"
 #include "engine/ui/focus.hpp"
 #include "engine/ui/group_opacity.hpp"
+#include "engine/render/palette.hpp"
 #include "frontend/button_controller.hpp"
 #include "player/roster.hpp"
 #include "progress/data_controller.hpp"
@@ -61,10 +62,10 @@ void add_new_best_ribbon(engine::scene_object& window) {
     auto& r = window.add_child("new_best");
     r.add_component<engine::ui_rect>().place({0.5f, 1}, {0, 44}, {500, 78});  // on the window's top edge
     hidden_layer(r);
-    r.add_component<engine::ui_image>("", engine::color{0.72f, 0.1f, 0.16f, 0.96f});
+    r.add_component<engine::ui_image>("", palette::ribbon);
     ui_kit::picture(r, "left", "icon_trophy", {0, 0.5f}, {18, 0}, {48, 48});
     ui_kit::picture(r, "right", "icon_trophy", {1, 0.5f}, {-18, 0}, {48, 48});
-    ui_kit::label(r, "text", "NEW BEST!", 50, {0.5f, 0.5f}, {0, 0}, {340, 70}, ui_kit::colours::title);
+    ui_kit::label(r, "text", "NEW BEST!", 50, {0.5f, 0.5f}, {0, 0}, {340, 70}, palette::title);
     add_sparkles(r, {280, 44});
     r.add_component<new_best_ribbon>();
 }
@@ -93,8 +94,7 @@ void new_best_ribbon::update() {
     if (auto* f = object().get_component<engine::group_opacity>()) f->alpha = float(std::min(1.0, t_ / 0.1));
     if (auto* text = object().find_child("text"))
         if (auto* t = text->get_component<engine::ui_text>())
-            t->colour =
-                std::fmod(t_, 0.36) < 0.18 && t_ < sparkle_seconds ? engine::color{1, 1, 1, 1} : ui_kit::colours::title;
+            t->colour = std::fmod(t_, 0.36) < 0.18 && t_ < sparkle_seconds ? palette::white : palette::title;
     twinkle(object(), t_);
 }
 
@@ -107,21 +107,21 @@ void add_unlock_feel(engine::scene_object& roles_screen) {
     auto& wait = root.add_child("waiting");
     wait.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 30}, {560, 120});
     hidden_layer(wait);
-    wait.add_component<engine::ui_image>("", ui_kit::colours::shade);
+    wait.add_component<engine::ui_image>("", palette::shade);
     ui_kit::picture(wait, "icon", "icon_video", {0, 0.5f}, {30, 0}, {64, 64});
-    ui_kit::label(wait, "text", "WAITING FOR THE VIDEO", 32, {0.5f, 0.5f}, {40, 14}, {440, 44}, ui_kit::colours::text);
-    ui_kit::label(wait, "dots", "", 40, {0.5f, 0.5f}, {40, -26}, {440, 40}, ui_kit::colours::gold);
+    ui_kit::label(wait, "text", "WAITING FOR THE VIDEO", 32, {0.5f, 0.5f}, {40, 14}, {440, 44}, palette::text);
+    ui_kit::label(wait, "dots", "", 40, {0.5f, 0.5f}, {40, -26}, {440, 40}, palette::gold);
 
     auto& joy = root.add_child("welcome");
     joy.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 30}, {640, 330});
     hidden_layer(joy);
     auto& back = joy.add_child("back");
     back.add_component<engine::ui_rect>().stretch(6);
-    back.add_component<engine::ui_image>("", engine::color{0.06f, 0.05f, 0.14f, 0.94f});
+    back.add_component<engine::ui_image>("", palette::window_back);
     ui_kit::frame(joy, "ui_panel");
     ui_kit::picture(joy, "portrait", "portrait_player2", {0.5f, 1}, {0, -24}, {176, 176}).preserve_aspect = true;
-    ui_kit::label(joy, "title", "", 44, {0.5f, 0}, {0, 74}, {600, 56}, ui_kit::colours::title);
-    ui_kit::label(joy, "sub", "is yours to play!", 28, {0.5f, 0}, {0, 34}, {600, 40}, ui_kit::colours::text);
+    ui_kit::label(joy, "title", "", 44, {0.5f, 0}, {0, 74}, {600, 56}, palette::title);
+    ui_kit::label(joy, "sub", "is yours to play!", 28, {0.5f, 0}, {0, 34}, {600, 40}, palette::text);
     add_sparkles(joy, {230, 120});
     root.add_component<unlock_feel>();
 }

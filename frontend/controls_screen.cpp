@@ -13,6 +13,7 @@
 #include "engine/input/input_state.hpp"
 #include "engine/ui/focus.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/render/palette.hpp"
 #include "player/control_scheme.hpp"
 #include "shell/managers.hpp"
 
@@ -205,7 +206,7 @@ public:
             std::vector<engine::ui_image*> images;
             o->get_components_in_children<engine::ui_image>(images, true);
             for (auto* img : images)
-                if (!img->sprite_name().empty()) img->colour = {1, 1, 1, l[p].alpha};
+                if (!img->sprite_name().empty()) img->colour = palette::with_alpha(palette::white, l[p].alpha);
             if (auto* ring = o->find_child("ring")) ring->set_active(on);
         }
         if (auto* s = size.get()) s->set_value_without_notify(l[chosen].size);
@@ -235,7 +236,7 @@ void part_handle::pointer_up(const engine::ui_pointer& p, bool over_self) {
 engine::slider& layout_slider(engine::scene_object& parent, const char* name, const char* text, float y, float lo,
                               float hi) {
     auto& caption =
-        label(parent, std::string(name) + "_label", text, 28, {0, 1}, {40, y}, {220, 44}, colours::dim_text, -1);
+        label(parent, std::string(name) + "_label", text, 28, {0, 1}, {40, y}, {220, 44}, palette::dim_text, -1);
     caption.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
     auto& track = parent.add_child(name);
     track.add_component<engine::ui_rect>().place({0, 1}, {230, y}, {300, 36}).pivot = {0, 0.5f};
@@ -248,13 +249,13 @@ engine::slider& layout_slider(engine::scene_object& parent, const char* name, co
 void match_sketch(engine::scene_object& page) {
     auto& sky = page.add_child("sky");
     sky.add_component<engine::ui_rect>().stretch();
-    sky.add_component<engine::ui_image>("", engine::color{0.05f, 0.05f, 0.1f, 1});
+    sky.add_component<engine::ui_image>("", palette::sky);
     static constexpr const char* row[] = {"cube_red",    "cube_green", "cube_blue",  "cube_yellow",
                                           "cube_gold",   "cube_red",   "cube_blue",  "cube_green",
                                           "cube_yellow", "cube_red",   "cube_green", "cube_blue"};
     for (int i = 0; i < 12; ++i) {
         auto& b = picture(page, "block" + std::to_string(i), row[i], {0.5f, 0}, {(float(i) - 5.5f) * 74, 37}, {74, 74});
-        b.colour = {1, 1, 1, 0.55f};
+        b.colour = palette::muted_picture;
     }
 }
 
@@ -265,14 +266,14 @@ engine::scene_object& preview_part(engine::scene_object& page, layout_view& view
     // The chosen part's outline.
     auto& ring = o.add_child("ring");
     ring.add_component<engine::ui_rect>().stretch(-6);
-    auto& ring_img = ring.add_component<engine::ui_image>("", engine::color{1, 0.86f, 0.3f, 0.18f});
+    auto& ring_img = ring.add_component<engine::ui_image>("", palette::reach_ring);
     ring_img.raycast_target = false;
     if (p == touch_part::joystick) {
-        auto& zone = o.add_component<engine::ui_image>("", engine::color{1, 1, 1, 0.06f});
+        auto& zone = o.add_component<engine::ui_image>("", palette::touch_zone);
         (void)zone;
         picture(o, "base", "joystick_base", {0, 0}, {70, 50}, {220, 220});
         picture(o, "knob", "joystick_knob", {0, 0}, {130, 110}, {100, 100});
-        label(o, "caption", "JOYSTICK ZONE", 24, {0.5f, 1}, {0, -26}, {400, 32}, colours::dim_text);
+        label(o, "caption", "JOYSTICK ZONE", 24, {0.5f, 1}, {0, -26}, {400, 32}, palette::dim_text);
     } else {
         auto& img = o.add_component<engine::ui_image>(sprite);
         img.preserve_aspect = true;
@@ -300,8 +301,8 @@ void build_layout_page(engine::scene_object& panel, engine::scene_object& window
     auto& bar = page.add_child("toolbar");
     bar.add_component<engine::ui_rect>().place({0.5f, 1}, {0, -20}, {940, 250});
     frame(bar, "ui_panel");
-    label(bar, "title", "DRAG THE CONTROLS INTO PLACE", 32, {0.5f, 1}, {0, -22}, {860, 44}, colours::title);
-    auto& chosen = label(bar, "chosen", "", 28, {0, 1}, {40, -100}, {500, 40}, colours::text, -1);
+    label(bar, "title", "DRAG THE CONTROLS INTO PLACE", 32, {0.5f, 1}, {0, -22}, {860, 44}, palette::title);
+    auto& chosen = label(bar, "chosen", "", 28, {0, 1}, {40, -100}, {500, 40}, palette::text, -1);
     chosen.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
     view.chosen_label = handle_of(&chosen);
     auto vh = view.self_as<layout_view>();
@@ -356,9 +357,9 @@ void controls_screen::build(engine::scene_object& canvas, engine::scene_object& 
     // page buttons.
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {1100, 716});
     frame(w, "ui_panel");
-    label(w, "title", "CONTROLS", 44, {0, 1}, {70, -18}, {300, 58}, colours::title, -1);
-    label(w, "keyboard", "KEYBOARD", 26, {0.5f, 1}, {-60, -30}, {300, 36}, colours::dim_text);
-    label(w, "controller", "CONTROLLER", 26, {0.5f, 1}, {260, -30}, {300, 36}, colours::dim_text);
+    label(w, "title", "CONTROLS", 44, {0, 1}, {70, -18}, {300, 58}, palette::title, -1);
+    label(w, "keyboard", "KEYBOARD", 26, {0.5f, 1}, {-60, -30}, {300, 36}, palette::dim_text);
+    label(w, "controller", "CONTROLLER", 26, {0.5f, 1}, {260, -30}, {300, 36}, palette::dim_text);
     auto& view = panel.add_component<bindings_view>();
     auto vh = view.self_as<bindings_view>();
 
@@ -368,7 +369,7 @@ void controls_screen::build(engine::scene_object& canvas, engine::scene_object& 
         const float y = -84 - float(i) * 88;
         auto& row = w.add_child(std::string(game::action_id(a)));
         row.add_component<engine::ui_rect>().place({0.5f, 1}, {0, y}, {1000, 88});
-        label(row, "name", std::string(game::action_title(a)), 28, {0, 0.5f}, {20, 0}, {260, 44}, colours::text, -1)
+        label(row, "name", std::string(game::action_title(a)), 28, {0, 0.5f}, {20, 0}, {260, 44}, palette::text, -1)
             .object()
             .get_component<engine::ui_rect>()
             ->pivot = {0, 0.5f};
@@ -418,8 +419,8 @@ void controls_screen::build(engine::scene_object& canvas, engine::scene_object& 
     auto& box = capture.add_child("box");
     box.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {720, 300});
     frame(box, "ui_panel");
-    auto& prompt = label(box, "prompt", "", 36, {0.5f, 1}, {0, -70}, {660, 50}, colours::title);
-    label(box, "hint", "Escape cancels", 26, {0.5f, 1}, {0, -126}, {660, 40}, colours::dim_text);
+    auto& prompt = label(box, "prompt", "", 36, {0.5f, 1}, {0, -70}, {660, 50}, palette::title);
+    label(box, "hint", "Escape cancels", 26, {0.5f, 1}, {0, -126}, {660, 40}, palette::dim_text);
     auto& cancel = push_button(box, "cancel", "ui_button", "CANCEL", {0.5f, 0}, {0, 60}, {260, 76}, [vh] {
         click_sound();
         if (auto* v = vh.get()) v->cancel();

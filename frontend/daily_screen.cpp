@@ -5,6 +5,7 @@
 #include "frontend/button_controller.hpp"
 #include "frontend/ui_kit.hpp"
 #include "records/records.hpp"
+#include "engine/render/palette.hpp"
 
 namespace game {
 
@@ -62,14 +63,14 @@ void daily_screen::build(engine::scene_object& start_buttons, engine::scene_obje
                               calls(c, &button_controller::start_daily), 40);
     daily.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.y += 16;
     _daily_best =
-        handle_of(&label(daily.object(), "best", best_line(0), 24, {0.5f, 0.5f}, {0, -30}, {228, 32}, colours::gold));
+        handle_of(&label(daily.object(), "best", best_line(0), 24, {0.5f, 0.5f}, {0, -30}, {228, 32}, palette::gold));
     _daily = daily.object().self();
 
-    auto& mark = label(heroes, "daily", "", 30, {0.5f, 1}, {0, -126}, {900, 40}, colours::gold);
+    auto& mark = label(heroes, "daily", "", 30, {0.5f, 1}, {0, -126}, {900, 40}, palette::gold);
     mark.object().set_active(false);
     _hero_mark = mark.object().self();
     // Under the score, while a daily is played.
-    auto& in_match = label(hud, "daily", "", 24, {0.5f, 1}, {0, -96}, {400, 32}, colours::gold);
+    auto& in_match = label(hud, "daily", "", 24, {0.5f, 1}, {0, -96}, {400, 32}, palette::gold);
     in_match.object().set_active(false);
     _match_mark = in_match.object().self();
     // On the canvas, which always runs: the marks follow the match and the menus alike.

@@ -8,6 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/graph/state_graph.hpp"
 #include "engine/input/input_state.hpp"
+#include "engine/render/palette.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/celebrations.hpp"
 #include "frontend/screen_graphs.hpp"
@@ -62,14 +63,14 @@ void game_over_screen::build(engine::scene_object& canvas, data_controller& prog
     auto& w = over.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {720, 560});
     frame(w, "ui_panel");
-    label(w, "title", "GAME OVER", 60, {0.5f, 1}, {0, -70}, {640, 80}, colours::title);
+    label(w, "title", "GAME OVER", 60, {0.5f, 1}, {0, -70}, {640, 80}, palette::title);
 
-    label(w, "score_label", "SCORE", 30, {0.5f, 1}, {-150, -160}, {260, 40}, colours::dim_text);
+    label(w, "score_label", "SCORE", 30, {0.5f, 1}, {-150, -160}, {260, 40}, palette::dim_text);
     auto& score = label(w, "score", "0", 60, {0.5f, 1}, {-150, -215}, {300, 70});
     progress._over_score_main = handle_of(&score);
     picture(w, "trophy", "icon_trophy", {0.5f, 1}, {100, -160}, {40, 40});
-    label(w, "best_label", "BEST", 30, {0.5f, 1}, {180, -160}, {140, 40}, colours::dim_text);
-    auto& best = label(w, "best", "", 48, {0.5f, 1}, {150, -215}, {300, 70}, colours::gold);
+    label(w, "best_label", "BEST", 30, {0.5f, 1}, {180, -160}, {140, 40}, palette::dim_text);
+    auto& best = label(w, "best", "", 48, {0.5f, 1}, {150, -215}, {300, 70}, palette::gold);
     best.object().add_component<engine::state_graph>(record_flash_behaviour());
     progress._over_score_max = handle_of(&best);
     add_new_best_ribbon(w);
@@ -90,7 +91,7 @@ void game_over_screen::build(engine::scene_object& canvas, data_controller& prog
     fill_obj.add_component<engine::ui_image>("bar_offer").raycast_target = false;
     bar.set_fill(fill);
     m_Slider = handle_of(&bar);
-    auto& caption = label(w, "caption", "", 28, {0.5f, 0}, {0, 196}, {620, 40}, colours::text);
+    auto& caption = label(w, "caption", "", 28, {0.5f, 0}, {0, 196}, {620, 40}, palette::text);
     auto& cap = over.add_component<offer_caption>();
     cap.front = c_.self_as<button_controller>();
     cap.text = handle_of(&caption);

@@ -4,6 +4,7 @@
 
 #include "frontend/ui_kit.hpp"
 #include "engine/input/input_state.hpp"
+#include "engine/render/palette.hpp"
 #include "player/control_scheme.hpp"
 #include "player/roster.hpp"
 
@@ -50,9 +51,7 @@ void add_hero_caption(engine::scene_object& roles_screen, int (*chosen)(const en
     caption.chosen = chosen;
     // Beside the start button, on the right: how it moves, how it strikes, and its skill in gold.
     for (int i = 0; i < 4; ++i) {
-        const engine::color c = i == 0 ? ui_kit::colours::title
-            : i == 3                   ? ui_kit::colours::gold
-                                       : ui_kit::colours::text;
+        const engine::color c = i == 0 ? palette::title : i == 3 ? palette::gold : palette::text;
         auto& t = ui_kit::label(obj, i == 0 ? std::string("name") : "row" + std::to_string(i - 1), "", i == 0 ? 26 : 24,
                                 {0.5f, 0}, {392, 156 - 30 * float(i)}, {444, 30}, c, -1);
         caption.rows[i] = engine::handle_of(&t);

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/group_opacity.hpp"
+#include "engine/render/palette.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/celebrations.hpp"
 #include "frontend/hero_caption.hpp"
@@ -78,21 +79,21 @@ void heroes_screen::build_card(engine::scene_object& screen_obj, int role) {
 
     auto& portrait = picture(card, "portrait", "portrait_" + std::string(h.looks), {0.5f, 1}, {0, -34}, {168, 168});
     portrait.preserve_aspect = true;
-    label(card, "name", std::string(h.name), 32, {0.5f, 1}, {0, -200}, {220, 40}, colours::text);
-    label(card, "line", std::string(h.line), 24, {0.5f, 1}, {0, -234}, {236, 30}, colours::text);
+    label(card, "name", std::string(h.name), 32, {0.5f, 1}, {0, -200}, {220, 40}, palette::text);
+    label(card, "line", std::string(h.line), 24, {0.5f, 1}, {0, -234}, {236, 30}, palette::text);
 
     auto& locked = card.add_child("locked");
     locked.add_component<engine::ui_rect>().stretch();
     picture(locked, "lock", "icon_lock", {1, 1}, {-30, -30}, {44, 44});
     picture(locked, "coin", "icon_gold", {0.5f, 0}, {-50, 30}, {40, 40});
-    auto& price = label(locked, "price", "0", 34, {0.5f, 0}, {30, 28}, {120, 44}, colours::gold, -1);
+    auto& price = label(locked, "price", "0", 34, {0.5f, 0}, {30, 28}, {120, 44}, palette::gold, -1);
     _player_price_display[i] = handle_of(&price);
     _select_role_goumai[i] = locked.self();
 
     auto& bought = card.add_child("bought");
     bought.add_component<engine::ui_rect>().stretch();
     picture(bought, "check", "icon_check", {0.5f, 0}, {-62, 30}, {40, 40});
-    label(bought, "ready", "READY", 30, {0.5f, 0}, {18, 28}, {140, 44}, colours::dim_text);
+    label(bought, "ready", "READY", 30, {0.5f, 0}, {18, 28}, {140, 44}, palette::dim_text);
     _select_role_goumaiwanbi[i] = bought.self();
     bought.set_active(false);
 
@@ -129,7 +130,7 @@ void heroes_screen::build_prompt(engine::scene_object& screen_obj) {
 
 void heroes_screen::build(engine::scene_object& canvas) {
     auto& roles = screen(canvas, "selectrole", true);
-    label(roles, "title", "CHOOSE YOUR HERO", 52, {0.5f, 1}, {0, -70}, {900, 70}, colours::title);
+    label(roles, "title", "CHOOSE YOUR HERO", 52, {0.5f, 1}, {0, -70}, {900, 70}, palette::title);
     for (int role = 1; role <= 4; ++role) build_card(roles, role);
     add_unlock_feel(roles);
     add_hero_caption(roles, [](const engine::scene_object& screen) {

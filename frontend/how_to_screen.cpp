@@ -17,6 +17,7 @@
 #include "engine/graph/state_graph.hpp"
 #include "records/records.hpp"
 #include "engine/input/input_state.hpp"
+#include "engine/render/palette.hpp"
 #include "player/control_scheme.hpp"
 #include "player/roster.hpp"
 
@@ -31,9 +32,6 @@ namespace {
 constexpr float row_h = 38;
 constexpr float table_h = 266;
 constexpr int chart_bars = int(game::match_history::kept);
-constexpr engine::color bar_colour{0.36f, 0.56f, 0.98f, 1};
-constexpr engine::color best_colour{1, 0.8f, 0.2f, 1};
-constexpr engine::color grid_colour{1, 1, 1, 0.12f};
 
 struct column {
     const char* heading;
@@ -114,7 +112,8 @@ public:
             const float k = best > 0 ? float(all[i].score) / float(best) : 0;
             r->anchored_position = {float(i) * step + step / 2, 0};
             r->size_delta = {std::max(4.f, step - 6), std::max(3.f, k * chart_h)};
-            if (auto* look = bar_looks[i].get()) look->colour = i == best_at && best > 0 ? best_colour : bar_colour;
+            if (auto* look = bar_looks[i].get())
+                look->colour = i == best_at && best > 0 ? palette::chart_best : palette::chart_bar;
         }
         if (auto* m = best_marker.get()) {
             m->object().set_active(n > 0 && best > 0);
@@ -144,7 +143,7 @@ void build_table(engine::scene_object& w, records_view& view) {
     constexpr float left = 44, width = 1020;
     for (const column& c : columns) {
         label(w, std::string("head_") + c.heading, c.heading, 24, {0, 1}, {left + c.x, -108}, {c.width, 34},
-              colours::title);
+              palette::title);
     }
     auto& view_obj = w.add_child("table_view");
     auto& view_rect = view_obj.add_component<engine::ui_rect>();
@@ -164,11 +163,11 @@ void build_table(engine::scene_object& w, records_view& view) {
     for (std::size_t i = 0; i < game::match_history::kept; ++i) {
         auto& row =
             box(content_obj, "row" + std::to_string(i), {0, 1}, {0, 1}, {0, -float(i) * row_h - 4}, {width, row_h});
-        if (i % 2 == 0) row.object().add_component<engine::ui_image>("", engine::color{1, 1, 1, 0.05f});
+        if (i % 2 == 0) row.object().add_component<engine::ui_image>("", palette::row_stripe);
         std::array<engine::handle<engine::ui_text>, columns.size()> cells;
         for (std::size_t c = 0; c < columns.size(); ++c) {
             auto& t = label(row.object(), columns[c].heading, "", 24, {0, 0.5f}, {columns[c].x, 0},
-                            {columns[c].width, row_h}, c == 2 ? colours::text : colours::dim_text);
+                            {columns[c].width, row_h}, c == 2 ? palette::text : palette::dim_text);
             cells[c] = handle_of(&t);
         }
         view.cells.push_back(cells);
@@ -185,7 +184,7 @@ void build_table(engine::scene_object& w, records_view& view) {
     view.scroll = handle_of(&bar);
 
     auto& none = label(w, "empty", "No matches yet: play one and it shows here.", 28, {0.5f, 1}, {0, -260}, {900, 40},
-                       colours::dim_text);
+                       palette::dim_text);
     view.empty = handle_of(&none);
 }
 
@@ -197,13 +196,13 @@ void build_chart(engine::scene_object& w, records_view& view) {
     for (int line = 1; line <= 4; ++line) {
         auto& g = box(chart.object(), "grid" + std::to_string(line), {0, 0}, {0, 0.5f}, {0, height * float(line) / 4},
                       {width, 2});
-        g.object().add_component<engine::ui_image>("", grid_colour);
+        g.object().add_component<engine::ui_image>("", palette::chart_grid);
     }
     auto& base = box(chart.object(), "base", {0, 0}, {0, 0.5f}, {0, 0}, {width, 3});
-    base.object().add_component<engine::ui_image>("", engine::color{1, 1, 1, 0.4f});
+    base.object().add_component<engine::ui_image>("", palette::chart_base);
     for (int i = 0; i < chart_bars; ++i) {
         auto& bar = box(chart.object(), "bar" + std::to_string(i), {0, 0}, {0.5f, 0}, {0, 0}, {10, 10});
-        auto& look = bar.object().add_component<engine::ui_image>("", bar_colour);
+        auto& look = bar.object().add_component<engine::ui_image>("", palette::chart_bar);
         view.bars.push_back(handle_of(&bar));
         view.bar_looks.push_back(handle_of(&look));
         bar.object().set_active(false);
@@ -211,9 +210,9 @@ void build_chart(engine::scene_object& w, records_view& view) {
     auto& marker = box(chart.object(), "best", {0, 0}, {0.5f, 0.5f}, {0, 0}, {40, 40});
     marker.object().add_component<engine::ui_image>("icon_trophy").preserve_aspect = true;
     view.best_marker = handle_of(&marker);
-    auto& best = label(w, "best_label", "", 26, {1, 0}, {-150, 226}, {260, 36}, best_colour);
+    auto& best = label(w, "best_label", "", 26, {1, 0}, {-150, 226}, {260, 36}, palette::chart_best);
     view.best_label = handle_of(&best);
-    auto& summary = label(w, "summary", "", 24, {0.5f, 0}, {0, 34}, {1000, 34}, colours::dim_text);
+    auto& summary = label(w, "summary", "", 24, {0.5f, 0}, {0, 34}, {1000, 34}, palette::dim_text);
     view.summary = handle_of(&summary);
 }
 
@@ -340,7 +339,7 @@ void build_info_panel(engine::scene_object& canvas, button_controller& c, how_to
                 .get_component<engine::ui_rect>()
                 ->pivot = {0, 0.5f};
         auto& t = label(content_obj, "line" + std::to_string(n++), heading ? line + 2 : line, heading ? 30 : 24, {0, 1},
-                        {indent, y - line_h / 2}, {960 - indent, line_h}, heading ? colours::title : colours::text, -1);
+                        {indent, y - line_h / 2}, {960 - indent, line_h}, heading ? palette::title : palette::text, -1);
         t.object().get_component<engine::ui_rect>()->pivot = {0, 0.5f};
         if (is_controls_line(line)) controls_text.lines.emplace_back(line, handle_of(&t));
         y -= line_h;
@@ -374,20 +373,20 @@ void how_to_screen::build(engine::scene_object& canvas, engine::scene_object& hu
     auto& mark = hud.add_child("replay");
     mark.add_component<engine::ui_rect>().place({0, 1}, {250, -132}, {460, 84});
     frame(mark, "ui_panel").raycast_target = false;
-    label(mark, "text", "REPLAY", 28, {0.5f, 0.5f}, {0, 16}, {380, 36}, engine::color{1, 0.42f, 0.4f, 1});
-    label(mark, "hint", "press anything to leave", 24, {0.5f, 0.5f}, {0, -18}, {440, 30}, colours::dim_text);
+    label(mark, "text", "REPLAY", 28, {0.5f, 0.5f}, {0, 16}, {380, 36}, palette::replay_mark);
+    label(mark, "hint", "press anything to leave", 24, {0.5f, 0.5f}, {0, -18}, {440, 30}, palette::dim_text);
     mark.set_active(false);
     _replay_mark = mark.self();
 
     // The records screen, and its button in the information panel.
     auto& s = screen(canvas, "records", true);
     // A screen of its own: nothing of the start screen shows through its table.
-    s.get_component<engine::ui_image>()->colour = engine::color{0.03f, 0.02f, 0.08f, 1};
+    s.get_component<engine::ui_image>()->colour = palette::page_back;
     s.add_component<engine::state_graph>(window_behaviour());
     auto& w = s.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {1140, 680});
     frame(w, "ui_panel");
-    label(w, "title", "RECORDS", 44, {0.5f, 1}, {0, -50}, {800, 60}, colours::title);
+    label(w, "title", "RECORDS", 44, {0.5f, 1}, {0, -50}, {800, 60}, palette::title);
     auto& view = w.add_component<records_view>();
     build_table(w, view);
     build_chart(w, view);

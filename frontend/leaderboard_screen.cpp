@@ -6,6 +6,7 @@
 
 #include "engine/graph/state_graph.hpp"
 #include "engine/input/input_state.hpp"
+#include "engine/render/palette.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/screen_graphs.hpp"
 #include "frontend/ui_kit.hpp"
@@ -19,15 +20,13 @@ using engine::handle_of;
 
 namespace {
 
-constexpr engine::color mine_colour{1, 0.85f, 0.25f, 1};
-constexpr engine::color refusal_colour{1, 0.55f, 0.45f, 1};
 constexpr float row_h = 42;
 
 // `head` then `tail` (a function rather than `+` on a literal: g++ 12 warns falsely of the
 // copy that operator makes).
 std::string joined(std::string head, const std::string& tail) { return head.append(tail); }
 
-void set(const engine::handle<engine::ui_text>& h, const std::string& text, engine::color c = colours::text) {
+void set(const engine::handle<engine::ui_text>& h, const std::string& text, engine::color c = palette::text) {
     if (auto* t = h.get()) {
         if (t->text != text) t->set_text(text);
         t->colour = c;
@@ -70,7 +69,7 @@ public:
         for (const std::string& notice : board.take_notices()) c->pop_up(notice);
         if (const int has = board.has_address(); has != shown_address) {
             shown_address = has;
-            set(button_line, has ? "TOP SCORES" : "NO BOARD YET", colours::dim_text);
+            set(button_line, has ? "TOP SCORES" : "NO BOARD YET", palette::dim_text);
         }
 
         if (watching) {
@@ -91,7 +90,7 @@ public:
 
         for (int i = 0; i < 3; ++i)
             set(tabs[std::size_t(i)], std::array{"TODAY", "YESTERDAY", "ALL TIME"}[std::size_t(i)],
-                int(c->leaderboard.shown) == i ? colours::title : colours::text);
+                int(c->leaderboard.shown) == i ? palette::title : palette::text);
         const board_page& page = board.page(c->leaderboard.shown);
         shown = page.status == board_page::state::ready ? rows_of(page) : std::vector<board_entry>{};
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -100,7 +99,7 @@ public:
             if (auto* o = r.obj.get(); o && o->active_self() != used) o->set_active(used);
             if (!used) continue;
             const board_entry& e = shown[i];
-            const engine::color colour = e.mine ? mine_colour : colours::text;
+            const engine::color colour = e.mine ? palette::gold : palette::text;
             set(r.cells[0], joined("#", std::to_string(e.rank)), colour);
             set(r.cells[1], shown_name(e.name) + (e.mine ? "  (YOU)" : ""), colour);
             set(r.cells[2], e.hero ? std::string(hero_of(e.hero).name) : "", colour);
@@ -108,13 +107,13 @@ public:
             if (auto* w = r.watch.get(); w && w->active_self() != !e.id.empty()) w->set_active(!e.id.empty());
         }
         std::string line;
-        engine::color colour = colours::dim_text;
+        engine::color colour = palette::dim_text;
         switch (page.status) {
             case board_page::state::none:
             case board_page::state::loading: line = "Reading the board..."; break;
             case board_page::state::failed:
                 line = page.error;
-                colour = refusal_colour;
+                colour = palette::refusal;
                 break;
             case board_page::state::ready:
                 if (shown.empty()) line = "Nobody is on this board yet.";
@@ -126,7 +125,7 @@ public:
         const std::size_t waiting = board.queued();
         set(queue,
             waiting ? std::to_string(waiting) + (waiting == 1 ? " run waits" : " runs wait") + " to be sent" : "",
-            colours::dim_text);
+            palette::dim_text);
     }
 };
 
@@ -174,16 +173,16 @@ void build_name_window(engine::scene_object& canvas, button_controller& c, leade
     auto& w = s.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {980, 620});
     frame(w, "ui_panel");
-    label(w, "title", "YOUR NAME ON THE BOARDS", 40, {0.5f, 1}, {0, -46}, {900, 56}, colours::title);
+    label(w, "title", "YOUR NAME ON THE BOARDS", 40, {0.5f, 1}, {0, -46}, {900, 56}, palette::title);
     auto& view = w.add_component<name_view>();
     view.owner = c.self_as<button_controller>();
     auto& field_box = w.add_child("field");
     field_box.add_component<engine::ui_rect>().place({0.5f, 1}, {0, -120}, {520, 64});
     frame(field_box, "ui_panel").raycast_target = false;
     view.field = handle_of(&label(field_box, "text", "_", 36, {0.5f, 0.5f}, {0, 2}, {500, 56}));
-    view.error = handle_of(&label(w, "error", "", 24, {0.5f, 1}, {0, -168}, {900, 32}, refusal_colour));
+    view.error = handle_of(&label(w, "error", "", 24, {0.5f, 1}, {0, -168}, {900, 32}, palette::refusal));
     label(w, "hint", "letters, digits, spaces and - _ . ' ! (16 at most)", 24, {0.5f, 1}, {0, -196}, {900, 26},
-          colours::dim_text);
+          palette::dim_text);
 
     // The letter grid: every key types what it shows (letters in the case chosen).
     const std::array<std::string_view, 4> lines = {"ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZ-_.!", "0123456789"};
@@ -247,16 +246,16 @@ void leaderboard_screen::build(engine::scene_object& canvas, engine::scene_objec
         start_buttons, "leaderboard", "ui_button", "LEADERBOARD", {0.5f, 0.5f}, {330, -40}, {240, 120},
         [&c] { c.leaderboard.open(); }, 26);
     opener.object().find_child("label")->get_component<engine::ui_rect>()->anchored_position.y += 16;
-    auto& button_line = label(opener.object(), "line", "", 24, {0.5f, 0.5f}, {0, -30}, {228, 32}, colours::dim_text);
+    auto& button_line = label(opener.object(), "line", "", 24, {0.5f, 0.5f}, {0, -30}, {228, 32}, palette::dim_text);
     _button = opener.object().self();
 
     auto& s = screen(canvas, "leaderboard", true);
-    s.get_component<engine::ui_image>()->colour = engine::color{0.03f, 0.02f, 0.08f, 1};
+    s.get_component<engine::ui_image>()->colour = palette::page_back;
     s.add_component<engine::state_graph>(window_behaviour());
     auto& w = s.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {1140, 680});
     frame(w, "ui_panel");
-    label(w, "title", "LEADERBOARD", 44, {0.5f, 1}, {0, -50}, {800, 60}, colours::title);
+    label(w, "title", "LEADERBOARD", 44, {0.5f, 1}, {0, -50}, {800, 60}, palette::title);
     // On the canvas, which always runs: the board's words pop up over any screen.
     auto& view = canvas.add_component<board_view>();
     view.owner = c.self_as<button_controller>();
@@ -271,7 +270,7 @@ void leaderboard_screen::build(engine::scene_object& canvas, engine::scene_objec
         view.tabs[i] = handle_of(&label(tab.object(), "label", "", 26, {0.5f, 0.5f}, {0, 4}, {244, 60}));
         if (!first) first = &tab;
     }
-    view.status = handle_of(&label(w, "status", "", 26, {0.5f, 0.5f}, {0, 0}, {1000, 40}, colours::dim_text));
+    view.status = handle_of(&label(w, "status", "", 26, {0.5f, 0.5f}, {0, 0}, {1000, 40}, palette::dim_text));
     for (int i = 0; i < rows_shown; ++i) {
         auto& r = w.add_child(joined("row", std::to_string(i)));
         r.add_component<engine::ui_rect>().place({0.5f, 1}, {0, -178 - float(i) * row_h}, {1020, row_h});
@@ -280,7 +279,7 @@ void leaderboard_screen::build(engine::scene_object& canvas, engine::scene_objec
         const std::array<std::pair<float, float>, 4> cells = {{{-460, 110}, {-160, 460}, {130, 160}, {280, 160}}};
         for (std::size_t k = 0; k < cells.size(); ++k)
             row.cells[k] = handle_of(&label(r, joined("cell", std::to_string(k)), "", 24, {0.5f, 0.5f},
-                                            {cells[k].first, 0}, {cells[k].second, row_h}, colours::text,
+                                            {cells[k].first, 0}, {cells[k].second, row_h}, palette::text,
                                             k == 1       ? -1
                                                 : k == 3 ? 1
                                                          : 0));
@@ -294,7 +293,7 @@ void leaderboard_screen::build(engine::scene_object& canvas, engine::scene_objec
     auto& name = push_button(
         w, "name", "ui_button", "", {0, 0}, {250, 50}, {420, 60}, [&c] { c.leaderboard.open_name(); }, 24);
     view.name = handle_of(&label(name.object(), "label", "", 24, {0.5f, 0.5f}, {0, 4}, {400, 60}));
-    view.queue = handle_of(&label(w, "queue", "", 24, {1, 0}, {-260, 50}, {400, 32}, colours::dim_text, 1));
+    view.queue = handle_of(&label(w, "queue", "", 24, {1, 0}, {-260, 50}, {400, 32}, palette::dim_text, 1));
     icon_button(w, "close", "icon_close", {1, 1}, {-20, -20}, 84, [&c] { c.leaderboard.close(); });
     focus_screen(s, 30, first, [&c] { c.leaderboard.close(); });
     s.set_active(false);

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/ui/group_opacity.hpp"
+#include "engine/render/palette.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/ui_kit.hpp"
 
@@ -23,7 +24,7 @@ void match_screen::build(engine::scene_object& canvas, engine::scene_object& hud
     auto& w = pause_obj.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {600, 400});
     frame(w, "ui_panel");
-    label(w, "title", "PAUSED", 56, {0.5f, 1}, {0, -44}, {500, 70}, colours::title);
+    label(w, "title", "PAUSED", 56, {0.5f, 1}, {0, -44}, {500, 70}, palette::title);
     auto& go_on = push_button(w, "resume", "ui_button", "RESUME", {0.5f, 0}, {0, 166}, {340, 96},
                               calls(c_, &button_controller::return_yes), 38);
     push_button(w, "leave", "ui_button", "LEAVE", {0.5f, 0}, {0, 48}, {340, 96},

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "engine/render/palette.hpp"
 #include "frontend/celebrations.hpp"
 
 namespace game {
@@ -41,12 +42,11 @@ struct record_flash : graph_behaviour {
         auto* text = g.object().get_component<engine::ui_text>();
         const float pulse = 1 + 0.25f * float(std::sin(t * 12.0)) * float(std::max(0.0, 1.0 - t / 1.5));
         g.object().set_local_scale({pulse, pulse, 1});
-        if (text)
-            text->colour = std::fmod(t, 0.3) < 0.15 ? engine::color{1, 0.85f, 0.2f, 1} : engine::color{1, 1, 1, 1};
+        if (text) text->colour = std::fmod(t, 0.3) < 0.15 ? palette::gold_blink : palette::white;
         if (t > 1.5) {
             t = -1;
             g.object().set_local_scale({1, 1, 1});
-            if (text) text->colour = {1, 0.85f, 0.2f, 1};
+            if (text) text->colour = palette::gold_blink;
         }
     }
 };

@@ -6,6 +6,7 @@
 #include "frontend/screen_graphs.hpp"
 #include "frontend/ui_kit.hpp"
 #include "progress/data_controller.hpp"
+#include "engine/render/palette.hpp"
 
 namespace game {
 
@@ -28,7 +29,7 @@ void shop_screen::build(engine::scene_object& canvas) {
     auto& w = shop.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {1040, 540});
     frame(w, "ui_panel");
-    label(w, "title", "GOLD SHOP", 44, {0.5f, 1}, {0, -50}, {1000, 60}, colours::title);
+    label(w, "title", "GOLD SHOP", 44, {0.5f, 1}, {0, -50}, {1000, 60}, palette::title);
     w.get_component<engine::ui_rect>()->anchored_position = {0, -30};  // clear of the gold panel
     // Each pack's card and its buttons' entry points, in the packs' order.
     struct entry {
@@ -55,7 +56,7 @@ void shop_screen::build(engine::scene_object& canvas) {
         this->*(e.graph) = handle_of(&graph);
         auto& pic = picture(card, "picture", p.sprite, {0.5f, 1}, {0, -34}, {176, 176});
         pic.preserve_aspect = true;
-        label(card, "amount", std::to_string(p.gold) + " gold", 36, {0.5f, 1}, {0, -222}, {260, 50}, colours::gold);
+        label(card, "amount", std::to_string(p.gold) + " gold", 36, {0.5f, 1}, {0, -222}, {260, 50}, palette::gold);
         auto& get = push_button(card, "get", "ui_button", "GET", {0.5f, 0}, {0, 24}, {200, 88}, calls(c, e.buy));
         get.on_press.add_persistent_listener(calls(c, e.down));
         get.on_release.add_persistent_listener(calls(c, e.up));

@@ -2,6 +2,7 @@
 
 #include "engine/graph/state_graph.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/render/palette.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/screen_graphs.hpp"
 #include "frontend/ui_kit.hpp"
@@ -35,7 +36,7 @@ public:
 };
 
 engine::slider& volume_slider(engine::scene_object& parent, const char* name, const char* text, float y) {
-    label(parent, std::string(name) + "_label", text, 30, {0, 0.5f}, {60, y}, {200, 44}, colours::dim_text, -1)
+    label(parent, std::string(name) + "_label", text, 30, {0, 0.5f}, {60, y}, {200, 44}, palette::dim_text, -1)
         .object()
         .get_component<engine::ui_rect>()
         ->pivot = {0, 0.5f};
@@ -52,7 +53,7 @@ void sound_screen::build(engine::scene_object& canvas) {
     auto& w = panel.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, {760, 560});
     frame(w, "ui_panel");
-    label(w, "title", "SOUND", 48, {0.5f, 1}, {0, -44}, {600, 64}, colours::title);
+    label(w, "title", "SOUND", 48, {0.5f, 1}, {0, -44}, {600, 64}, palette::title);
 
     auto& popup = panel.add_component<game::SettingsPopup>();
     popup.volume_copy = [front = c_.self_as<game::button_controller>()] {

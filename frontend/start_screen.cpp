@@ -7,6 +7,7 @@
 #include "engine/graph/state_graph.hpp"
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/group_opacity.hpp"
+#include "engine/render/palette.hpp"
 #include "frontend/button_controller.hpp"
 #include "frontend/screen_graphs.hpp"
 #include "frontend/ui_kit.hpp"
@@ -62,7 +63,7 @@ void start_screen::build_start(engine::scene_object& canvas) {
     focus_screen(start, 0, &play);  // its back key is the exit hint's
     // A second game on the same save folder shows the progress and saves nothing: it says so.
     auto& in_use = label(start, "in_use", "This save folder is in use by another game: nothing is saved", 26, {0.5f, 0},
-                         {0, 96}, {1100, 40}, engine::color{1, 0.62f, 0.4f, 1});
+                         {0, 96}, {1100, 40}, palette::warning);
     // (A web page says it over every screen, in the page's own words: another tab.)
     in_use.object().set_active(engine::settings().in_use_elsewhere() && !engine::is_web_page);
     _start = start.self();
@@ -74,7 +75,7 @@ void start_screen::build_money(engine::scene_object& canvas, data_controller& pr
     box.add_component<engine::ui_rect>().place({1, 1}, {-24, -24}, {260, 76});
     frame(box, "ui_panel").raycast_target = false;
     picture(box, "coin", "icon_gold", {0, 0.5f}, {20, 0}, {48, 48});
-    auto& amount = label(box, "amount", "0", 40, {1, 0.5f}, {-24, 2}, {170, 60}, colours::gold, 1);
+    auto& amount = label(box, "amount", "0", 40, {1, 0.5f}, {-24, 2}, {170, 60}, palette::gold, 1);
     progress._money_text = handle_of(&amount);
     money.set_active(false);
     _money = money.self();
@@ -101,7 +102,7 @@ void start_screen::build_windows(engine::scene_object& canvas) {
 }
 
 void start_screen::build_quit_hint(engine::scene_object& canvas) {
-    auto& text = label(canvas, "quit_hint", "", 34, {0.5f, 0}, {0, 40}, {1000, 56}, engine::color{1, 1, 1, 0.95f});
+    auto& text = label(canvas, "quit_hint", "", 34, {0.5f, 0}, {0, 40}, {1000, 56}, palette::hint);
     auto& quit = text.object().add_component<Quit>();
     quit.Show = handle_of(&text);
     auto& keeper = canvas.add_component<start_only>();

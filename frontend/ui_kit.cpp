@@ -6,6 +6,7 @@
 #include "engine/ui/focus.hpp"
 #include "frontend/screen_graphs.hpp"
 #include "engine/ui/group_opacity.hpp"
+#include "engine/render/palette.hpp"
 
 namespace game::ui_kit {
 
@@ -30,7 +31,7 @@ engine::scene_object& screen(engine::scene_object& parent, const std::string& na
     auto& o = parent.add_child(name);
     o.add_component<engine::ui_rect>().stretch();
     o.add_component<engine::group_opacity>();
-    if (modal_shade) o.add_component<engine::ui_image>("", colours::shade).bleed = true;  // to the screen's edges
+    if (modal_shade) o.add_component<engine::ui_image>("", palette::shade).bleed = true;  // to the screen's edges
     return o;
 }
 
@@ -89,7 +90,7 @@ engine::scene_object& graph_window(engine::scene_object& canvas, const std::stri
     auto& w = s.add_child("window");
     w.add_component<engine::ui_rect>().place({0.5f, 0.5f}, {0, 0}, size);
     frame(w, "ui_panel");
-    if (!title.empty()) label(w, "title", title, 44, {0.5f, 1}, {0, -50}, {size.x - 40, 60}, colours::title);
+    if (!title.empty()) label(w, "title", title, 44, {0.5f, 1}, {0, -50}, {size.x - 40, 60}, palette::title);
     s.set_active(false);
     return s;
 }

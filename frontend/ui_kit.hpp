@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/render/palette.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/focus.hpp"
 #include "engine/ui/slider.hpp"
@@ -13,16 +14,6 @@
 #include "engine/ui/ui_text.hpp"
 
 namespace game::ui_kit {
-
-/// The colours of the screens.
-namespace colours {
-inline constexpr engine::color text{0.95f, 0.94f, 1, 1};
-inline constexpr engine::color title{1, 0.86f, 0.3f, 1};
-inline constexpr engine::color dim_text{0.72f, 0.7f, 0.86f, 1};
-inline constexpr engine::color gold{1, 0.85f, 0.25f, 1};
-// Behind a window: dark enough that no label of the screen under it can be read.
-inline constexpr engine::color shade{0.02f, 0.01f, 0.06f, 0.95f};
-}  // namespace colours
 
 /// Canvas units: the least a finger should have to hit, 44 CSS pixels on a phone 360 pixels tall
 /// (half the reference height). Every button catches presses over at least this much, and icon
@@ -43,7 +34,7 @@ engine::ui_image& picture(engine::scene_object& parent, const std::string& name,
                           engine::vec2 anchor, engine::vec2 offset, engine::vec2 size);
 /// A line of text (passes pointers through).
 engine::ui_text& label(engine::scene_object& parent, const std::string& name, const std::string& text, float px,
-                       engine::vec2 anchor, engine::vec2 offset, engine::vec2 size, engine::color c = colours::text,
+                       engine::vec2 anchor, engine::vec2 offset, engine::vec2 size, engine::color c = palette::text,
                        int align = 0);
 /// A button with a sprite and an optional label over it, clicking `on_click`.
 engine::button& push_button(engine::scene_object& parent, const std::string& name, const std::string& sprite,

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/graph/state_graph.hpp"
+#include "engine/render/palette.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "player/player_arms.hpp"
 #include "player/player_move.hpp"
@@ -98,7 +99,7 @@ void hero_attacks::score_show(player_move& me, int count) {
     const engine::vec3 p = me.object().position();
     o->set_position({p.x, p.y + 0.4f, -1});
     if (auto* g = o->get_component<engine::state_graph>()) g->send("start");
-    if (auto* t = o->get_component<engine::text_mesh>()) t->color = {1, 59.f / 255, 64.f / 255, 1};
+    if (auto* t = o->get_component<engine::text_mesh>()) t->color = palette::praise_red;
 }
 
 void hero_attacks::prop_show(player_move& me, const std::string& text, Prop_ID prop_ID) {
@@ -109,12 +110,11 @@ void hero_attacks::prop_show(player_move& me, const std::string& text, Prop_ID p
     if (auto* g = o->get_component<engine::state_graph>()) g->send("start");
     auto* t = o->get_component<engine::text_mesh>();
     if (!t) return;
-    auto rgb = [](int r, int g, int b) { return engine::color{float(r) / 255, float(g) / 255, float(b) / 255, 1}; };
     switch (prop_ID) {
-        case Prop_ID::blue: t->color = rgb(49, 35, 218); break;
-        case Prop_ID::orange: t->color = rgb(229, 183, 62); break;
-        case Prop_ID::purple: t->color = rgb(148, 36, 122); break;
-        case Prop_ID::green: t->color = rgb(58, 197, 39); break;
+        case Prop_ID::blue: t->color = palette::pickup_blue; break;
+        case Prop_ID::orange: t->color = palette::pickup_orange; break;
+        case Prop_ID::purple: t->color = palette::pickup_purple; break;
+        case Prop_ID::green: t->color = palette::pickup_green; break;
         case Prop_ID::hat: break;
     }
     t->text = text;

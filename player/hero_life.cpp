@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/messenger/messenger.hpp"
+#include "engine/render/palette.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "player/player_move.hpp"
 
@@ -62,12 +63,10 @@ void hero_life::invulnerable_briefly(player_move& me) {
 
 engine::sequence hero_life::god_time(player_move& me, int steps) {
     for (int i = 0; i < steps; ++i) {
-        if (auto* s = me.sprite())
-            s->color = i % 2 == 0 ? engine::color{1, 248.f / 255, 0, 1}
-                                  : engine::color{171.f / 255, 171.f / 255, 171.f / 255, 1};
+        if (auto* s = me.sprite()) s->color = i % 2 == 0 ? palette::shield_flash : palette::shield_grey;
         co_await engine::seconds(0.5);
     }
-    if (auto* s = me.sprite()) s->color = {1, 1, 1, 1};
+    if (auto* s = me.sprite()) s->color = palette::white;
     me.GOD_bool = false;
     if (me.life_time == 0) me.Die();
 }

@@ -9,53 +9,16 @@
 #include <vector>
 
 #include "engine/render/image.hpp"
+#include "engine/render/palette.hpp"
 
 namespace content::art::draw {
 
 using engine::image;
 using engine::rgba;
 
-constexpr rgba rgb(int r, int g, int b, int a = 255) {
-    return rgba{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
-                static_cast<std::uint8_t>(a)};
-}
-
-// The shared palette. Every sprite picks from these so that the whole game reads as one set.
-namespace pal {
-constexpr rgba clear = rgb(0, 0, 0, 0);
-constexpr rgba ink = rgb(26, 20, 38);  // outlines
-constexpr rgba shadow = rgb(46, 40, 66);
-constexpr rgba slate = rgb(72, 70, 98);
-constexpr rgba grey = rgb(116, 118, 142);
-constexpr rgba silver = rgb(172, 176, 196);
-constexpr rgba white = rgb(238, 240, 248);
-constexpr rgba bright = rgb(255, 255, 255);
-constexpr rgba skin = rgb(248, 200, 160);
-constexpr rgba skin_dark = rgb(212, 144, 110);
-constexpr rgba red_dark = rgb(142, 28, 52);
-constexpr rgba red = rgb(224, 56, 72);
-constexpr rgba red_light = rgb(255, 138, 138);
-constexpr rgba orange_dark = rgb(176, 74, 30);
-constexpr rgba orange = rgb(244, 132, 40);
-constexpr rgba orange_light = rgb(255, 190, 100);
-constexpr rgba yellow_dark = rgb(196, 132, 24);
-constexpr rgba yellow = rgb(252, 210, 56);
-constexpr rgba yellow_light = rgb(255, 244, 168);
-constexpr rgba green_dark = rgb(22, 112, 64);
-constexpr rgba green = rgb(64, 190, 82);
-constexpr rgba green_light = rgb(164, 234, 118);
-constexpr rgba blue_dark = rgb(30, 64, 160);
-constexpr rgba blue = rgb(56, 134, 236);
-constexpr rgba blue_light = rgb(140, 208, 255);
-constexpr rgba purple_dark = rgb(78, 36, 128);
-constexpr rgba purple = rgb(148, 80, 214);
-constexpr rgba purple_light = rgb(204, 156, 255);
-constexpr rgba brown_dark = rgb(78, 46, 34);
-constexpr rgba brown = rgb(140, 86, 50);
-constexpr rgba brown_light = rgb(196, 136, 84);
-constexpr rgba night = rgb(18, 16, 40);
-constexpr rgba dusk = rgb(40, 32, 84);
-}  // namespace pal
+using palette::rgb;
+// The sprites' palette lives with the game's other colours.
+namespace pal = palette::art;
 
 /// The colour a grid character stands for by default ('.' and ' ' are transparent):
 ///   k K d m l w W  ink, shadow, slate, grey, silver, white, bright

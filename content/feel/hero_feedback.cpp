@@ -6,6 +6,7 @@
 
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "engine/render/palette.hpp"
 #include "player/player_move.hpp"
 
 namespace content::feel {
@@ -13,8 +14,6 @@ namespace content::feel {
 namespace {
 
 // The colours of pain: the flash over the hero, and the number that rises from it.
-constexpr engine::color hurt_red{1.f, 0.22f, 0.16f, 1.f};
-constexpr engine::color number_red{1.f, 0.36f, 0.28f, 1.f};
 
 // Flash opacity over its 0.34 s: two sharp blinks, then a fade.
 float flash_alpha(double since) {
@@ -55,7 +54,7 @@ void hero_feedback::update() {
     flash->visible = flash_left_ > 0 && !died_;
     if (!flash->visible) return;
     copy_look(*mine, *flash);
-    engine::color c = hurt_red;
+    engine::color c = palette::hurt_red;
     c.a = flash_alpha(flash_seconds - flash_left_);
     flash->color = c;
 }
@@ -68,7 +67,7 @@ void hero_feedback::show_hit(int loss) {
     std::string text = "-";
     text += std::to_string(loss);
     auto& t = n.add_component<engine::text_mesh>(std::move(text), 0.42f);
-    t.color = number_red;
+    t.color = palette::number_red;
     t.order = 30;
     n.add_component<damage_number>();
 }
@@ -91,7 +90,7 @@ void hero_feedback::show_death() {
         star.set_local_scale({0.7f, 0.7f, 1});
         auto& ss = star.add_component<engine::sprite_renderer>("spark_1");
         ss.order = 13;
-        ss.color = i % 2 ? engine::color{1.f, 0.97f, 0.55f, 1.f} : engine::color{1.f, 0.5f, 0.35f, 1.f};
+        ss.color = i % 2 ? palette::spark_yellow : palette::spark_orange;
         throe.stars.push_back(star.self());
     }
     mine->visible = false;  // the throe stands in for the hero from now on
@@ -104,14 +103,15 @@ void death_throe::update() {
     const auto start = object().position();
     // 0 - 0.35 s: it flashes white and red where it stood.
     if (t_ < 0.35) {
-        if (s) s->color = int(t_ / 0.07) % 2 ? hurt_red : engine::color{1, 1, 1, 1};
+        if (s) s->color = int(t_ / 0.07) % 2 ? palette::hurt_red : palette::white;
     } else if (s) {
         // Then it hops up, turns and falls out of sight, fading at the end.
         const double k = t_ - 0.35;
         const double step_y = (6.0 - 22.0 * k) * dt;
         object().set_position({start.x + float(0.8 * dt) * facing, start.y + float(step_y), start.z});
         object().set_local_rotation(engine::quat::about_z(float(-facing * 540.0 * k)));
-        s->color = {1, 1, 1, float(std::clamp((hero_feedback::throe_seconds - t_) / 0.4, 0.0, 1.0))};
+        s->color =
+            palette::with_alpha(palette::white, float(std::clamp((hero_feedback::throe_seconds - t_) / 0.4, 0.0, 1.0)));
     }
     // The stars fly out in a ring, slowing and fading.
     for (std::size_t i = 0; i < stars.size(); ++i) {

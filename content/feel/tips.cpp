@@ -15,6 +15,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/group_opacity.hpp"
+#include "engine/render/palette.hpp"
 #include "player/player_move.hpp"
 #include "progress/data_controller.hpp"
 
@@ -75,12 +76,12 @@ void first_match_tips::start() {
     auto& fade = panel.add_component<engine::group_opacity>(0.f);
     fade.blocks_input = false;  // a tap goes on to whatever is under it, and takes the tip away
     fade.interactable = false;
-    panel.add_component<engine::ui_image>("", game::ui_kit::colours::shade);
+    panel.add_component<engine::ui_image>("", palette::shade);
     icon_ = handle_of(&game::ui_kit::picture(panel, "icon", "cube_red", {0, 0.5f}, {28, 0}, {52, 52}));
-    headline_ = handle_of(&game::ui_kit::label(panel, "headline", "", 26, {0, 0.5f}, {104 + 320, 17}, {640, 38},
-                                               game::ui_kit::colours::title, -1));
-    detail_ = handle_of(&game::ui_kit::label(panel, "detail", "", 24, {0, 0.5f}, {104 + 320, -19}, {640, 34},
-                                             game::ui_kit::colours::text, -1));
+    headline_ = handle_of(
+        &game::ui_kit::label(panel, "headline", "", 26, {0, 0.5f}, {104 + 320, 17}, {640, 38}, palette::title, -1));
+    detail_ = handle_of(
+        &game::ui_kit::label(panel, "detail", "", 24, {0, 0.5f}, {104 + 320, -19}, {640, 34}, palette::text, -1));
     for (auto* t : {headline_.get(), detail_.get()})
         if (t) t->object().get_component<engine::ui_rect>()->pivot = {0.5f, 0.5f};
     panel.set_active(false);
