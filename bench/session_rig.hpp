@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "app/advert_standin.hpp"
 #include "app/bot.hpp"
@@ -54,10 +55,11 @@ class session_rig {
 public:
     using screen = game::button_controller::screen_state;
 
-    /// `folder`: under the system's temporary folder, emptied first.
+    /// `folder`: under the system's temporary folder, with this process's id after it (so that
+    /// runs at once never share a save folder), emptied first.
     session_rig(const std::string& folder, std::uint64_t seed) {
         engine::log::to_stderr(false);
-        dir_ = std::filesystem::temp_directory_path() / folder;
+        dir_ = std::filesystem::temp_directory_path() / (folder + "-" + std::to_string(::getpid()));
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
         std::filesystem::create_directories(dir_);
