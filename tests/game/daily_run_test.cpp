@@ -10,6 +10,7 @@
 #include "app/options.hpp"
 #include "app/run.hpp"
 #include "engine/core/log.hpp"
+#include "app_run.hpp"
 #include "match_fixture.hpp"
 #include "records/daily.hpp"
 #include "records/records.hpp"
@@ -20,24 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_game::slurp;
 
-struct daily_run {
-    testing_game::temp_dir dir;
-    fs::path save() const { return dir.path / "save"; }
-    int run(app::options o, const std::string& name) {
-        o.headless = true;
-        o.save_dir = save().string();
-        o.log_file = (dir.path / (name + ".log")).string();
-        o.dump_state = (dir.path / (name + ".json")).string();
-        engine::log::to_stderr(false);
-        const int code = app::run(o);
-        engine::log::to_stderr(true);
-        return code;
-    }
-    nlohmann::json dump(const std::string& name) const {
-        return nlohmann::json::parse(slurp(dir.path / (name + ".json")));
-    }
-    std::string log(const std::string& name) const { return slurp(dir.path / (name + ".log")); }
-};
+using daily_run = testing_game::app_run;
 
 app::options daily(const std::string& date, std::uint64_t seed, const std::string& bot, double seconds) {
     app::options o;

@@ -20,6 +20,7 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "engine/store/settings_format.hpp"
+#include "app_run.hpp"
 #include "match_fixture.hpp"
 #include "records/daily.hpp"
 #include "records/match_history.hpp"
@@ -100,23 +101,7 @@ TEST(RunRecording, ReadsBackWholeAndRefusesAnyDamage) {
 }
 
 // A run of the application with the save folder of the test.
-struct app_run {
-    testing_game::temp_dir dir;
-    fs::path save() const { return dir.path / "save"; }
-    int run(app::options o, const std::string& name) {
-        o.headless = true;
-        o.save_dir = save().string();
-        o.log_file = (dir.path / (name + ".log")).string();
-        o.dump_state = (dir.path / (name + ".json")).string();
-        engine::log::to_stderr(false);
-        const int code = app::run(o);
-        engine::log::to_stderr(true);
-        return code;
-    }
-    nlohmann::json dump(const std::string& name) const {
-        return nlohmann::json::parse(slurp(dir.path / (name + ".json")));
-    }
-    std::string log(const std::string& name) const { return slurp(dir.path / (name + ".log")); }
+struct app_run : testing_game::app_run {
     std::string saved() const {
         std::string all;
         for (const char* f : {"settings.txt", "records.txt", "best_run.txt"}) all += slurp(save() / f) + "\n--\n";
